@@ -1,0 +1,24 @@
+// i_input.cpp: polling the mouse and bringing the pointer into picture coordinates.
+#include "frame/i_input.h"
+
+#include <allegro.h>
+
+int pointer_to_picture(int value, int picture_size, display_kind kind)
+{
+    if (kind == display_window)
+        value = value / 2;   // each picture pixel is two window pixels
+    if (value < 0)
+        return 0;
+    if (value > picture_size - 1)
+        return picture_size - 1;
+    return value;
+}
+
+void read_pointer()
+{
+    if (display_opened == display_none)
+        return;
+    poll_mouse();
+    mouse_x = pointer_to_picture(mouse_x, picture_w, display_opened);
+    mouse_y = pointer_to_picture(mouse_y, picture_h, display_opened);
+}

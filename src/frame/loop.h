@@ -1,0 +1,14 @@
+// loop.h: the fixed-rate main loop and the dispatch of updates and frames by screen.
+#pragma once
+
+struct BITMAP;
+
+// One update of the current screen, then the end-of-update latches.
+void update_tick();
+
+// Draws the current screen into target and shows it on the display.
+void draw_frame(BITMAP *target);
+
+// One pass of the main loop: the head tests (game_running, ESC), every
+// pending tick, one frame and the rest.  Returns false when the loop ends.
+bool run_loop_pass();

@@ -1,0 +1,74 @@
+// startup.cpp: start-up in its order, and the messages that end a start-up which cannot go on.
+#include "frame/startup.h"
+
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "frame/archive.h"
+#include "frame/config.h"
+#include "frame/frame_state.h"
+#include "frame/i_system.h"
+#include "frame/i_video.h"
+#include "front/front_state.h"
+#include "world/random.h"
+#include "world/state.h"
+
+static const char archive_file[] = "images.dat";
+
+void reset_game_state()
+{
+    reset_frame_state();
+    reset_front_state();
+    reset_world_state();
+    reset_random();
+}
+
+[[noreturn]] static void fail_start(const std::string &message)
+{
+    std::fprintf(stderr, "krellwick: %s\n", message.c_str());
+    std::exit(1);
+}
+
+void init_game()
+{
+    if (allegro_init() != 0)
+        fail_start(std::string("cannot start the Allegro library: ") + allegro_error);
+    install_timer();
+    install_keyboard();
+    install_mouse();
+    set_color_depth(16);
+
+    const bool fullscreen = read_fullscreen_choice();
+
+    // Check the archive before a window opens, so a broken install says so
+    // at once; the library's loader would crash on a damaged file.
+    const std::string archive_problem = check_archive(archive_file);
+    if (!archive_problem.empty())
+        fail_start(std::string(archive_file) + ": " + archive_problem);
+
+    const std::string display_problem = open_display(fullscreen);
+    if (!display_problem.empty())
+        fail_start(display_problem);
+
+    screen_state = screen_intro;
+    set_mouse_speed(3, 3);
+
+    back_buffer = create_bitmap(320, 240);
+    if (!back_buffer)
+        fail_start("cannot create the 320x240 back buffer");
+
+    // Loaded after the mode is set, so the pictures come in the display's
+    // own 16-bit pixel format.
+    images = load_datafile(archive_file);
+    if (!images)
+        fail_start(std::string(archive_file) + ": the library could not load it");
+
+    menu_backdrop = create_bitmap(100, 100);
+    if (!menu_backdrop)
+        fail_start("cannot create the 100x100 menu backdrop");
+
+    start_ticks();
+}

@@ -1,0 +1,14 @@
+// intro.h: the intro story screen: its update and its drawing.
+#pragma once
+
+struct BITMAP;
+
+enum { story_line_count = 48 };
+
+// The story lines and the offset each is drawn at, top to bottom.
+extern const char *const story_lines[story_line_count];
+extern const int story_offsets[story_line_count];
+extern const char credit_line[];
+
+void update_intro();
+void draw_intro(BITMAP *target);

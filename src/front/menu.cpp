@@ -1,0 +1,60 @@
+// menu.cpp: the menu: UP, DOWN and ENTER with the key latch, the backdrop, and the drawing.
+#include "front/menu.h"
+
+#include <allegro.h>
+
+#include "frame/archive.h"
+#include "frame/frame_state.h"
+#include "front/front_state.h"
+#include "world/state.h"
+
+const char *const menu_labels[menu_rows] = {"START GAME", "HIGH SCORE", "QUIT GAME"};
+
+enum { row_start_game = 0, row_high_score = 1, row_quit_game = 2 };
+
+void paint_menu_backdrop()
+{
+    for (int y = 0; y < 100; y++)
+        for (int x = 0; x < 100; x++)
+            putpixel(menu_backdrop, x, y, makecol(2 * y + 57, 100, 100));
+}
+
+void update_menu()
+{
+    // One action per press: the latch holds until UP, DOWN and ENTER are all up.
+    if (menu_key_latch == 1)
+        return;
+
+    if (key[KEY_UP]) {
+        menu_cursor = (menu_cursor == 0) ? 2 : menu_cursor - 1;
+        menu_key_latch = 1;
+    } else if (key[KEY_DOWN]) {
+        menu_cursor = (menu_cursor == 2) ? 0 : menu_cursor + 1;
+        menu_key_latch = 1;
+    } else if (key[KEY_ENTER] && menu_cursor == row_start_game) {
+        menu_key_latch = 1;
+        screen_state = screen_game;
+        level = 0;
+        level_start_pending = 1;
+        score = 0;
+    } else if (key[KEY_ENTER] && menu_cursor == row_quit_game) {
+        game_running = 0;
+    }
+    // ENTER on "HIGH SCORE" does nothing and leaves the latch clear.
+}
+
+void draw_menu(BITMAP *target)
+{
+    draw_sprite(target, menu_backdrop, 42, 109);
+    draw_sprite(target, image(image_menu), 45, 110);
+    rectfill(target, 39, 109, 44, 259, makecol(0, 0, 0));
+    rectfill(target, 39, 109, 200, 109, makecol(0, 0, 0));
+
+    for (int row = 0; row < menu_rows; row++) {
+        const int y = 160 + 10 * row;
+        if (row == menu_cursor)
+            textprintf_ex(target, font, 185, y, makecol(255, 120, 120), -1, "%s", menu_labels[row]);
+        else
+            textprintf_ex(target, font, 190, y, makecol(255, 255, 255), -1, "%s", menu_labels[row]);
+    }
+}

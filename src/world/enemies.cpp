@@ -1,0 +1,4 @@
+// enemies.cpp: the enemies.
+#include "world/enemies.h"
+
+void update_enemies() {}

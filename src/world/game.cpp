@@ -1,0 +1,27 @@
+// game.cpp: one update of the game screen: level start, world update, enemies, aim.
+#include "world/game.h"
+
+#include "world/enemies.h"
+#include "world/level.h"
+#include "world/level_flow.h"
+#include "world/particles.h"
+#include "world/pistols.h"
+#include "world/player.h"
+#include "world/state.h"
+
+void update_game()
+{
+    if (level_start_pending == 1)
+        start_level();
+
+    // The briefing and the cleared level hold the player's side only;
+    // the enemies and the aim run on every game tick.
+    if (update_level_flow()) {
+        update_particles();
+        update_pistols();
+        update_player();
+    }
+
+    update_enemies();
+    update_aim();
+}

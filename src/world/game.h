@@ -1,0 +1,4 @@
+// game.h: one update of the game screen, its steps in their order.
+#pragma once
+
+void update_game();

@@ -1,0 +1,5 @@
+// pistols.cpp: the pistols and the aim.
+#include "world/pistols.h"
+
+void update_pistols() {}
+void update_aim() {}

@@ -1,0 +1,115 @@
+// headless.cpp: starting the library without a display for the tests, and the per-test fixture.
+#include "support/headless.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "frame/frame_state.h"
+#include "frame/startup.h"
+#include "front/front_state.h"
+
+namespace {
+
+class library_environment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, std::atexit), 0);
+        set_color_depth(16);
+    }
+};
+
+const ::testing::Environment *const library = ::testing::AddGlobalTestEnvironment(new library_environment);
+
+}  // namespace
+
+void headless_test::SetUp()
+{
+    reset_game_state();
+    release_all_keys();
+    point_at(0, 0);
+    buttons(0);
+}
+
+void headless_test::TearDown()
+{
+    if (images)
+        unload_datafile(images);
+    if (back_buffer)
+        destroy_bitmap(back_buffer);
+    if (menu_backdrop)
+        destroy_bitmap(menu_backdrop);
+    images = nullptr;
+    back_buffer = nullptr;
+    menu_backdrop = nullptr;
+}
+
+void headless_test::hold(int scancode, bool held)
+{
+    key[scancode] = held ? static_cast<char>(0x80) : 0;
+}
+
+void headless_test::release_all_keys()
+{
+    for (int i = 0; i < KEY_MAX; i++)
+        key[i] = 0;
+}
+
+void headless_test::point_at(int x, int y)
+{
+    mouse_x = x;
+    mouse_y = y;
+}
+
+void headless_test::buttons(int b)
+{
+    mouse_b = b;
+}
+
+void headless_test::load_archive(const char *path)
+{
+    if (images)
+        unload_datafile(images);
+    images = load_datafile(path);
+    ASSERT_NE(images, nullptr) << path;
+}
+
+void headless_test::make_bitmaps()
+{
+    if (!back_buffer)
+        back_buffer = create_bitmap(320, 240);
+    if (!menu_backdrop)
+        menu_backdrop = create_bitmap(100, 100);
+    ASSERT_NE(back_buffer, nullptr);
+    ASSERT_NE(menu_backdrop, nullptr);
+}
+
+void write_file(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string make_temp_folder()
+{
+    const char *base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/krellwick-test-XXXXXX";
+    char *made = mkdtemp(&pattern[0]);
+    if (!made)
+        return "";
+    return made;
+}

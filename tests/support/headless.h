@@ -1,0 +1,36 @@
+// headless.h: the library without a display, and a fixture that gives every test the start state.
+#pragma once
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Every test starts from program-start state: all globals at their start
+// values, the generator at its first draw, no key held, the mouse at (0, 0)
+// with no button.  The library runs with SYSTEM_NONE: memory bitmaps,
+// makecol, the font and datafiles work; there is no display, timer or input
+// driver, so tests write key[], mouse_x, mouse_y and mouse_b themselves.
+class headless_test : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Holds or releases a key as the keyboard driver would (held reads non-zero).
+    static void hold(int scancode, bool held = true);
+    static void release_all_keys();
+    static void point_at(int x, int y);   // mouse_x, mouse_y in picture pixels
+    static void buttons(int b);           // mouse_b: 1 left, 2 right, 3 both
+
+    // Loads an archive into `images` for the test; freed again in TearDown.
+    static void load_archive(const char *path);
+    // Creates back_buffer and menu_backdrop as start-up does; freed in TearDown.
+    static void make_bitmaps();
+};
+
+// Writes bytes to a file; for fixtures.
+void write_file(const std::string &path, const std::string &bytes);
+std::string read_file(const std::string &path);
+
+// A fresh empty folder under the system's temporary folder.
+std::string make_temp_folder();

@@ -1,0 +1,8 @@
+// test_main.cpp: the test program's entry point.
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,232 @@
+// test_front.cpp: the intro's prompt, scroll, story and exit, and the menu's keys, latch and drawing.
+#include "support/headless.h"
+
+#include <cstring>
+
+#include "frame/frame_state.h"
+#include "frame/loop.h"
+#include "front/front_state.h"
+#include "front/intro.h"
+#include "front/menu.h"
+#include "world/state.h"
+
+namespace {
+
+class front_test : public headless_test {
+protected:
+    void SetUp() override
+    {
+        headless_test::SetUp();
+        make_bitmaps();
+        load_archive(KRELLWICK_GAME_ARCHIVE);
+        screen_state = screen_intro;
+    }
+
+    // Whether any pixel of the rectangle has the colour.
+    static bool colour_in(int x1, int y1, int x2, int y2, int colour)
+    {
+        for (int y = y1; y <= y2; y++)
+            for (int x = x1; x <= x2; x++)
+                if (getpixel(back_buffer, x, y) == colour)
+                    return true;
+        return false;
+    }
+};
+
+TEST_F(front_test, the_prompt_climbs_and_falls_one_level_every_third_tick_in_a_930_tick_cycle)
+{
+    int previous = title_glow, last_change = 0;
+    for (int t = 1; t <= 2000; t++) {
+        update_intro();
+        ASSERT_GE(title_glow, 100);
+        ASSERT_LE(title_glow, 255);
+        if (title_glow != previous) {
+            ASSERT_EQ(std::abs(title_glow - previous), 1);
+            ASSERT_GE(t - last_change, 3) << "tick " << t;
+            last_change = t;
+            previous = title_glow;
+        }
+        if (t == 465) {
+            EXPECT_EQ(title_glow, 255);
+            EXPECT_EQ(title_glow_rising, 0);
+        }
+        if (t == 930) {
+            EXPECT_EQ(title_glow, 100);
+            EXPECT_EQ(title_glow_rising, 1);
+        }
+    }
+}
+
+TEST_F(front_test, the_scroll_falls_by_0_007_a_tick_in_single_precision)
+{
+    float expected = 0.0f;
+    for (int t = 0; t < 1000; t++) {
+        update_intro();
+        expected = static_cast<float>(expected - 0.007);
+    }
+    EXPECT_EQ(intro_scroll, expected);
+    EXPECT_NEAR(intro_scroll, -7.0, 0.01);
+}
+
+TEST_F(front_test, space_held_leaves_the_intro_at_once_and_paints_the_backdrop)
+{
+    hold(KEY_SPACE);
+    update_tick();
+    EXPECT_EQ(screen_state, screen_menu);
+    for (int x : {0, 50, 99}) {
+        EXPECT_EQ(getpixel(menu_backdrop, x, 0), makecol(57, 100, 100));
+        EXPECT_EQ(getpixel(menu_backdrop, x, 50), makecol(157, 100, 100));
+        EXPECT_EQ(getpixel(menu_backdrop, x, 99), makecol(255, 100, 100));
+    }
+}
+
+TEST_F(front_test, nothing_but_space_ends_the_intro)
+{
+    for (int t = 0; t < 200000; t++)
+        update_tick();
+    EXPECT_EQ(screen_state, screen_intro);
+    EXPECT_LT(intro_scroll, -868.0f);
+}
+
+TEST_F(front_test, the_story_fits_the_picture_and_the_accent_dots_stand_over_an_o)
+{
+    for (int i = 0; i < story_line_count; i++) {
+        EXPECT_LE(std::strlen(story_lines[i]), 40u) << story_lines[i];
+        EXPECT_GT(std::strlen(story_lines[i]), 0u);
+    }
+    const int left = 160 - text_length(font, credit_line) / 2;
+    ASSERT_EQ((280 - left) % 8, 0) << "the dot at x 280 must start a letter's cell";
+    EXPECT_EQ(credit_line[(280 - left) / 8], 'o');
+    EXPECT_LE(std::strlen(credit_line), 40u);
+}
+
+TEST_F(front_test, the_first_frame_shows_tag_and_title_and_the_story_below_the_edge)
+{
+    draw_frame(back_buffer);
+    const int red = makecol(255, 100, 100);
+    EXPECT_TRUE(colour_in(130, 210, 190, 217, red));    // tag
+    EXPECT_FALSE(colour_in(130, 218, 190, 219, red));
+    EXPECT_TRUE(colour_in(120, 220, 200, 227, red));    // title
+    EXPECT_FALSE(colour_in(0, 0, 319, 239, makecol(244, 169, 11)));
+    EXPECT_TRUE(colour_in(30, 225, 290, 232, makecol(100, 100, 100)));   // prompt at its first grey
+}
+
+TEST_F(front_test, story_lines_show_a_fringe_on_the_left_of_their_face)
+{
+    intro_scroll = -100.0f;   // the first story line's top at y 170
+    draw_frame(back_buffer);
+    const int face = makecol(244, 169, 11), fringe = makecol(100, 100, 200);
+    EXPECT_TRUE(colour_in(0, 170, 319, 177, face));
+    EXPECT_FALSE(colour_in(0, 160, 319, 169, face));
+    // Every run of face pixels has a fringe pixel just left of it.
+    for (int y = 170; y <= 177; y++) {
+        for (int x = 1; x < 320; x++) {
+            if (getpixel(back_buffer, x, y) == face && getpixel(back_buffer, x - 1, y) != face) {
+                EXPECT_EQ(getpixel(back_buffer, x - 1, y), fringe) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(front_test, an_element_just_above_the_top_edge_is_truncated_to_row_0)
+{
+    intro_scroll = -210.5f;   // the tag's sum is -0.5, drawn at y 0
+    draw_frame(back_buffer);
+    // The brackets' and letters' seventh rows reach row 6 only when drawn at y 0.
+    EXPECT_TRUE(colour_in(130, 6, 190, 6, makecol(255, 100, 100)));
+}
+
+TEST_F(front_test, up_and_down_wrap_and_up_wins_when_both_are_held)
+{
+    struct {
+        int from;
+        bool up, down;
+        int to;
+    } cases[] = {
+        {0, true, false, 2}, {1, true, false, 0}, {2, true, false, 1},
+        {0, false, true, 1}, {2, false, true, 0}, {1, true, true, 0},
+    };
+    for (auto c : cases) {
+        menu_cursor = c.from;
+        menu_key_latch = 0;
+        release_all_keys();
+        hold(KEY_UP, c.up);
+        hold(KEY_DOWN, c.down);
+        update_menu();
+        EXPECT_EQ(menu_cursor, c.to) << "from " << c.from << " up " << c.up << " down " << c.down;
+        EXPECT_EQ(menu_key_latch, 1);
+    }
+}
+
+TEST_F(front_test, a_held_key_moves_the_selection_once)
+{
+    screen_state = screen_menu;
+    hold(KEY_DOWN);
+    for (int t = 0; t < 500; t++)
+        update_tick();
+    EXPECT_EQ(menu_cursor, 1);
+    hold(KEY_DOWN, false);
+    update_tick();
+    hold(KEY_DOWN);
+    update_tick();
+    EXPECT_EQ(menu_cursor, 2);
+}
+
+TEST_F(front_test, enter_on_high_score_does_nothing_and_sets_no_latch)
+{
+    screen_state = screen_menu;
+    menu_cursor = 1;
+    hold(KEY_ENTER);
+    update_tick();
+    EXPECT_EQ(menu_key_latch, 0);
+    EXPECT_EQ(screen_state, screen_menu);
+
+    hold(KEY_DOWN);   // ENTER still held: moves, does not quit
+    update_tick();
+    EXPECT_EQ(menu_cursor, 2);
+    EXPECT_EQ(game_running, 1);
+
+    hold(KEY_DOWN, false);
+    update_tick();
+    EXPECT_EQ(game_running, 1) << "quitting needs a new ENTER press";
+    hold(KEY_ENTER, false);
+    update_tick();
+    hold(KEY_ENTER);
+    update_tick();
+    EXPECT_EQ(game_running, 0);
+}
+
+TEST_F(front_test, start_game_starts_level_0_with_score_0_in_the_same_tick)
+{
+    screen_state = screen_menu;
+    score = 1234;
+    level = 7;
+    hold(KEY_ENTER);
+    update_tick();
+    EXPECT_EQ(screen_state, screen_game);
+    EXPECT_EQ(level, 0);
+    EXPECT_EQ(score, 0);
+    EXPECT_EQ(level_start_pending, 0);
+}
+
+TEST_F(front_test, the_selected_row_stands_out_left_in_light_red)
+{
+    hold(KEY_SPACE);
+    update_tick();   // paints the backdrop
+    menu_cursor = 1;
+    draw_frame(back_buffer);
+    const int white = makecol(255, 255, 255), light_red = makecol(255, 120, 120);
+    EXPECT_TRUE(colour_in(190, 160, 270, 167, white));
+    EXPECT_FALSE(colour_in(185, 160, 189, 167, white));
+    EXPECT_TRUE(colour_in(185, 170, 265, 177, light_red));
+    EXPECT_FALSE(colour_in(185, 170, 319, 177, white));
+    EXPECT_TRUE(colour_in(190, 180, 270, 187, white));
+    // The black bar and top line cover the backdrop's left columns and top row.
+    const int black = makecol(0, 0, 0);
+    for (int x = 39; x <= 44; x++)
+        EXPECT_EQ(getpixel(back_buffer, x, 200), black);
+    for (int x = 39; x <= 200; x += 7)
+        EXPECT_EQ(getpixel(back_buffer, x, 109), black);
+}
+
+}  // namespace
