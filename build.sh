@@ -1,0 +1,70 @@
+#!/bin/sh
+# build.sh: sets up a Debian machine for Krellwick, builds it, and plays it or runs its tests.
+#
+#   ./build.sh play    install what is missing, build, start the game
+#   ./build.sh test    install what is missing, build (normal and sanitizer), run every test
+#   ./build.sh bench   install what is missing, build, run the benchmarks
+#
+# Packages come from Debian through apt-get, as root or through sudo.
+set -eu
+
+cd "$(dirname "$0")"
+
+packages="build-essential cmake pkg-config liballegro4-dev libgtest-dev libbenchmark-dev
+python3 xvfb xdotool x11-apps"
+
+install_missing() {
+    missing=""
+    for p in $packages; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing="$missing $p"
+        fi
+    done
+    [ -z "$missing" ] && return 0
+    echo "build.sh: installing$missing"
+    if [ "$(id -u)" -eq 0 ]; then
+        as_root=""
+    elif command -v sudo >/dev/null 2>&1; then
+        as_root="sudo"
+    else
+        echo "build.sh: these packages are missing and neither root nor sudo is at hand:$missing" >&2
+        exit 1
+    fi
+    $as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    # shellcheck disable=SC2086
+    $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build() {
+    folder=$1
+    shift
+    cmake -S . -B "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$folder" -j "$jobs"
+}
+
+case "${1:-}" in
+play)
+    install_missing
+    build build
+    cd build
+    exec ./krellwick
+    ;;
+test)
+    install_missing
+    build build
+    build build-asan -DKRELLWICK_SANITIZE=ON -DKRELLWICK_BENCH=OFF
+    (cd build && ctest -j "$jobs" --output-on-failure)
+    (cd build-asan && ctest -j "$jobs" --output-on-failure)
+    ;;
+bench)
+    install_missing
+    build build
+    ./build/bench/krellwick_bench
+    ;;
+*)
+    echo "usage: ./build.sh play | test | bench" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,211 @@
+"""harness.py: runs the real program under its own Xvfb, drives it with xdotool and reads its screen.
+
+Window tests poll the screen against a deadline instead of sleeping fixed
+times, so that they hold on a loaded machine.
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+PICTURE_W, PICTURE_H = 320, 240
+
+
+def parse_args():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True, help="the krellwick program")
+    parser.add_argument("--build", required=True, help="the build folder (images.dat, config.ini)")
+    return parser.parse_args()
+
+
+class Xvfb:
+    """A private X server; the display number is chosen by the server itself."""
+
+    def __init__(self, depth=24):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x%d" % depth,
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 30
+        while not number.endswith(b"\n"):
+            if time.monotonic() > deadline:
+                raise RuntimeError("Xvfb did not start")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb ended at start")
+            number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        return env
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
+class Screen:
+    """One screenshot of the root window, read from xwd's output."""
+
+    def __init__(self, data):
+        fields = struct.unpack(">25I", data[:100])
+        header_size = fields[0]
+        self.width, self.height = fields[4], fields[5]
+        byte_order = fields[7]
+        self.bits_per_pixel = fields[11]
+        self.bytes_per_line = fields[12]
+        self.masks = fields[14:17]
+        ncolors = fields[19]
+        self.pixels = data[header_size + 12 * ncolors:]
+        self.little = byte_order == 0
+        self.shifts = [(m & -m).bit_length() - 1 for m in self.masks]
+        self.scales = [255 / (m >> s) for m, s in zip(self.masks, self.shifts)]
+
+    def rgb(self, x, y):
+        step = self.bits_per_pixel // 8
+        at = y * self.bytes_per_line + x * step
+        raw = int.from_bytes(self.pixels[at:at + step], "little" if self.little else "big")
+        return tuple(round(((raw & m) >> s) * k) for m, s, k in zip(self.masks, self.shifts, self.scales))
+
+
+def near(colour, wanted, tolerance=10):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, wanted))
+
+
+class Game:
+    """The program running in a folder of its own, on a private X server."""
+
+    def __init__(self, program, folder, xvfb):
+        self.xvfb = xvfb
+        self.folder = folder
+        self.stderr = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([program], cwd=folder, env=xvfb.env(),
+                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
+        self.window = None
+        self.origin = (0, 0)
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.xvfb.env(),
+                              capture_output=True, text=True, timeout=30).stdout
+
+    def wait_for_window(self, timeout=30):
+        """Finds the game's 640x480 window, gives it the keyboard and puts the pointer on it."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise AssertionError("the program ended before its window opened: %s" % self.error_text())
+            for wid in self.xdotool("search", "--onlyvisible", "--name", "").split():
+                geometry = self.xdotool("getwindowgeometry", "--shell", wid)
+                values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+                if values.get("WIDTH") == "640" and values.get("HEIGHT") == "480":
+                    self.window = wid
+                    self.origin = (int(values["X"]), int(values["Y"]))
+                    self.xdotool("windowfocus", "--sync", wid)
+                    self.point_at(160, 120)
+                    return
+            time.sleep(0.1)
+        raise AssertionError("no 640x480 window appeared")
+
+    def screenshot(self):
+        data = subprocess.run(["xwd", "-root", "-silent", "-display", self.xvfb.display],
+                              capture_output=True, timeout=30).stdout
+        return Screen(data)
+
+    def picture_rgb(self, screen, x, y):
+        """The colour of picture pixel (x, y): the top-left of its 2x2 block on the display."""
+        return screen.rgb(self.origin[0] + 2 * x, self.origin[1] + 2 * y)
+
+    def wait_until(self, what, check, timeout=30):
+        """Polls screenshots until check(screen) holds; fails with what after the deadline."""
+        deadline = time.monotonic() + timeout
+        while True:
+            if self.process.poll() is not None:
+                raise AssertionError("the program ended while waiting for %s: %s" % (what, self.error_text()))
+            screen = self.screenshot()
+            if check(screen):
+                return screen
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for %s" % what)
+            time.sleep(0.05)
+
+    def sees(self, screen, x, y, colour, tolerance=10):
+        return near(self.picture_rgb(screen, x, y), colour, tolerance)
+
+    def any_in(self, screen, x1, y1, x2, y2, colour, tolerance=10):
+        return any(self.sees(screen, x, y, colour, tolerance)
+                   for y in range(y1, y2 + 1) for x in range(x1, x2 + 1))
+
+    def press(self, key, hold=0.08):
+        """Holds a key long enough for several updates to see it, then lets it go."""
+        self.xdotool("keydown", key)
+        time.sleep(hold)
+        self.xdotool("keyup", key)
+        time.sleep(0.03)
+
+    def point_at(self, x, y):
+        """Puts the pointer over picture pixel (x, y)."""
+        self.xdotool("mousemove", self.origin[0] + 2 * x + 1, self.origin[1] + 2 * y + 1)
+
+    def click(self, button=1, hold=0.08):
+        self.xdotool("mousedown", button)
+        time.sleep(hold)
+        self.xdotool("mouseup", button)
+
+    def wait_exit(self, timeout=10):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program did not end within %ss" % timeout)
+
+    def error_text(self):
+        self.stderr.seek(0)
+        return self.stderr.read().decode(errors="replace")
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGKILL)
+            self.process.wait()
+
+
+def game_folder(build, config=True, archive=True):
+    """A fresh folder to run the program in, with the build's config.ini and images.dat."""
+    folder = tempfile.mkdtemp(prefix="krellwick-window-")
+    if config:
+        shutil.copy(os.path.join(build, "config.ini"), folder)
+    if archive:
+        shutil.copy(os.path.join(build, "images.dat"), folder)
+    return folder
+
+
+INTRO_BLUE = (0, 48, 151)
+GAME_BACKGROUND = (73, 73, 37)
+BRIEFING_BACKDROP = (25, 25, 25)
+LIGHT_RED = (255, 120, 120)
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+
+
+def run(test):
+    """Runs test(args) and reports the result as the exit status."""
+    args = parse_args()
+    try:
+        test(args)
+    except AssertionError as failure:
+        print("FAILED:", failure)
+        sys.exit(1)
+    print("passed")

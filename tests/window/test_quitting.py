@@ -1,0 +1,56 @@
+"""test_quitting.py: ESC on the intro and on the menu, and "QUIT GAME", each end the program with 0."""
+
+import shutil
+
+from harness import BLACK, INTRO_BLUE, LIGHT_RED, Game, Xvfb, game_folder, run
+
+
+def session(args, xvfb, steps):
+    folder = game_folder(args.build)
+    game = Game(args.program, folder, xvfb)
+    try:
+        game.wait_for_window()
+        game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+        steps(game)
+        status = game.wait_exit()
+        assert status == 0, "ended with %s: %s" % (status, game.error_text())
+    finally:
+        game.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def to_menu(game):
+    game.press("space")
+    game.wait_until("the menu", lambda s: game.sees(s, 300, 5, BLACK)
+                    and game.any_in(s, 185, 160, 200, 167, LIGHT_RED, 24))
+
+
+def esc_on_intro(game):
+    game.press("Escape")
+
+
+def esc_on_menu(game):
+    to_menu(game)
+    game.press("Escape")
+
+
+def quit_game(game):
+    to_menu(game)
+    game.press("Up")
+    game.wait_until("QUIT GAME selected", lambda s: game.any_in(s, 185, 180, 200, 187, LIGHT_RED, 24))
+    game.press("Return")
+
+
+def test(args):
+    xvfb = Xvfb()
+    try:
+        for steps in (esc_on_intro, esc_on_menu, quit_game):
+            try:
+                session(args, xvfb, steps)
+            except AssertionError as failure:
+                raise AssertionError("%s: %s" % (steps.__name__, failure))
+    finally:
+        xvfb.close()
+
+
+run(test)
