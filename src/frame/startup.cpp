@@ -26,6 +26,17 @@ void reset_game_state()
     reset_random();
 }
 
+// The library says nothing when no X display answers, the usual reason.
+static std::string library_failure()
+{
+    if (allegro_error[0])
+        return allegro_error;
+    const char *display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return "no X display (DISPLAY is not set)";
+    return std::string("no X display answers at DISPLAY=") + display;
+}
+
 [[noreturn]] static void fail_start(const std::string &message)
 {
     std::fprintf(stderr, "krellwick: %s\n", message.c_str());
@@ -35,7 +46,7 @@ void reset_game_state()
 void init_game()
 {
     if (allegro_init() != 0)
-        fail_start(std::string("cannot start the Allegro library: ") + allegro_error);
+        fail_start(std::string("cannot start the Allegro library: ") + library_failure());
     install_timer();
     install_keyboard();
     install_mouse();
