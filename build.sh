@@ -11,7 +11,7 @@ set -eu
 cd "$(dirname "$0")"
 
 packages="build-essential cmake pkg-config liballegro4-dev libgtest-dev libbenchmark-dev
-python3 xvfb xdotool x11-apps"
+python3 xvfb xdotool x11-apps x11-utils"
 
 install_missing() {
     missing=""

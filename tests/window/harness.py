@@ -110,16 +110,22 @@ class Game:
             if self.process.poll() is not None:
                 raise AssertionError("the program ended before its window opened: %s" % self.error_text())
             for wid in self.xdotool("search", "--onlyvisible", "--name", "").split():
-                geometry = self.xdotool("getwindowgeometry", "--shell", wid)
-                values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
-                if values.get("WIDTH") == "640" and values.get("HEIGHT") == "480":
+                values = self.window_info(wid)
+                if values.get("Width") == "640" and values.get("Height") == "480":
                     self.window = wid
-                    self.origin = (int(values["X"]), int(values["Y"]))
+                    self.origin = (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]))
                     self.xdotool("windowfocus", "--sync", wid)
                     self.point_at(160, 120)
                     return
             time.sleep(0.1)
         raise AssertionError("no 640x480 window appeared")
+
+    def window_info(self, wid):
+        """xwininfo's fields; its absolute position holds also inside a full-screen cover window."""
+        text = subprocess.run(["xwininfo", "-id", wid], env=self.xvfb.env(), capture_output=True,
+                              text=True, timeout=30).stdout
+        return dict((k.strip(), v.strip()) for k, v in
+                    (line.split(":", 1) for line in text.splitlines() if ":" in line))
 
     def screenshot(self):
         data = subprocess.run(["xwd", "-root", "-silent", "-display", self.xvfb.display],

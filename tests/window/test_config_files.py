@@ -1,0 +1,45 @@
+"""test_config_files.py: odd config.ini files, and none at all, still start the game, which quits on ESC with 0."""
+
+import os
+import shutil
+
+from harness import INTRO_BLUE, Game, Xvfb, game_folder, run
+
+CASES = [
+    ("no file", None),
+    ("the shipped file", "shipped"),
+    ("empty", b""),
+    ("binary garbage", bytes((i * 37 + 11) % 256 for i in range(4096))),
+    ("a 100 kB line", b"[graphics]\nfullscreen = " + b"0" * 100000 + b"\n"),
+    ("the key in another section", b"[sound]\nfullscreen = 0\n"),
+    ("CRLF line ends", b"[graphics]\r\nfullscreen = 0\r\n"),
+    ("full-screen asked for", b"[graphics]\nfullscreen = 1\n"),
+]
+
+
+def test(args):
+    xvfb = Xvfb()
+    try:
+        for name, contents in CASES:
+            folder = game_folder(args.build, config=(contents == "shipped"))
+            if isinstance(contents, bytes):
+                with open(os.path.join(folder, "config.ini"), "wb") as out:
+                    out.write(contents)
+            game = Game(args.program, folder, xvfb)
+            try:
+                game.wait_for_window()
+                game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+                game.press("Escape")
+                status = game.wait_exit()
+                assert status == 0, "%s: ended with %s: %s" % (name, status, game.error_text())
+                print("%-28s started and quit with 0" % name)
+            except AssertionError as failure:
+                raise AssertionError("%s: %s" % (name, failure))
+            finally:
+                game.close()
+                shutil.rmtree(folder, ignore_errors=True)
+    finally:
+        xvfb.close()
+
+
+run(test)
