@@ -34,7 +34,7 @@ static std::string library_failure()
     const char *display = std::getenv("DISPLAY");
     if (!display || !*display)
         return "no X display (DISPLAY is not set)";
-    return std::string("no X display answers at DISPLAY=") + display;
+    return std::string("no usable X display at DISPLAY=") + display;
 }
 
 [[noreturn]] static void fail_start(const std::string &message)

@@ -14,6 +14,8 @@ CASES = [
     ("the key in another section", b"[sound]\nfullscreen = 0\n"),
     ("CRLF line ends", b"[graphics]\r\nfullscreen = 0\r\n"),
     ("full-screen asked for", b"[graphics]\nfullscreen = 1\n"),
+    # The library's own setting names a full-screen driver that X refuses: the window follows.
+    ("full-screen refused", b"[graphics]\nfullscreen = 1\ngfx_card = DGA2\n"),
 ]
 
 
