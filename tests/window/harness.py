@@ -21,7 +21,10 @@ def parse_args():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True, help="the krellwick program")
     parser.add_argument("--build", required=True, help="the build folder (images.dat, config.ini)")
-    return parser.parse_args()
+    args = parser.parse_args()
+    args.program = os.path.abspath(args.program)
+    args.build = os.path.abspath(args.build)
+    return args
 
 
 class Xvfb:
