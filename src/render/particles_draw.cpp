@@ -7,17 +7,13 @@
 
 namespace {
 
-// Layer B's red fades with height: it is the disc's truncated y, kept within
-// 0..255 so that a disc just below the bottom edge (y 256 to 271) stays full
-// red instead of spilling its excess into makecol's other channels.
+// Layer B's red fades with height: it is the disc's truncated y, held at 255
+// for a disc just below the bottom edge (y 256 to 271), whose excess would
+// otherwise spill out of makecol's red field.
 int layer_b_red(float y)
 {
     const int red = static_cast<int>(y);
-    if (red > 255)
-        return 255;
-    if (red < 0)
-        return 0;
-    return red;
+    return red > 255 ? 255 : red;
 }
 
 // One pass over a layer, slots 500 down to 1.  Each pass covers the whole
