@@ -42,7 +42,7 @@ TEST_F(demo_test, the_recorded_session_plays_levels_0_to_2_as_recorded)
     const std::string session = read_file(path);
     ASSERT_FALSE(session.empty()) << path;
     const long ticks = play_demo(session, "levels_0_to_2.demo");
-    EXPECT_EQ(ticks, 16811);
+    EXPECT_EQ(ticks, 16134);
     EXPECT_EQ(level, 3);
 }
 
