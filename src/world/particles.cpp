@@ -10,20 +10,18 @@ const double entry_speed = 0.07;
 const double slowing = -0.000013;
 const double slowest_speed = 0.04;   // the speed stops falling once at or below this
 
-// One layer's six arrays and the numbers that tell the layers apart.
+// One layer's six arrays, and where its growth starts: (base + draw mod 10) / 6000.
 struct particle_layer {
     float *x, *y, *radius, *speed, *accel, *growth;
-    int32_t growth_base;     // growth is (base + draw mod 10) / 6000 per tick
-    float recycled_radius;   // radius a recycled particle comes back with
-    bool leaves_when_small;  // layer B also leaves once its radius is 1 or less
+    int32_t growth_base;
 };
 
 const particle_layer layer_a = {particle_a_x,     particle_a_y,     particle_a_radius,
                                 particle_a_speed, particle_a_accel, particle_a_growth,
-                                17,               1.0f,             false};
+                                17};
 const particle_layer layer_b = {particle_b_x,     particle_b_y,     particle_b_radius,
                                 particle_b_speed, particle_b_accel, particle_b_growth,
-                                -27,              16.0f,            true};
+                                -27};
 
 // Puts particle i below the picture's bottom edge, drawing x, then y, then growth.
 void place_particle(const particle_layer &layer, int32_t i, float radius)
@@ -36,19 +34,17 @@ void place_particle(const particle_layer &layer, int32_t i, float radius)
     layer.radius[i] = radius;
 }
 
-void move_particle(const particle_layer &layer, int32_t i)
+// One tick of rise for one particle; true when it has left past the top.
+// Below the bottom edge a particle neither changes size nor slows.
+bool rise(float &y, float &radius, float &speed, float accel, float growth)
 {
-    // Below the bottom edge a particle neither changes size nor slows.
-    if (layer.y[i] <= 240) {
-        layer.radius[i] = layer.radius[i] + layer.growth[i];
-        if (layer.speed[i] > slowest_speed)
-            layer.speed[i] = layer.speed[i] + layer.accel[i];
+    if (y <= 240) {
+        radius = radius + growth;
+        if (speed > slowest_speed)
+            speed = speed + accel;
     }
-    layer.y[i] = layer.y[i] - layer.speed[i];
-
-    const bool gone = layer.y[i] <= -40 || (layer.leaves_when_small && layer.radius[i] <= 1);
-    if (gone)
-        place_particle(layer, i, layer.recycled_radius);
+    y = y - speed;
+    return y <= -40;
 }
 
 }  // namespace
@@ -66,7 +62,13 @@ void seed_particles()
 void update_particles()
 {
     for (int32_t i = particle_slots; i >= 1; i--) {
-        move_particle(layer_b, i);
-        move_particle(layer_a, i);
+        // Layer B also leaves once it has shrunk to a radius of 1.
+        if (rise(particle_b_y[i], particle_b_radius[i], particle_b_speed[i], particle_b_accel[i],
+                 particle_b_growth[i]) ||
+            particle_b_radius[i] <= 1)
+            place_particle(layer_b, i, 16.0f);
+        if (rise(particle_a_y[i], particle_a_radius[i], particle_a_speed[i], particle_a_accel[i],
+                 particle_a_growth[i]))
+            place_particle(layer_a, i, 1.0f);
     }
 }
