@@ -117,7 +117,8 @@ TEST_F(enemies_test, no_living_enemy_in_the_used_slots_draws_nothing)
     place_enemy(3, 1100);   // alive, but above the level's slots
     enemy_count = 2;
     update_enemies();
-    EXPECT_EQ(random_state(), random_state_after(0));
+    const uint32_t after = random_state();
+    EXPECT_EQ(after, random_state_after(0));
 }
 
 TEST_F(enemies_test, contact_drains_armour_to_just_under_1_and_then_health)
@@ -254,7 +255,8 @@ TEST_F(enemies_test, an_enemy_right_under_the_player_jumps_straight_up_keeping_i
     EXPECT_EQ(enemy_vx[1], 0.02f);
     EXPECT_EQ(enemy_x[1], 800.02f);
     // One draw for the decision and one for the upward speed: none sideways.
-    EXPECT_EQ(random_state(), random_state_after(2));
+    const uint32_t after = random_state();
+    EXPECT_EQ(after, random_state_after(2));
 }
 
 TEST_F(enemies_test, the_slowest_and_fastest_jumps_peak_and_land_as_their_speeds_say)
