@@ -288,6 +288,10 @@ TEST_F(archive_check_test, archives_that_fit_the_catalogue_pass_and_load)
         {"packed bitmaps", archive(with(with(catalogue(), 0, packed_object("BMP ", bitmap(9, 9))), 19,
                                         packed_object("BMP ", bitmap(2, 2, -32))))},
         {"the largest bitmap", archive(with(catalogue(), 18, bitmap_object(2048, 2, 8)))},
+        // Where nothing is drawn, any size the chunk holds loads.
+        {"empty and wide bitmaps where nothing is drawn",
+         archive(with(with(with(catalogue(21), 14, bitmap_object(0, 3)), 16, bitmap_object(5, 0, 24)), 20,
+                      bitmap_object(3000, 1, 8)))},
         {"bytes after the last entry", archive(catalogue()) + "left over"},
         {"many properties", archive(with(catalogue(), 7, many_properties + bitmap_object()))},
         {"a property after the last entry", archive(catalogue()) + property("NAME", "dangling")},
@@ -342,6 +346,9 @@ TEST_F(archive_check_test, files_that_are_missing_or_not_files_are_refused)
     EXPECT_EQ(check_archive(folder.c_str()), "is a folder, not a file");
     EXPECT_EQ(check(""), "is empty");
     EXPECT_EQ(check_archive("/dev/null"), "is not a regular file");
+    const std::string huge = put("huge.dat", archive(catalogue()));
+    ASSERT_EQ(truncate(huge.c_str(), (64 << 20) + 1), 0);  // sparse: nothing is written
+    EXPECT_EQ(check_archive(huge.c_str()), "is too large to be the game's archive (over 64 MB)");
 }
 
 TEST_F(archive_check_test, a_file_without_read_permission_is_refused)
@@ -379,7 +386,7 @@ TEST_F(archive_check_test, damaged_archives_are_refused_with_what_is_wrong)
         {"random bytes", noise, "is not an Allegro datafile"},
         {"a file magic and noise", "slh." + noise, "is not an Allegro datafile"},
         {"a packed file magic and noise", "slh!" + noise, "is not an Allegro datafile"},
-        {"both magics and noise", "slh.ALL." + noise, "entry 0 unpacks to more than the game's archive may hold"},
+        {"both magics and noise", "slh.ALL." + noise, "entry 0 unpacks to more than 64 MB, too much for the game's archive"},
         {"the old format", "slh.all." + be32(20), "is in the old Allegro 2 datafile format; rebuild it with the dat tool"},
         {"nineteen entries", archive(catalogue(19)), "holds 19 entries; the game needs 20"},
         {"one entry", archive(catalogue(1)), "holds 1 entry; the game needs 20"},
@@ -399,8 +406,6 @@ TEST_F(archive_check_test, damaged_archives_are_refused_with_what_is_wrong)
          "entry 14 is a RLE object, which the game does not accept"},
         {"a zero-width bitmap", archive(with(catalogue(), 4, bitmap_object(0, 5))),
          "entry 4 is an empty bitmap (0 x 5)"},
-        {"a zero-height bitmap where nothing is drawn", archive(with(catalogue(), 16, bitmap_object(5, 0))),
-         "entry 16 is an empty bitmap (5 x 0)"},
         {"a huge bitmap", archive(with(catalogue(), 2, object("BMP ", be16(16) + be16(40000) + be16(40000)))),
          "entry 2 is a 40000 x 40000 bitmap, larger than the game takes (2048 x 2048)"},
         {"a bitmap one pixel wider than the game takes", archive(with(catalogue(), 2, bitmap_object(2049, 1, 8))),
@@ -434,8 +439,8 @@ TEST_F(archive_check_test, damaged_archives_are_refused_with_what_is_wrong)
          "lists 1000000 entries but holds only 20"},
         {"a count and nothing more", "slh.ALL." + be32(20), "lists 20 entries but holds none"},
         {"a negative count", "slh.ALL." + be32(-1) + list(catalogue()).substr(4), "has a broken entry count"},
-        {"a nested archive that is a bitmap at 14", archive(with(catalogue(), 14, object("FILE", list({bitmap_object(0, 1)})))),
-         "entry 14/0 is an empty bitmap (0 x 1)"},
+        {"a nested bitmap of an unknown depth", archive(with(catalogue(), 14, object("FILE", list({bitmap_object(1, 1, 12)})))),
+         "entry 14/0 is a bitmap of an unknown colour depth (12)"},
         {"a nested archive listing more than it holds",
          archive(with(catalogue(), 14, object("FILE", be32(3) + bitmap_object()))),
          "entry 14 lists 3 entries but holds only 1"},
@@ -454,7 +459,7 @@ TEST_F(archive_check_test, damaged_archives_are_refused_with_what_is_wrong)
         {"a packed chunk cut short", twenty_listed(catalogue(19)) + packed_object("BMP ", bitmap(3, 3)).substr(0, 30),
          "ends in the middle of entry 19"},
         {"a packed chunk too large", archive(with(catalogue(), 14, "DATA" + be32(4) + be32(-0x7FFFFFFF) + "\xFF" "abc")),
-         "entry 14 unpacks to more than the game's archive may hold"},
+         "entry 14 unpacks to more than 64 MB, too much for the game's archive"},
         {"the whole file packed, reading unwritten ring bytes", broken_whole_file,
          "is damaged: its compressed data is broken"},
         {"the whole file packed, 19 entries", packed_archive(catalogue(19)), "holds 19 entries; the game needs 20"},

@@ -165,6 +165,11 @@ std::string entry_name(const std::string &entry)
     return "entry " + entry;
 }
 
+std::string megabytes(size_t bytes)
+{
+    return std::to_string(bytes >> 20) + " MB";
+}
+
 std::string entries(size_t n)
 {
     return std::to_string(n) + (n == 1 ? " entry" : " entries");
@@ -211,7 +216,7 @@ bool fail_short(walker &w, const stream &s, const std::string &entry)
     if (s.broken)
         return fail(w, "is damaged: its compressed data is broken");
     if (s.capped)
-        return fail(w, "unpacks to more than 64 MB, too much for the game's archive");
+        return fail(w, "unpacks to more than " + megabytes(max_unpacked_bytes) + ", too much for the game's archive");
     if (s.owner.empty())
         return fail(w, entry.empty() ? "ends in the middle of its header" : "ends in the middle of " + entry_name(entry));
     if (entry.empty())
@@ -219,7 +224,9 @@ bool fail_short(walker &w, const stream &s, const std::string &entry)
     return fail(w, entry_name(entry) + " runs past the end of " + entry_name(s.owner));
 }
 
-bool check_bitmap(const stream &chunk, const std::string &entry, walker &w)
+// Every bitmap must hold a header of a depth the loader knows and all its
+// pixels; one the game draws must also be of a size a picture can have.
+bool check_bitmap(const stream &chunk, const std::string &entry, bool drawn, walker &w)
 {
     if (chunk.size < 6)
         return fail(w, entry_name(entry) + " is a bitmap with its header cut short");
@@ -227,6 +234,7 @@ bool check_bitmap(const stream &chunk, const std::string &entry, walker &w)
     const int width = read16(chunk.data + 2);
     const int height = read16(chunk.data + 4);
     // 32 without the sign is stored as 24-bit colour; -32 keeps its alpha byte.
+    // For any other depth the loader makes no bitmap and then frees its list twice.
     size_t pixel_bytes;
     switch (bits) {
     case 8: pixel_bytes = 1; break;
@@ -237,9 +245,9 @@ bool check_bitmap(const stream &chunk, const std::string &entry, walker &w)
         return fail(w, entry_name(entry) + " is a bitmap of an unknown colour depth (" + std::to_string(bits) + ")");
     }
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
-    if (width < 1 || height < 1)
+    if (drawn && (width < 1 || height < 1))
         return fail(w, entry_name(entry) + " is an empty bitmap (" + size + ")");
-    if (width > max_picture_side || height > max_picture_side)
+    if (drawn && (width > max_picture_side || height > max_picture_side))
         return fail(w, entry_name(entry) + " is a " + size + " bitmap, larger than the game takes (" +
                            std::to_string(max_picture_side) + " x " + std::to_string(max_picture_side) + ")");
     if (chunk.size - 6 < pixel_bytes * static_cast<size_t>(width) * static_cast<size_t>(height))
@@ -250,9 +258,9 @@ bool check_bitmap(const stream &chunk, const std::string &entry, walker &w)
 bool walk_list(stream &s, int depth, walker &w, std::vector<int32_t> *types);
 
 // One object as load_file_object reads it: its properties, its type and its
-// chunk.  The chunk's first size is never read by the loader: the second
-// alone, negative for LZSS, says how much it takes.
-bool walk_object(stream &s, const std::string &entry, int depth, walker &w, int32_t &type)
+// chunk; `drawn` when the game draws it.  The loader never reads the chunk's
+// first size: the second alone, negative for LZSS, says how much it takes.
+bool walk_object(stream &s, const std::string &entry, bool drawn, int depth, walker &w, int32_t &type)
 {
     int properties = 0;
     for (;;) {
@@ -292,7 +300,8 @@ bool walk_object(stream &s, const std::string &entry, int depth, walker &w, int3
     } else {
         const size_t want = static_cast<size_t>(-static_cast<int64_t>(unpacked_size));
         if (want > w.budget)
-            return fail(w, entry_name(entry) + " unpacks to more than the game's archive may hold");
+            return fail(w, entry_name(entry) + " unpacks to more than " + megabytes(max_unpacked_bytes) +
+                               ", too much for the game's archive");
         contents = unpack_lzss(s.data + s.pos, s.size - s.pos, want, want);
         if (contents.broken)
             return fail(w, entry_name(entry) + " is damaged: its compressed data is broken");
@@ -305,7 +314,7 @@ bool walk_object(stream &s, const std::string &entry, int depth, walker &w, int3
     }
 
     if (type == bitmap_id)
-        return check_bitmap(chunk, entry, w);
+        return check_bitmap(chunk, entry, drawn, w);
     if (type == nested_file_id) {
         if (depth + 1 > max_nesting)
             return fail(w, entry_name(entry) + " nests archives more than " + std::to_string(max_nesting) + " deep");
@@ -330,7 +339,8 @@ bool walk_list(stream &s, int depth, walker &w, std::vector<int32_t> *types)
                                (n == 0 ? " but holds none" : " but holds only " + std::to_string(n)));
         const std::string entry = s.owner.empty() ? std::to_string(n) : s.owner + "/" + std::to_string(n);
         int32_t type;
-        if (!walk_object(s, entry, depth, w, type))
+        const bool drawn = s.owner.empty() && n < image_entries && is_drawn_entry(n);
+        if (!walk_object(s, entry, drawn, depth, w, type))
             return false;
         if (types)
             types->push_back(type);
@@ -351,7 +361,7 @@ std::string read_archive_file(const char *path, std::vector<unsigned char> &byte
     if (!S_ISREG(st.st_mode))
         return "is not a regular file";
     if (static_cast<unsigned long long>(st.st_size) > max_file_bytes)
-        return "is too large to be the game's archive (over 64 MB)";
+        return "is too large to be the game's archive (over " + megabytes(max_file_bytes) + ")";
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::string("cannot be read: ") + std::strerror(errno);
@@ -378,7 +388,7 @@ std::string read_archive_file(const char *path, std::vector<unsigned char> &byte
     }
     close(fd);
     if (got > max_file_bytes)
-        return "is too large to be the game's archive (over 64 MB)";
+        return "is too large to be the game's archive (over " + megabytes(max_file_bytes) + ")";
     bytes.resize(got);
     return "";
 }
