@@ -14,8 +14,7 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "window"))
 
-import harness  # noqa: E402
-from harness import (BLACK, BRIEFING_BACKDROP, INTRO_BLUE, LIGHT_RED, Game, Xvfb, find_picture,  # noqa: E402
+from harness import (BRIEFING_BACKDROP, INTRO_BLUE, LIGHT_RED, Game, Xvfb, find_picture,  # noqa: E402
                      game_folder, load_picture, read_number)
 
 
@@ -58,12 +57,8 @@ def main():
         time.sleep(14)   # the story scrolls in from below, 7 pixels a second
         write_png(os.path.join(args.out, "intro.png"), game, game.screenshot())
 
-        game.press("space")
-        game.press("Down")
-        game.press("Up")
-        menu = game.wait_until("the menu", lambda s: game.sees(s, 300, 5, BLACK)
-                               and game.any_in(s, 185, 160, 200, 167, LIGHT_RED, 24))
-        write_png(os.path.join(args.out, "menu.png"), game, menu)
+        game.to_menu()
+        write_png(os.path.join(args.out, "menu.png"), game, game.screenshot())
 
         game.press("Return")
         briefing = game.wait_until("the briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
