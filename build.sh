@@ -4,6 +4,7 @@
 #   ./build.sh play    install what is missing, build, start the game
 #   ./build.sh test    install what is missing, build (normal and sanitizer), run every test
 #   ./build.sh bench   install what is missing, build, run the benchmarks
+#   ./build.sh screenshots   build, play the game under Xvfb and renew docs/screenshots/
 #
 # Packages come from Debian through apt-get, as root or through sudo.
 set -eu
@@ -63,8 +64,13 @@ bench)
     build build
     ./build/bench/krellwick_bench
     ;;
+screenshots)
+    install_missing
+    build build
+    python3 tools/screenshots.py --program build/krellwick --build build
+    ;;
 *)
-    echo "usage: ./build.sh play | test | bench" >&2
+    echo "usage: ./build.sh play | test | bench | screenshots" >&2
     exit 2
     ;;
 esac

@@ -12,16 +12,8 @@
 
 namespace {
 
-class front_test : public headless_test {
+class front_test : public screen_test {
 protected:
-    void SetUp() override
-    {
-        headless_test::SetUp();
-        make_bitmaps();
-        load_archive(KRELLWICK_GAME_ARCHIVE);
-        screen_state = screen_intro;
-    }
-
     // Whether any pixel of the rectangle has the colour.
     static bool colour_in(int x1, int y1, int x2, int y2, int colour)
     {

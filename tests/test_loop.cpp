@@ -8,16 +8,7 @@
 
 namespace {
 
-class loop_test : public headless_test {
-protected:
-    void SetUp() override
-    {
-        headless_test::SetUp();
-        make_bitmaps();
-        load_archive(KRELLWICK_GAME_ARCHIVE);
-        screen_state = screen_intro;
-    }
-};
+using loop_test = screen_test;
 
 TEST_F(loop_test, esc_at_the_head_of_a_pass_ends_the_loop_before_any_update)
 {

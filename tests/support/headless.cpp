@@ -90,6 +90,14 @@ void headless_test::make_bitmaps()
     ASSERT_NE(menu_backdrop, nullptr);
 }
 
+void screen_test::SetUp()
+{
+    headless_test::SetUp();
+    make_bitmaps();
+    load_archive(KRELLWICK_GAME_ARCHIVE);
+    screen_state = screen_intro;
+}
+
 void write_file(const std::string &path, const std::string &bytes)
 {
     std::ofstream out(path, std::ios::binary);

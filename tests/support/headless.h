@@ -28,6 +28,13 @@ protected:
     static void make_bitmaps();
 };
 
+// A test that draws screens: the back buffer and backdrop made as start-up
+// makes them, the game's own archive loaded, the intro showing.
+class screen_test : public headless_test {
+protected:
+    void SetUp() override;
+};
+
 // Writes bytes to a file; for fixtures.
 void write_file(const std::string &path, const std::string &bytes);
 std::string read_file(const std::string &path);

@@ -175,6 +175,19 @@ class Game:
         time.sleep(hold)
         self.xdotool("mouseup", button)
 
+    def quit_with_escape(self):
+        """ESC ends the program, with status 0."""
+        self.press("Escape")
+        status = self.wait_exit()
+        assert status == 0, "ESC ended the program with %s: %s" % (status, self.error_text())
+
+    def to_menu(self):
+        """From the intro, SPACE to the menu with START GAME selected."""
+        self.wait_until("the intro", lambda s: self.sees(s, 300, 5, INTRO_BLUE))
+        self.press("space")
+        self.wait_until("the menu", lambda s: self.sees(s, 300, 5, BLACK)
+                        and self.any_in(s, 185, 160, 200, 167, LIGHT_RED, 24))
+
     def wait_exit(self, timeout=10):
         try:
             return self.process.wait(timeout)
@@ -189,6 +202,28 @@ class Game:
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGKILL)
             self.process.wait()
+
+
+class running_game:
+    """with running_game(args, xvfb) as game: the program in a fresh folder, its window found;
+    killed if still running at the end, its folder removed."""
+
+    def __init__(self, args, xvfb, config=True, program=None, folder=None):
+        self.folder = folder or game_folder(args.build, config=config)
+        self.game = Game(program or args.program, self.folder, xvfb)
+
+    def __enter__(self):
+        try:
+            self.game.wait_for_window()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self.game
+
+    def __exit__(self, *exc):
+        self.game.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+        return False
 
 
 def game_folder(build, config=True, archive=True):

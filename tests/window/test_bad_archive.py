@@ -35,7 +35,7 @@ def damage_cases(good):
 
     def nineteen_entries(folder):
         write(folder, data)
-        dat(folder, "-d", "images.dat", object_names(os.path.join(folder, "images.dat"))[-1])
+        dat(folder, "-d", "-s1", "images.dat", object_names(os.path.join(folder, "images.dat"))[-1])
 
     def drawn_entry_not_a_bitmap(folder):
         write(folder, data)

@@ -1,9 +1,8 @@
 """test_config_files.py: odd config.ini files, and none at all, still start the game, which quits on ESC with 0."""
 
 import os
-import shutil
 
-from harness import INTRO_BLUE, Game, Xvfb, game_folder, run
+from harness import INTRO_BLUE, Xvfb, game_folder, run, running_game
 
 CASES = [
     ("no file", None),
@@ -27,19 +26,13 @@ def test(args):
             if isinstance(contents, bytes):
                 with open(os.path.join(folder, "config.ini"), "wb") as out:
                     out.write(contents)
-            game = Game(args.program, folder, xvfb)
             try:
-                game.wait_for_window()
-                game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
-                game.press("Escape")
-                status = game.wait_exit()
-                assert status == 0, "%s: ended with %s: %s" % (name, status, game.error_text())
+                with running_game(args, xvfb, folder=folder) as game:
+                    game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+                    game.quit_with_escape()
                 print("%-28s started and quit with 0" % name)
             except AssertionError as failure:
                 raise AssertionError("%s: %s" % (name, failure))
-            finally:
-                game.close()
-                shutil.rmtree(folder, ignore_errors=True)
     finally:
         xvfb.close()
 

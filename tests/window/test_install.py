@@ -5,7 +5,7 @@ import shutil
 import subprocess
 import tempfile
 
-from harness import INTRO_BLUE, Game, Xvfb, run
+from harness import INTRO_BLUE, Xvfb, run, running_game
 
 
 def test(args):
@@ -35,16 +35,9 @@ def test(args):
 
         # Started from anywhere, the command finds its data folder.
         elsewhere = tempfile.mkdtemp(prefix="krellwick-elsewhere-")
-        game = Game(os.path.join(prefix, "games/krellwick"), elsewhere, xvfb)
-        try:
-            game.wait_for_window()
+        with running_game(args, xvfb, program=os.path.join(prefix, "games/krellwick"), folder=elsewhere) as game:
             game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
-            game.press("Escape")
-            status = game.wait_exit()
-            assert status == 0, "ended with %s: %s" % (status, game.error_text())
-        finally:
-            game.close()
-            shutil.rmtree(elsewhere, ignore_errors=True)
+            game.quit_with_escape()
     finally:
         xvfb.close()
         shutil.rmtree(prefix, ignore_errors=True)

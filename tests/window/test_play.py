@@ -5,11 +5,10 @@ This is the proof that the pointer, the crosshair, the hit test and the drawing 
 """
 
 import os
-import shutil
 import time
 
-from harness import (BLACK, BRIEFING_BACKDROP, GAME_BACKGROUND, INTRO_BLUE, LIGHT_RED, Game, Xvfb,
-                     find_picture, game_folder, load_picture, read_number, run)
+from harness import (BRIEFING_BACKDROP, GAME_BACKGROUND, LIGHT_RED, Xvfb, find_picture, load_picture,
+                     read_number, run, running_game)
 
 CROSSHAIR = (100, 255, 100)
 LIGHT_BLUE = (120, 120, 255)
@@ -23,64 +22,55 @@ def enemy_picture(build):
 def test(args):
     enemy = enemy_picture(args.build)
     xvfb = Xvfb()
-    folder = game_folder(args.build)
-    game = Game(args.program, folder, xvfb)
     try:
-        game.wait_for_window()
-        game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
-        game.press("space")
-        game.wait_until("the menu", lambda s: game.sees(s, 300, 5, BLACK)
-                        and game.any_in(s, 185, 160, 200, 167, LIGHT_RED, 24))
-        game.press("Return")
-        game.wait_until("level 0's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
-                        and game.any_in(s, 90, 35, 230, 42, LIGHT_RED, 24))
+        with running_game(args, xvfb) as game:
+            game.to_menu()
+            game.press("Return")
+            game.wait_until("level 0's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
+                            and game.any_in(s, 90, 35, 230, 42, LIGHT_RED, 24))
 
-        # Held past the briefing's last tick, SPACE makes one harmless jump.
-        game.press("space")
-        game.wait_until("play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8)
-                        or not game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
+            # Held past the briefing's last tick, SPACE makes one harmless jump.
+            game.press("space")
+            game.wait_until("play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8)
+                            or not game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
 
-        # The crosshair stands under the pointer.
-        game.point_at(200, 100)
-        game.wait_until("the crosshair at (200, 100)", lambda s: all(
-            game.sees(s, x, y, CROSSHAIR, 24) for x, y in ((200, 100), (202, 100), (198, 100), (200, 102), (200, 98))))
+            # The crosshair stands under the pointer.
+            game.point_at(200, 100)
+            game.wait_until("the crosshair at (200, 100)", lambda s: all(
+                game.sees(s, x, y, CROSSHAIR, 24) for x, y in ((200, 100), (202, 100), (198, 100), (200, 102), (200, 98))))
 
-        # Walk right until the enemy, standing at the far end, comes into view.
-        game.xdotool("keydown", "d")
-        try:
-            spotted = game.wait_until("the enemy in view", lambda s: find_picture(
-                game, s, enemy, 215, 148, 300, 158) is not None, timeout=60)
-        finally:
-            game.xdotool("keyup", "d")
-        # He stops when D is let go; find the enemy where it stands now.
-        time.sleep(0.3)
-        screen = game.screenshot()
-        at = find_picture(game, screen, enemy, 170, 148, 319, 158)
-        assert at is not None, "the enemy left the view after the player stopped"
-        left, top = at
-        hit_x, hit_y = left + 3, top + 3   # the enemy's hit point, 1 right of and 3 above its feet
+            # Walk right until the enemy, standing at the far end, comes into view.
+            game.xdotool("keydown", "d")
+            try:
+                game.wait_until("the enemy in view", lambda s: find_picture(
+                    game, s, enemy, 215, 148, 300, 158) is not None, timeout=60)
+            finally:
+                game.xdotool("keyup", "d")
+            # He stops when D is let go; find the enemy where it stands now.
+            time.sleep(0.3)
+            screen = game.screenshot()
+            at = find_picture(game, screen, enemy, 170, 148, 319, 158)
+            assert at is not None, "the enemy left the view after the player stopped"
+            left, top = at
+            hit_x, hit_y = left + 3, top + 3   # the enemy's hit point, 1 right of and 3 above its feet
 
-        game.point_at(hit_x, hit_y)
-        game.wait_until("the crosshair on the enemy", lambda s: game.sees(s, hit_x + 2, hit_y, CROSSHAIR, 24))
-        game.click(1)
+            game.point_at(hit_x, hit_y)
+            game.wait_until("the crosshair on the enemy", lambda s: game.sees(s, hit_x + 2, hit_y, CROSSHAIR, 24))
+            game.click(1)
 
-        result = game.wait_until("level 0's result screen", lambda s: read_number(
-            game, s, 70 + 8 * len("Total Score: "), 105, LIGHT_RED, 2) == 10)
-        assert game.any_in(result, 70, 75, 200, 82, LIGHT_RED, 24), "no time-bonus line on level 0's result"
-        assert read_number(game, result, 160 - 8, 5, LIGHT_BLUE, 2) == 10, "the HUD's score is not 10"
-        assert find_picture(game, result, enemy, 170, 148, 319, 158) is None, "the enemy is still drawn"
+            result = game.wait_until("level 0's result screen", lambda s: read_number(
+                game, s, 70 + 8 * len("Total Score: "), 105, LIGHT_RED, 2) == 10)
+            assert game.any_in(result, 70, 75, 200, 82, LIGHT_RED, 24), "no time-bonus line on level 0's result"
+            assert read_number(game, result, 160 - 8, 5, LIGHT_BLUE, 2) == 10, "the HUD's score is not 10"
+            assert find_picture(game, result, enemy, 170, 148, 319, 158) is None, "the enemy is still drawn"
 
-        game.press("Return")
-        game.wait_until("level 1's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
-                        and game.any_in(s, 60, 35, 260, 42, LIGHT_RED, 24))
+            game.press("Return")
+            game.wait_until("level 1's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
+                            and game.any_in(s, 60, 35, 260, 42, LIGHT_RED, 24))
 
-        game.press("Escape")
-        status = game.wait_exit()
-        assert status == 0, "ESC ended with %s: %s" % (status, game.error_text())
+            game.quit_with_escape()
     finally:
-        game.close()
         xvfb.close()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 run(test)

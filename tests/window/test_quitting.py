@@ -1,28 +1,14 @@
 """test_quitting.py: ESC on the intro and on the menu, and "QUIT GAME", each end the program with 0."""
 
-import shutil
-
-from harness import BLACK, INTRO_BLUE, LIGHT_RED, Game, Xvfb, game_folder, run
+from harness import INTRO_BLUE, LIGHT_RED, Xvfb, run, running_game
 
 
 def session(args, xvfb, steps):
-    folder = game_folder(args.build)
-    game = Game(args.program, folder, xvfb)
-    try:
-        game.wait_for_window()
+    with running_game(args, xvfb) as game:
         game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
         steps(game)
         status = game.wait_exit()
         assert status == 0, "ended with %s: %s" % (status, game.error_text())
-    finally:
-        game.close()
-        shutil.rmtree(folder, ignore_errors=True)
-
-
-def to_menu(game):
-    game.press("space")
-    game.wait_until("the menu", lambda s: game.sees(s, 300, 5, BLACK)
-                    and game.any_in(s, 185, 160, 200, 167, LIGHT_RED, 24))
 
 
 def esc_on_intro(game):
@@ -30,12 +16,12 @@ def esc_on_intro(game):
 
 
 def esc_on_menu(game):
-    to_menu(game)
+    game.to_menu()
     game.press("Escape")
 
 
 def quit_game(game):
-    to_menu(game)
+    game.to_menu()
     game.press("Up")
     game.wait_until("QUIT GAME selected", lambda s: game.any_in(s, 185, 180, 200, 187, LIGHT_RED, 24))
     game.press("Return")

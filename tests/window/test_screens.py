@@ -1,9 +1,7 @@
 """test_screens.py: the real program in a window: intro, menu moves, START GAME, the game screen, ESC."""
 
-import shutil
-
-from harness import (BLACK, BRIEFING_BACKDROP, GAME_BACKGROUND, INTRO_BLUE, LIGHT_RED, WHITE, Game,
-                     Xvfb, game_folder, run)
+from harness import (BLACK, BRIEFING_BACKDROP, GAME_BACKGROUND, INTRO_BLUE, LIGHT_RED, WHITE, Xvfb,
+                     run, running_game)
 
 
 def row_selected(game, screen, y):
@@ -13,36 +11,29 @@ def row_selected(game, screen, y):
 
 def test(args):
     xvfb = Xvfb()
-    folder = game_folder(args.build)
-    game = Game(args.program, folder, xvfb)
     try:
-        game.wait_for_window()
-        game.wait_until("the intro's blue screen", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
-        game.wait_until("the intro's title", lambda s: game.any_in(s, 140, 220, 180, 227, (255, 100, 100), 24))
+        with running_game(args, xvfb) as game:
+            game.wait_until("the intro's blue screen", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+            game.wait_until("the intro's title", lambda s: game.any_in(s, 140, 220, 180, 227, (255, 100, 100), 24))
 
-        game.press("space")
-        menu = game.wait_until("the menu", lambda s: game.sees(s, 300, 5, BLACK) and row_selected(game, s, 160))
-        assert game.any_in(menu, 190, 170, 230, 177, WHITE), "HIGH SCORE is not drawn in white"
+            game.press("space")
+            menu = game.wait_until("the menu", lambda s: game.sees(s, 300, 5, BLACK) and row_selected(game, s, 160))
+            assert game.any_in(menu, 190, 170, 230, 177, WHITE), "HIGH SCORE is not drawn in white"
 
-        game.press("Down")
-        game.wait_until("HIGH SCORE selected", lambda s: row_selected(game, s, 170) and not row_selected(game, s, 160))
-        game.press("Down")
-        game.wait_until("QUIT GAME selected", lambda s: row_selected(game, s, 180))
-        game.press("Up")
-        game.press("Up")
-        game.wait_until("START GAME selected again", lambda s: row_selected(game, s, 160))
+            game.press("Down")
+            game.wait_until("HIGH SCORE selected",
+                            lambda s: row_selected(game, s, 170) and not row_selected(game, s, 160))
+            game.press("Down")
+            game.wait_until("QUIT GAME selected", lambda s: row_selected(game, s, 180))
+            game.press("Up")
+            game.press("Up")
+            game.wait_until("START GAME selected again", lambda s: row_selected(game, s, 160))
 
-        game.press("Return")
-        game.wait_until("the game screen", lambda s: game.sees(s, 300, 120, GAME_BACKGROUND, 8)
-                        or game.sees(s, 300, 120, BRIEFING_BACKDROP, 8))
-
-        game.press("Escape")
-        status = game.wait_exit()
-        assert status == 0, "ESC on the game screen ended with %s: %s" % (status, game.error_text())
+            game.press("Return")
+            game.wait_until("the game screen", lambda s: game.sees(s, 300, 120, GAME_BACKGROUND, 8)
+                            or game.sees(s, 300, 120, BRIEFING_BACKDROP, 8))
+            game.quit_with_escape()
     finally:
-        game.close()
         xvfb.close()
-        shutil.rmtree(folder, ignore_errors=True)
-
 
 run(test)

@@ -1,0 +1,110 @@
+"""screenshots.py: plays the real program under Xvfb and saves the README's screenshots.
+
+usage: python3 tools/screenshots.py --program build/krellwick --build build [--out docs/screenshots]
+
+Takes the intro, the menu, level 0's briefing and result screen and level 1 in play, each as the
+640x480 window's PNG.  ./build.sh screenshots runs it after a build.
+"""
+
+import os
+import struct
+import sys
+import time
+import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "window"))
+
+from harness import (BRIEFING_BACKDROP, INTRO_BLUE, LIGHT_RED, Game, Xvfb, find_picture,  # noqa: E402
+                     game_folder, load_picture, read_number)
+
+
+def write_png(path, game, screen):
+    """The game's 640x480 window, cut out of a screenshot, as an RGB PNG."""
+    ox, oy = game.origin
+    rows = b"".join(b"\0" + bytes(c for x in range(640) for c in screen.rgb(ox + x, oy + y))
+                    for y in range(480))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", 640, 480, 8, 2, 0, 0, 0)))
+        out.write(chunk(b"IDAT", zlib.compress(rows, 9)))
+        out.write(chunk(b"IEND", b""))
+    print("wrote", path)
+
+
+def main():
+    import argparse
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                                      "docs", "screenshots"))
+    args = parser.parse_args()
+    program, build = os.path.abspath(args.program), os.path.abspath(args.build)
+    os.makedirs(args.out, exist_ok=True)
+    assets = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+    enemy = load_picture(os.path.join(assets, "images", "17_enemy.px"), os.path.join(assets, "palette.txt"))
+
+    xvfb = Xvfb()
+    game = Game(program, game_folder(build), xvfb)
+    try:
+        game.wait_for_window()
+        game.point_at(319, 239)
+        game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+        time.sleep(14)   # the story scrolls in from below, 7 pixels a second
+        write_png(os.path.join(args.out, "intro.png"), game, game.screenshot())
+
+        game.to_menu()
+        write_png(os.path.join(args.out, "menu.png"), game, game.screenshot())
+
+        game.press("Return")
+        briefing = game.wait_until("the briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
+                                   and game.any_in(s, 90, 35, 230, 42, LIGHT_RED, 24))
+        write_png(os.path.join(args.out, "briefing.png"), game, briefing)
+
+        game.press("space")
+        time.sleep(2)   # the jump that SPACE held past the briefing makes
+        game.xdotool("keydown", "d")
+        try:
+            game.wait_until("the enemy", lambda s: find_picture(game, s, enemy, 215, 148, 300, 158), timeout=60)
+        finally:
+            game.xdotool("keyup", "d")
+        time.sleep(0.3)
+        left, top = find_picture(game, game.screenshot(), enemy, 170, 148, 319, 158)
+        game.point_at(left + 3, top + 3)
+        time.sleep(0.2)
+        game.click(1)
+        result = game.wait_until("the result", lambda s: read_number(
+            game, s, 70 + 8 * len("Total Score: "), 105, LIGHT_RED, 2) == 10)
+        write_png(os.path.join(args.out, "result.png"), game, result)
+
+        # Level 1: ten of them, jumping at him as he walks up and fires.
+        game.press("Return")
+        game.wait_until("level 1's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
+        game.press("space")
+        time.sleep(2)
+        game.xdotool("keydown", "m")   # every enemy on the ground jumps, towards him
+        game.xdotool("keydown", "d")
+        try:
+            game.wait_until("enemies in view", lambda s: find_picture(game, s, enemy, 200, 100, 300, 158),
+                            timeout=60)
+        finally:
+            game.xdotool("keyup", "d")
+        time.sleep(1.5)
+        game.xdotool("keyup", "m")
+        game.point_at(262, 142)
+        game.click(1, hold=0.02)
+        time.sleep(0.02)
+        write_png(os.path.join(args.out, "play.png"), game, game.screenshot())
+        game.press("Escape")
+        game.wait_exit()
+    finally:
+        game.close()
+        xvfb.close()
+
+
+if __name__ == "__main__":
+    main()
