@@ -1,4 +1,4 @@
-// bench_game.cpp: the game's hot paths: a level-12 tick, a level-12 frame, an intro frame, a 300-tick catch-up.
+// bench_game.cpp: the game's hot paths: a game tick and frame of levels 12 and 0, an intro frame, a 300-tick catch-up.
 //
 // The library runs headless (SYSTEM_NONE): frames go into the 320 x 240 back
 // buffer in memory, with the real images.dat, and nothing is shown.
@@ -49,14 +49,14 @@ void start_fresh()
     images = archive;
 }
 
-// Level 12 in play: its briefing over, all 500 enemies alive and jumping
+// A level in play: its briefing over, all its enemies alive and jumping
 // with M held, the pointer at the right of the picture, and the particles
 // settled into their steady cycle.
-void enter_level_12()
+void enter_level(int n)
 {
     start_fresh();
     screen_state = screen_game;
-    level = 12;
+    level = n;
     level_start_pending = 1;
     update_tick();
     key[KEY_SPACE] = static_cast<char>(0x80);
@@ -69,22 +69,24 @@ void enter_level_12()
         update_tick();
 }
 
-void level_12_tick(benchmark::State &state)
+// Level 12 is the goal; level 0, with its one enemy, is the level the
+// window measurement of the real program plays.
+void game_tick(benchmark::State &state)
 {
-    enter_level_12();
+    enter_level(static_cast<int>(state.range(0)));
     for (auto _ : state)
         update_tick();
     state.counters["enemies_left"] = enemies_left;
 }
-BENCHMARK(level_12_tick);
+BENCHMARK(game_tick)->ArgName("level")->Arg(12)->Arg(0);
 
-void level_12_frame(benchmark::State &state)
+void game_frame(benchmark::State &state)
 {
-    enter_level_12();
+    enter_level(static_cast<int>(state.range(0)));
     for (auto _ : state)
         draw_frame(back_buffer);
 }
-BENCHMARK(level_12_frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(game_frame)->ArgName("level")->Arg(12)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // Half a minute into the intro, with the story in the middle of the picture.
 void intro_frame(benchmark::State &state)
@@ -101,7 +103,7 @@ BENCHMARK(intro_frame)->Unit(benchmark::kMicrosecond);
 // The updates the loop runs back to back after a 300 ms stall.
 void level_12_catch_up_300_ticks(benchmark::State &state)
 {
-    enter_level_12();
+    enter_level(12);
     for (auto _ : state)
         for (int t = 0; t < 300; t++)
             update_tick();

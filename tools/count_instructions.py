@@ -17,8 +17,10 @@ import tempfile
 
 # (benchmark, the function collected and counted)
 CASES = [
-    ("level_12_tick", "update_tick()"),
-    ("level_12_frame", "draw_frame(BITMAP*)"),
+    ("game_tick/level:12", "update_tick()"),
+    ("game_tick/level:0", "update_tick()"),
+    ("game_frame/level:12", "draw_frame(BITMAP*)"),
+    ("game_frame/level:0", "draw_frame(BITMAP*)"),
     ("intro_frame", "draw_frame(BITMAP*)"),
 ]
 
@@ -57,9 +59,9 @@ def main():
                            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             calls, total = calls_and_cost(out, function)
         if calls == 0:
-            print("%-16s no calls of %s seen" % (benchmark, function))
+            print("%-20s no calls of %s seen" % (benchmark, function))
         else:
-            print("%-16s %10.0f instructions per %s (%d calls)" % (benchmark, total / calls, function, calls))
+            print("%-20s %10.0f instructions per %s (%d calls)" % (benchmark, total / calls, function, calls))
 
 
 main()

@@ -23,7 +23,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "window"))
 
-from harness import BRIEFING_BACKDROP, GAME_BACKGROUND, INTRO_BLUE, LIGHT_RED, BLACK, Game, Xvfb, game_folder  # noqa: E402
+from harness import BRIEFING_BACKDROP, GAME_BACKGROUND, Game, Xvfb, game_folder  # noqa: E402
 
 PACE_LINE = re.compile(r"krellwick pace (now|at the end): ticks (\d+) consumed, (-?\d+) pending; "
                        r"elapsed ([\d.]+) ms; .*frames (\d+),")
@@ -54,10 +54,7 @@ def pace_lines(game):
 
 def reach_play(game):
     game.wait_for_window()
-    game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
-    game.press("space")
-    game.wait_until("the menu", lambda s: game.sees(s, 300, 5, BLACK)
-                    and game.any_in(s, 185, 160, 200, 167, LIGHT_RED, 24))
+    game.to_menu()
     game.press("Return")
     game.wait_until("level 0's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
     game.press("space")
@@ -85,16 +82,15 @@ def measure(args):
         cpu = cpu_seconds(pid) - cpu_start
         xvfb_cpu = cpu_seconds(xvfb.process.pid) - xvfb_cpu_start
 
-        game.press("Escape")
-        status = game.wait_exit()
+        game.quit_with_escape()
         lines = pace_lines(game)
     finally:
         game.close()
         xvfb.close()
         shutil.rmtree(folder, ignore_errors=True)
 
-    if status != 0 or not lines or lines[-1][0] != "at the end":
-        print("the run did not end cleanly (status %s):\n%s" % (status, game.error_text()))
+    if not lines or lines[-1][0] != "at the end":
+        print("no pace report: is the program built with KRELLWICK_PACE_REPORT=ON?\n%s" % game.error_text())
         return 1
 
     print("machine: %d cores, %s, load %s" % (os.cpu_count(), cpu_model(), " ".join(open("/proc/loadavg").read().split()[:3])))
