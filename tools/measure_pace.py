@@ -30,10 +30,16 @@ PACE_LINE = re.compile(r"krellwick pace (now|at the end): ticks (\d+) consumed, 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 
-def cpu_seconds(pid):
-    """User and system time of every thread of the process so far."""
-    fields = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
+def cpu_seconds(pid, task=None):
+    """User and system time of every thread of the process so far, or of one of its threads."""
+    path = "/proc/%d/stat" % pid if task is None else "/proc/%d/task/%d/stat" % (pid, task)
+    fields = open(path).read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+
+
+def thread_seconds(pid):
+    """{thread id: CPU seconds so far}; the main thread's id is the process id."""
+    return dict((int(task), cpu_seconds(pid, int(task))) for task in os.listdir("/proc/%d/task" % pid))
 
 
 def memory_kib(pid):
@@ -52,8 +58,16 @@ def pace_lines(game):
             for m in PACE_LINE.finditer(game.error_text())]
 
 
-def reach_play(game):
+def reach_play(game, watch_screen):
+    """Intro, menu, START GAME, the briefing left: level 0 in play.  The screenshots are read
+    only at depth 24; at any other depth the keys are pressed after fixed waits."""
     game.wait_for_window()
+    if not watch_screen:
+        for key in ("space", "Return", "space"):
+            time.sleep(1)
+            game.press(key)
+        time.sleep(1)
+        return
     game.to_menu()
     game.press("Return")
     game.wait_until("level 0's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
@@ -63,14 +77,15 @@ def reach_play(game):
 
 
 def measure(args):
-    xvfb = Xvfb()
+    xvfb = Xvfb(depth=args.depth)
     folder = game_folder(args.build)
     game = Game(args.program, folder, xvfb)
     try:
-        reach_play(game)
+        reach_play(game, args.depth == 24)
         pid = game.process.pid
         started = time.monotonic()
         cpu_start = cpu_seconds(pid)
+        threads_start = thread_seconds(pid)
         xvfb_cpu_start = cpu_seconds(xvfb.process.pid)
         samples = []   # (seconds since start, resident KiB)
         peak = 0
@@ -80,6 +95,7 @@ def measure(args):
             samples.append((time.monotonic() - started, resident))
         wall = time.monotonic() - started
         cpu = cpu_seconds(pid) - cpu_start
+        threads = dict((task, seconds - threads_start.get(task, 0)) for task, seconds in thread_seconds(pid).items())
         xvfb_cpu = cpu_seconds(xvfb.process.pid) - xvfb_cpu_start
 
         game.quit_with_escape()
@@ -94,7 +110,7 @@ def measure(args):
         return 1
 
     print("machine: %d cores, %s, load %s" % (os.cpu_count(), cpu_model(), " ".join(open("/proc/loadavg").read().split()[:3])))
-    print("measured on the game screen (level 0 in play) for %.1f s" % wall)
+    print("measured on the game screen (level 0 in play) for %.1f s, X server at depth %d" % (wall, args.depth))
     print()
     print("from inside (pace report):")
     for when, ticks, pending, elapsed, frames in lines:
@@ -115,6 +131,9 @@ def measure(args):
     print("from outside (/proc):")
     print("  CPU share of one core: %.1f%% (%.2f s of CPU in %.1f s); Xvfb meanwhile %.1f%%"
           % (100 * cpu / wall, cpu, wall, 100 * xvfb_cpu / wall))
+    # The main thread runs the loop; the library adds its timer thread and an X event thread.
+    print("  by thread: " + ", ".join("%s %.1f%%" % ("main" if task == pid else "library thread %d" % task, 100 * seconds / wall)
+                                      for task, seconds in sorted(threads.items())))
     first = samples[min(4, len(samples) - 1)]
     print("  resident memory: %.1f MiB at %.0f s, %.1f MiB at %.0f s (growth %+d KiB); peak %.1f MiB"
           % (first[1] / 1024, first[0], samples[-1][1] / 1024, samples[-1][0], samples[-1][1] - first[1], peak / 1024))
@@ -145,6 +164,8 @@ def main():
     parser.add_argument("--build", default="build-pace", help="the folder with its images.dat and config.ini")
     parser.add_argument("--seconds", type=float, default=60, help="how long to measure on the game screen")
     parser.add_argument("--window", type=float, default=20, help="the span, in seconds, for the pace figure")
+    parser.add_argument("--depth", type=int, default=24,
+                        help="the X server's colour depth; at 16 the library needs no colour conversion")
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
     args.build = os.path.abspath(args.build)
