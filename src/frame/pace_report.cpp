@@ -27,8 +27,12 @@ double ms_since_start()
     return std::chrono::duration<double, std::milli>(pace_clock::now() - loop_start).count();
 }
 
-// The clock starts at the loop's first pass, right after the 1 ms timer was
+// The clock starts in the loop's first pass, just after the 1 ms timer was
 // installed, so ticks consumed plus pending should equal the milliseconds.
+// Two small departures are the library's: the new timer's first wakeup hands
+// over the whole time the timer thread had slept before (up to about 27
+// ticks at once, a constant lead), and each wakeup's elapsed time is cut to
+// whole microseconds and whole timer units (a lag of under 0.1%).
 void start_once()
 {
     if (started)
@@ -40,15 +44,15 @@ void start_once()
 void print_line(const char *when, double now_ms)
 {
     const int32_t pending = tick_counter.load();
-    const double behind = now_ms - static_cast<double>(ticks_consumed);
+    const double ahead = static_cast<double>(ticks_consumed) - now_ms;
     const double span_s = (now_ms - last_report_ms) / 1000.0;
     const double recent_fps = span_s > 0 ? (frames_drawn - frames_at_last_report) / span_s : 0;
     const double overall_fps = now_ms > 0 ? frames_drawn / (now_ms / 1000.0) : 0;
     std::fprintf(stderr,
                  "krellwick pace %s: ticks %lld consumed, %d pending; elapsed %.1f ms; "
-                 "ticks behind real time %.1f (%.3f%%); frames %lld, %.1f/s lately, %.1f/s overall\n",
+                 "consumed - elapsed %+.1f (%+.3f%%); frames %lld, %.1f/s lately, %.1f/s overall\n",
                  when, static_cast<long long>(ticks_consumed), static_cast<int>(pending), now_ms,
-                 behind, now_ms > 0 ? 100.0 * behind / now_ms : 0.0,
+                 ahead, now_ms > 0 ? 100.0 * ahead / now_ms : 0.0,
                  static_cast<long long>(frames_drawn), recent_fps, overall_fps);
     last_report_ms = now_ms;
     frames_at_last_report = frames_drawn;
