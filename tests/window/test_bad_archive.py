@@ -109,8 +109,10 @@ def damage_cases(good):
 def test(args):
     xvfb = Xvfb()
     failures = []
+    cases = damage_cases(os.path.join(args.build, "images.dat"))
+    slowest = 0
     try:
-        for name, make in damage_cases(os.path.join(args.build, "images.dat")):
+        for name, make in cases:
             folder = game_folder(args.build, archive=False)
             try:
                 make(folder)
@@ -122,6 +124,7 @@ def test(args):
                     failures.append("%s: still running after 5 s" % name)
                     continue
                 took = time.monotonic() - started
+                slowest = max(slowest, took)
                 lines = result.stderr.strip().splitlines()
                 if result.returncode != 1:
                     failures.append("%s: status %s (a negative status is a signal)" % (name, result.returncode))
@@ -136,6 +139,7 @@ def test(args):
     finally:
         xvfb.close()
     assert not failures, "\n  ".join([""] + failures)
+    print("%d damaged archives, each refused with status 1; the slowest took %.2f s" % (len(cases), slowest))
 
 
 run(test)
