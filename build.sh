@@ -1,9 +1,10 @@
 #!/bin/sh
 # build.sh: sets up a Debian machine for Krellwick, builds it, and plays it or runs its tests.
 #
-#   ./build.sh play    install what is missing, build, start the game
-#   ./build.sh test    install what is missing, build (normal and sanitizer), run every test
-#   ./build.sh bench   install what is missing, build, run the benchmarks
+#   ./build.sh play          install what is missing, build, start the game
+#   ./build.sh test          install what is missing, build (normal and sanitizer), run every test
+#   ./build.sh bench [args]  install what is missing, build, run the benchmarks; args go to
+#                            Google Benchmark (--benchmark_filter=tick, --benchmark_repetitions=5)
 #   ./build.sh screenshots   build, play the game under Xvfb and renew docs/screenshots/
 #
 # Packages come from Debian through apt-get, as root or through sudo.
@@ -60,9 +61,14 @@ test)
     (cd build-asan && ctest -j "$jobs" --output-on-failure)
     ;;
 bench)
+    shift
     install_missing
     build build
-    ./build/bench/krellwick_bench
+    if [ ! -x build/bench/krellwick_bench ]; then
+        echo "build.sh: no benchmarks were built: CMake did not find Google Benchmark (libbenchmark-dev)" >&2
+        exit 1
+    fi
+    exec ./build/bench/krellwick_bench "$@"
     ;;
 screenshots)
     install_missing

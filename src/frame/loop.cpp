@@ -7,6 +7,7 @@
 #include "frame/i_input.h"
 #include "frame/i_system.h"
 #include "frame/i_video.h"
+#include "frame/pace_report.h"
 #include "front/intro.h"
 #include "front/menu.h"
 #include "render/figures_draw.h"
@@ -68,10 +69,10 @@ void draw_frame(BITMAP *target)
 
 bool run_loop_pass()
 {
-    if (game_running != 1)
+    if (game_running != 1 || key[KEY_ESC]) {
+        report_pace_at_end();
         return false;
-    if (key[KEY_ESC])
-        return false;
+    }
 
     // Logic keeps to real time: every tick that has passed gets its update
     // before the next frame, however many there are.
@@ -79,9 +80,12 @@ bool run_loop_pass()
         tick_counter.fetch_sub(1);
         read_pointer();
         update_tick();
+        note_pace_tick();
     }
+    note_pace_ticks_consumed();
 
     draw_frame(back_buffer);
+    note_pace_frame();
     rest_between_passes();
     return true;
 }

@@ -55,6 +55,8 @@ void update_enemies()
     const float wx = player_x - 160 + mouse_x;
     const float wy = player_y - 160 + mouse_y;
     const bool all_jump = key[KEY_M] != 0;
+    // Without a shot this tick nobody is hit, and the square needs no test.
+    const bool shooting = shot_fired == 1;
 
     for (int32_t i = enemy_count; i >= 1; i--) {
         if (enemy_alive[i] != 1)
@@ -63,8 +65,7 @@ void update_enemies()
         const float ey = enemy_y[i];
 
         // One shot kills every enemy whose hit point lies inside the 5 x 5 square.
-        if (ex + 1 > wx - 2 && ex + 1 < wx + 3 && ey - 3 > wy - 2 && ey - 3 < wy + 3 &&
-            shot_fired == 1) {
+        if (shooting && ex + 1 > wx - 2 && ex + 1 < wx + 3 && ey - 3 > wy - 2 && ey - 3 < wy + 3) {
             score = score + 10;
             enemies_left = enemies_left - 1;
             enemy_alive[i] = 0;

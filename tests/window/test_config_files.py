@@ -1,6 +1,7 @@
 """test_config_files.py: odd config.ini files, and none at all, still start the game, which quits on ESC with 0."""
 
 import os
+import random
 
 from harness import INTRO_BLUE, Xvfb, game_folder, run, running_game
 
@@ -15,6 +16,16 @@ CASES = [
     ("full-screen asked for", b"[graphics]\nfullscreen = 1\n"),
     # The library's own setting names a full-screen driver that X refuses: the window follows.
     ("full-screen refused", b"[graphics]\nfullscreen = 1\ngfx_card = DGA2\n"),
+    ("a folder", "folder"),
+    ("a NUL in the value", b"[graphics]\nfullscreen = 0\x00 and more\n"),
+    ("a UTF-8 byte-order mark", b"\xef\xbb\xbf[graphics]\nfullscreen = 0\n"),
+    ("an unclosed section", b"[graphics\nfullscreen = 0\n"),
+    ("a 100 kB section name", b"[" + b"g" * 100000 + b"]\nfullscreen = 0\n"),
+    ("no line end at all", b"[graphics]" + b" " * 100000 + b"fullscreen = 0"),
+    ("ten thousand sections", b"".join(b"[section %d]\nkey = %d\n" % (i, i) for i in range(10000))
+     + b"[graphics]\nfullscreen = 0\n"),
+    ("100 kB of random lines", bytes(random.Random(714).choice(b"[]=#;\n\r\t abc01\xff\x00")
+                                     for _ in range(100000))),
 ]
 
 
@@ -26,6 +37,8 @@ def test(args):
             if isinstance(contents, bytes):
                 with open(os.path.join(folder, "config.ini"), "wb") as out:
                     out.write(contents)
+            elif contents == "folder":
+                os.mkdir(os.path.join(folder, "config.ini"))
             try:
                 with running_game(args, xvfb, folder=folder) as game:
                     game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))

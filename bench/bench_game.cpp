@@ -1,0 +1,124 @@
+// bench_game.cpp: the game's hot paths: a game tick and frame of levels 12 and 0, an intro frame, a 300-tick catch-up.
+//
+// The library runs headless (SYSTEM_NONE): frames go into the 320 x 240 back
+// buffer in memory, with the real images.dat, and nothing is shown.
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "frame/frame_state.h"
+#include "frame/loop.h"
+#include "frame/startup.h"
+#include "front/front_state.h"
+#include "world/state.h"
+
+namespace {
+
+// Ticks before measuring, so that every particle has been recycled at
+// least once: a layer-A disc rises for about 11 000 ticks.
+const int settling_ticks = 20000;
+
+void start_library()
+{
+    if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0) {
+        std::fprintf(stderr, "krellwick_bench: cannot start the library\n");
+        std::exit(1);
+    }
+    set_color_depth(16);
+}
+
+// Program-start state with the bitmaps and the game's own archive.
+void start_fresh()
+{
+    static BITMAP *picture = create_bitmap(320, 240);
+    static BITMAP *backdrop = create_bitmap(100, 100);
+    static DATAFILE *archive = load_datafile(KRELLWICK_GAME_ARCHIVE);
+    if (!picture || !backdrop || !archive) {
+        std::fprintf(stderr, "krellwick_bench: cannot load %s\n", KRELLWICK_GAME_ARCHIVE);
+        std::exit(1);
+    }
+    reset_game_state();
+    for (int i = 0; i < KEY_MAX; i++)
+        key[i] = 0;
+    mouse_b = 0;
+    back_buffer = picture;
+    menu_backdrop = backdrop;
+    images = archive;
+}
+
+// A level in play: its briefing over, all its enemies alive and jumping
+// with M held, the pointer at the right of the picture, and the particles
+// settled into their steady cycle.
+void enter_level(int n)
+{
+    start_fresh();
+    screen_state = screen_game;
+    level = n;
+    level_start_pending = 1;
+    update_tick();
+    key[KEY_SPACE] = static_cast<char>(0x80);
+    update_tick();
+    key[KEY_SPACE] = 0;
+    key[KEY_M] = static_cast<char>(0x80);
+    mouse_x = 250;
+    mouse_y = 150;
+    for (int t = 0; t < settling_ticks; t++)
+        update_tick();
+}
+
+// Level 12 is the goal; level 0, with its one enemy, is the level the
+// window measurement of the real program plays.
+void game_tick(benchmark::State &state)
+{
+    enter_level(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        update_tick();
+    state.counters["enemies_left"] = enemies_left;
+}
+BENCHMARK(game_tick)->ArgName("level")->Arg(12)->Arg(0);
+
+void game_frame(benchmark::State &state)
+{
+    enter_level(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        draw_frame(back_buffer);
+}
+BENCHMARK(game_frame)->ArgName("level")->Arg(12)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// Half a minute into the intro, with the story in the middle of the picture.
+void intro_frame(benchmark::State &state)
+{
+    start_fresh();
+    screen_state = screen_intro;
+    for (int t = 0; t < 30000; t++)
+        update_tick();
+    for (auto _ : state)
+        draw_frame(back_buffer);
+}
+BENCHMARK(intro_frame)->Unit(benchmark::kMicrosecond);
+
+// The updates the loop runs back to back after a 300 ms stall.
+void level_12_catch_up_300_ticks(benchmark::State &state)
+{
+    enter_level(12);
+    for (auto _ : state)
+        for (int t = 0; t < 300; t++)
+            update_tick();
+}
+BENCHMARK(level_12_catch_up_300_ticks)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    start_library();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,339 @@
+// test_soak.cpp: millions of ticks of random input from the intro through every level, the invariants checked every tick.
+//
+// Each run is one life of the program: the intro, the menu (where "QUIT GAME"
+// ends the run, as it ends the program), then the game, in which a hunter
+// walks to the enemies, puts the pointer on their hit points and fires, so
+// that every level is cleared by the rules and play goes on past level 12.
+// Random segments interrupt the hunt, and random keys sound through it.  A
+// frame is drawn into the back buffer now and then, so the drawing is soaked
+// too.  Under the sanitizer build every table read is checked as well.
+//
+// KRELLWICK_SOAK_TICKS sets the number of ticks (2 000 000 by default) and
+// KRELLWICK_SOAK_SEED the input's seed, for a longer or another run.
+#include "support/headless.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "frame/frame_state.h"
+#include "frame/loop.h"
+#include "frame/startup.h"
+#include "front/front_state.h"
+#include "world/level.h"
+#include "world/state.h"
+
+namespace {
+
+long long setting(const char *name, long long fallback)
+{
+    const char *text = std::getenv(name);
+    return (text && *text) ? std::atoll(text) : fallback;
+}
+
+bool finite_all(const float *values, int first, int last)
+{
+    for (int i = first; i <= last; i++)
+        if (!std::isfinite(values[i]))
+            return false;
+    return true;
+}
+
+// The first invariant of the frame, the menu and the world that does not
+// hold, or null.  Cheap enough for every tick.
+const char *broken_invariant()
+{
+    if (screen_state < screen_intro || screen_state > screen_game)
+        return "screen_state is not 1, 2 or 3";
+    if (menu_cursor < 0 || menu_cursor > 2)
+        return "menu_cursor is outside 0..2";
+    if (enemy_count < 0 || enemy_count > max_enemies)
+        return "enemy_count is outside 0..500";
+    int living = 0;
+    for (int i = 1; i <= enemy_count; i++) {
+        if (enemy_alive[i] != 0 && enemy_alive[i] != 1)
+            return "enemy_alive is neither 0 nor 1";
+        living += enemy_alive[i];
+    }
+    if (enemies_left != living)
+        return "enemies_left differs from the living slots 1..enemy_count";
+    if (!finite_all(enemy_x, 1, enemy_count) || !finite_all(enemy_y, 1, enemy_count) ||
+        !finite_all(enemy_vx, 1, enemy_count) || !finite_all(enemy_vy, 1, enemy_count))
+        return "an enemy's position or speed is not finite";
+    if (!std::isfinite(player_x) || !std::isfinite(player_y) || !std::isfinite(player_vx) ||
+        !std::isfinite(player_vy) || !std::isfinite(player_velocity))
+        return "the player's position or speed is not finite";
+    if (!std::isfinite(health) || !std::isfinite(armour) || !std::isfinite(aim_angle))
+        return "health, armour or the aim is not finite";
+    if (walk_frame < 0 || walk_frame > 5 || walk_frame != std::floor(walk_frame))
+        return "walk_frame is not one of 0..5";
+    if (walk_frame_ticks < -60 || walk_frame_ticks > 60)
+        return "walk_frame_ticks is outside -60..60";
+    if (left_gun_ammo < 0 || right_gun_ammo < 0)
+        return "a pistol's rounds are below 0";
+    if (left_gun_ammo > 13 || right_gun_ammo > 13)
+        return "a pistol holds more than 13 rounds";
+    if (clock_millis < 0 || clock_millis > 1000 || clock_seconds < 0 || clock_seconds > 59 ||
+        clock_minutes < 0)
+        return "the level clock is out of range";
+    if (level < 0)
+        return "level is below 0";
+    return nullptr;
+}
+
+// A particle that goes bad stays bad (a NaN never compares its way out), so
+// the 6000 particle values are checked now and then rather than every tick.
+const char *broken_particle()
+{
+    const float *layers[] = {particle_a_x,     particle_a_y,     particle_a_radius,
+                             particle_a_speed, particle_a_accel, particle_a_growth,
+                             particle_b_x,     particle_b_y,     particle_b_radius,
+                             particle_b_speed, particle_b_accel, particle_b_growth};
+    for (const float *values : layers)
+        if (!finite_all(values, 1, particle_slots))
+            return "a particle value is not finite";
+    return nullptr;
+}
+
+void set_key(int scancode, bool held)
+{
+    key[scancode] = held ? static_cast<char>(0x80) : 0;
+}
+
+// The input of the soak: random holds of the game's keys, a wandering
+// pointer and buttons, and the hunter that clears the levels.
+class soak_input {
+public:
+    explicit soak_input(unsigned seed) : rng(seed) {}
+
+    // A new life of the program: the intro scrolls on for a random while
+    // before SPACE may end it, so that its frames are drawn at many scrolls.
+    void start_run() { intro_left = below(25000); }
+
+    // Sets key[], mouse_x, mouse_y and mouse_b for the next tick.
+    void choose()
+    {
+        if (--segment_left <= 0)
+            start_segment();
+        wander();
+        if (screen_state == screen_intro && intro_left > 0) {
+            intro_left--;
+            set_key(KEY_SPACE, false);
+        }
+        if (screen_state == screen_game && hunting)
+            hunt();
+    }
+
+    long long shots = 0;
+
+private:
+    std::mt19937 rng;
+    long segment_left = 0;
+    bool hunting = false;
+    int target = 0;
+    unsigned since_choice = 0;
+    long intro_left = 0;
+
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; }
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+    // Each key is held with its own odds for a whole segment; ENTER and the
+    // menu keys rarely, so that the intro and the menu last a while.  ESC is
+    // left out: it ends the program at the head of the loop's next pass.
+    struct key_odds {
+        int scancode;
+        double held;
+    };
+    static constexpr key_odds odds[] = {
+        {KEY_A, 0.3},    {KEY_D, 0.3},    {KEY_SPACE, 0.15}, {KEY_M, 0.2},    {KEY_R, 0.1},
+        {KEY_F1, 0.15},  {KEY_ENTER, 0.08}, {KEY_UP, 0.1},   {KEY_DOWN, 0.1},
+    };
+
+    void start_segment()
+    {
+        hunting = chance(0.75);
+        segment_left = hunting ? 500 + below(5000) : 1 + below(3000);
+        for (const key_odds &k : odds)
+            set_key(k.scancode, chance(k.held));
+        mouse_x = below(320);
+        mouse_y = below(240);
+        mouse_b = 0;
+    }
+
+    // Within a segment keys change now and then, the pointer moves and the
+    // buttons flicker: presses, releases, both buttons, moves mid-shot.
+    void wander()
+    {
+        if (chance(0.01)) {
+            const key_odds &k = odds[below(sizeof odds / sizeof odds[0])];
+            set_key(k.scancode, !key[k.scancode]);
+        }
+        if (chance(0.05)) {
+            mouse_x = below(320);
+            mouse_y = below(240);
+        } else if (chance(0.3)) {
+            mouse_x = std::min(319, std::max(0, mouse_x + below(5) - 2));
+            mouse_y = std::min(239, std::max(0, mouse_y + below(5) - 2));
+        }
+        if (chance(0.03))
+            mouse_b = below(4);
+    }
+
+    // The living enemy nearest the player across.
+    int nearest_enemy() const
+    {
+        int best = 0;
+        for (int i = enemy_count; i >= 1; i--)
+            if (enemy_alive[i] == 1 &&
+                (best == 0 || std::fabs(enemy_x[i] - player_x) < std::fabs(enemy_x[best] - player_x)))
+                best = i;
+        return best;
+    }
+
+    // A press of whichever pistol can fire: a button counts only after a
+    // tick without it, and an empty pair is reloaded with R first.
+    void fire()
+    {
+        mouse_b = 0;
+        if (left_gun_ammo == 0 && right_gun_ammo == 0 && !reload_requested) {
+            set_key(KEY_R, true);
+            return;
+        }
+        set_key(KEY_R, false);
+        if (left_button_down == 0 && left_gun_recoil == 0 && (left_gun_ammo > 0 || reload_requested))
+            mouse_b = 1;
+        else if (right_button_down == 0 && right_gun_recoil == 0 && (right_gun_ammo > 0 || reload_requested))
+            mouse_b = 2;
+        if (mouse_b != 0)
+            shots++;
+    }
+
+    void hunt()
+    {
+        // Past the last level nobody is left to hunt: random play only.
+        if (level >= level_table_size)
+            return;
+        if (briefing_active == 1) {
+            set_key(KEY_SPACE, true);
+            return;
+        }
+        if (enemies_left == 0) {
+            set_key(KEY_ENTER, true);
+            return;
+        }
+        set_key(KEY_ENTER, false);
+        // The nearest enemy is chosen afresh once its predecessor is dead
+        // and every 64 ticks, as the enemies jump about.
+        if (target > enemy_count || enemy_alive[target] != 1 || (++since_choice & 63) == 0)
+            target = nearest_enemy();
+        if (target == 0)
+            return;
+        // The hit point in picture pixels; the square around the pointer
+        // forgives the player's move of this tick.
+        const int x = static_cast<int>(std::lround(enemy_x[target] + 1 - (player_x - 160)));
+        const int y = static_cast<int>(std::lround(enemy_y[target] - 3 - (player_y - 160)));
+        set_key(KEY_A, x < 10);
+        set_key(KEY_D, x > 309);
+        if (x < 0 || x > 319 || y < 0 || y > 239) {
+            mouse_b = 0;
+            return;
+        }
+        mouse_x = x;
+        mouse_y = y;
+        fire();
+    }
+};
+
+constexpr soak_input::key_odds soak_input::odds[];
+
+struct soak_totals {
+    long long ticks = 0, runs = 0, quits = 0, kills = 0;
+    long long frames[4] = {};   // by screen drawn
+    long long runs_past_last_level = 0;
+    int highest_level = 0;
+};
+
+// The soak is cut into parts that ctest runs side by side, each a whole
+// soak of its own with its own seed: every part must clear level 12.
+enum { soak_parts = 4 };
+
+class soak_test : public headless_test, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        headless_test::SetUp();
+        make_bitmaps();
+        load_archive(KRELLWICK_GAME_ARCHIVE);
+    }
+
+    // Program start again, keeping the bitmaps and the archive made once.
+    static void start_run()
+    {
+        BITMAP *picture = back_buffer;
+        BITMAP *backdrop = menu_backdrop;
+        DATAFILE *archive = images;
+        reset_game_state();
+        back_buffer = picture;
+        menu_backdrop = backdrop;
+        images = archive;
+        screen_state = screen_intro;
+    }
+};
+
+TEST_P(soak_test, random_play_through_every_level_keeps_the_world_sound)
+{
+    const long long total_ticks = setting("KRELLWICK_SOAK_TICKS", 2000000) / soak_parts;
+    const unsigned seed = static_cast<unsigned>(setting("KRELLWICK_SOAK_SEED", 714)) + GetParam();
+    soak_input input(seed);
+    soak_totals totals;
+    std::mt19937 run_lengths(seed + 1000);
+
+    while (totals.ticks < total_ticks) {
+        start_run();
+        input.start_run();
+        totals.runs++;
+        // Past the last level a run plays on for a while, then ends.
+        const long long after_last_level = 1000 + run_lengths() % 30000;
+        long long past_last_level = 0;
+        while (totals.ticks < total_ticks && past_last_level < after_last_level) {
+            input.choose();
+            update_tick();
+            totals.ticks++;
+            if (const char *broken = broken_invariant())
+                FAIL() << broken << " after tick " << totals.ticks << " (seed " << seed << ", level "
+                       << level << ", screen " << screen_state << ")";
+            if (totals.ticks % 997 == 0) {
+                draw_frame(back_buffer);
+                totals.frames[screen_state]++;
+                if (const char *broken = broken_particle())
+                    FAIL() << broken << " after tick " << totals.ticks << " (seed " << seed << ")";
+            }
+            if (game_running != 1) {
+                totals.quits++;
+                break;
+            }
+            if (screen_state == screen_game && level >= level_table_size)
+                past_last_level++;
+        }
+        if (past_last_level > 0)
+            totals.runs_past_last_level++;
+        totals.kills += score / 10;
+        if (screen_state == screen_game && level > totals.highest_level)
+            totals.highest_level = level;
+    }
+
+    std::printf("soak part %d (seed %u): %lld ticks, %lld runs (%lld quit from the menu, %lld past level 12), "
+                "highest level %d, %lld shots, %lld kills, frames %lld intro, %lld menu, %lld game\n",
+                GetParam(), seed, totals.ticks, totals.runs, totals.quits, totals.runs_past_last_level,
+                totals.highest_level, input.shots, totals.kills, totals.frames[screen_intro],
+                totals.frames[screen_menu], totals.frames[screen_game]);
+    EXPECT_GE(totals.runs_past_last_level, 1) << "no run cleared level 12 in " << totals.ticks << " ticks";
+}
+
+INSTANTIATE_TEST_SUITE_P(parts, soak_test, ::testing::Range(0, static_cast<int>(soak_parts)));
+
+}  // namespace
