@@ -1,5 +1,6 @@
 // test_front.cpp: the intro's prompt, scroll, story and exit, and the menu's keys, latch and drawing.
 #include "support/headless.h"
+#include "support/pixels.h"
 
 #include <cstring>
 
@@ -12,18 +13,7 @@
 
 namespace {
 
-class front_test : public screen_test {
-protected:
-    // Whether any pixel of the rectangle has the colour.
-    static bool colour_in(int x1, int y1, int x2, int y2, int colour)
-    {
-        for (int y = y1; y <= y2; y++)
-            for (int x = x1; x <= x2; x++)
-                if (getpixel(back_buffer, x, y) == colour)
-                    return true;
-        return false;
-    }
-};
+using front_test = screen_test;
 
 TEST_F(front_test, the_prompt_climbs_and_falls_one_level_every_third_tick_in_a_930_tick_cycle)
 {
@@ -96,11 +86,11 @@ TEST_F(front_test, the_first_frame_shows_tag_and_title_and_the_story_below_the_e
 {
     draw_frame(back_buffer);
     const int red = makecol(255, 100, 100);
-    EXPECT_TRUE(colour_in(130, 210, 190, 217, red));    // tag
-    EXPECT_FALSE(colour_in(130, 218, 190, 219, red));
-    EXPECT_TRUE(colour_in(120, 220, 200, 227, red));    // title
-    EXPECT_FALSE(colour_in(0, 0, 319, 239, makecol(244, 169, 11)));
-    EXPECT_TRUE(colour_in(30, 225, 290, 232, makecol(100, 100, 100)));   // prompt at its first grey
+    EXPECT_TRUE(colour_in(back_buffer, {130, 210, 190, 217}, red));    // tag
+    EXPECT_FALSE(colour_in(back_buffer, {130, 218, 190, 219}, red));
+    EXPECT_TRUE(colour_in(back_buffer, {120, 220, 200, 227}, red));    // title
+    EXPECT_FALSE(colour_in(back_buffer, {0, 0, 319, 239}, makecol(244, 169, 11)));
+    EXPECT_TRUE(colour_in(back_buffer, {30, 225, 290, 232}, makecol(100, 100, 100)));   // prompt at its first grey
 }
 
 TEST_F(front_test, story_lines_show_a_fringe_on_the_left_of_their_face)
@@ -108,8 +98,8 @@ TEST_F(front_test, story_lines_show_a_fringe_on_the_left_of_their_face)
     intro_scroll = -100.0f;   // the first story line's top at y 170
     draw_frame(back_buffer);
     const int face = makecol(244, 169, 11), fringe = makecol(100, 100, 200);
-    EXPECT_TRUE(colour_in(0, 170, 319, 177, face));
-    EXPECT_FALSE(colour_in(0, 160, 319, 169, face));
+    EXPECT_TRUE(colour_in(back_buffer, {0, 170, 319, 177}, face));
+    EXPECT_FALSE(colour_in(back_buffer, {0, 160, 319, 169}, face));
     // Every run of face pixels has a fringe pixel just left of it.
     for (int y = 170; y <= 177; y++) {
         for (int x = 1; x < 320; x++) {
@@ -125,7 +115,7 @@ TEST_F(front_test, an_element_just_above_the_top_edge_is_truncated_to_row_0)
     intro_scroll = -210.5f;   // the tag's sum is -0.5, drawn at y 0
     draw_frame(back_buffer);
     // The brackets' and letters' seventh rows reach row 6 only when drawn at y 0.
-    EXPECT_TRUE(colour_in(130, 6, 190, 6, makecol(255, 100, 100)));
+    EXPECT_TRUE(colour_in(back_buffer, {130, 6, 190, 6}, makecol(255, 100, 100)));
 }
 
 TEST_F(front_test, up_and_down_wrap_and_up_wins_when_both_are_held)
@@ -208,11 +198,11 @@ TEST_F(front_test, the_selected_row_stands_out_left_in_light_red)
     menu_cursor = 1;
     draw_frame(back_buffer);
     const int white = makecol(255, 255, 255), light_red = makecol(255, 120, 120);
-    EXPECT_TRUE(colour_in(190, 160, 270, 167, white));
-    EXPECT_FALSE(colour_in(185, 160, 189, 167, white));
-    EXPECT_TRUE(colour_in(185, 170, 265, 177, light_red));
-    EXPECT_FALSE(colour_in(185, 170, 319, 177, white));
-    EXPECT_TRUE(colour_in(190, 180, 270, 187, white));
+    EXPECT_TRUE(colour_in(back_buffer, {190, 160, 270, 167}, white));
+    EXPECT_FALSE(colour_in(back_buffer, {185, 160, 189, 167}, white));
+    EXPECT_TRUE(colour_in(back_buffer, {185, 170, 265, 177}, light_red));
+    EXPECT_FALSE(colour_in(back_buffer, {185, 170, 319, 177}, white));
+    EXPECT_TRUE(colour_in(back_buffer, {190, 180, 270, 187}, white));
     // The black bar and top line cover the backdrop's left columns and top row.
     const int black = makecol(0, 0, 0);
     for (int x = 39; x <= 44; x++)

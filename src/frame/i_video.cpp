@@ -7,19 +7,20 @@
 
 display_kind display_opened = display_none;
 
-static std::string try_mode(int card, const char *name, std::string *reason)
+// Whether the mode opened; if not, the library's reason.
+static bool try_mode(int card, std::string *reason)
 {
     if (set_gfx_mode(card, display_w, display_h, 0, 0) == 0)
-        return "";
+        return true;
     *reason = allegro_error[0] ? allegro_error : "no reason given";
-    return name;
+    return false;
 }
 
 std::string open_display(bool fullscreen)
 {
     std::string reason;
     if (fullscreen) {
-        if (try_mode(GFX_AUTODETECT_FULLSCREEN, "full-screen", &reason).empty()) {
+        if (try_mode(GFX_AUTODETECT_FULLSCREEN, &reason)) {
             display_opened = display_fullscreen;
             set_mouse_range(0, 0, 319, 239);
             return "";
@@ -27,7 +28,7 @@ std::string open_display(bool fullscreen)
     }
 
     std::string window_reason;
-    if (try_mode(GFX_AUTODETECT_WINDOWED, "window", &window_reason).empty()) {
+    if (try_mode(GFX_AUTODETECT_WINDOWED, &window_reason)) {
         display_opened = display_window;
         set_mouse_range(-2500, -2500, 2800, 2800);
         return "";

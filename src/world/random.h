@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-enum { random_max = 32767 };
-
 // The generator's state: the portable linear congruence of the C standard's
 // example rand.  Only the functions below change it.
 extern uint32_t generator_state;
