@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # build.sh: sets up a Debian machine for Krellwick, builds it, and plays it or runs its tests.
 #
 #   ./build.sh play          install what is missing, build, start the game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench_game.cpp: the game's hot paths: a game tick and frame of levels 12 and 0, an intro frame, a 300-tick catch-up.
 //
 // The library runs headless (SYSTEM_NONE): frames go into the 320 x 240 back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_archive_check.cpp: the archive check on damaged and sound archives, and the library's loader on every archive it passes.
 #include "support/headless.h"
 

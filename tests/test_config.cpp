@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_config.cpp: the display choice read from config.ini.
 #include "support/headless.h"
 

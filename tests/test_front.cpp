@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_front.cpp: the intro's prompt, scroll, story and exit, and the menu's keys, latch and drawing.
 #include "support/headless.h"
 #include "support/pixels.h"

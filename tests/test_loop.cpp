@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_loop.cpp: the main loop's pass, the dispatch by screen and the end-of-update latches.
 #include "support/headless.h"
 

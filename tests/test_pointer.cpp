@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_pointer.cpp: the pointer brought into picture coordinates from a window and from full-screen.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_render_figures.cpp: the player's arms, legs and body, and the enemies facing him.
 #include "support/render_test.h"
 

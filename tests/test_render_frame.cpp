@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_render_frame.cpp: the game screen's layers, back to front, in one drawn frame.
 #include "support/render_test.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_render_hud.cpp: health, armour and score, the clock's formats, the rounds and icons, F1 and the crosshair.
 #include "support/render_test.h"
 

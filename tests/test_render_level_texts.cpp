@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_render_level_texts.cpp: every level's briefing and result screen, their shadows and when they show.
 #include "support/render_test.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_render_map.cpp: the tile map's cells and strips around the camera, the F1 grid, and the particles.
 #include "support/render_test.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_soak.cpp: millions of ticks of random input from the intro through every level, the invariants checked every tick.
 //
 // Each run is one life of the program: the intro, the menu (where "QUIT GAME"

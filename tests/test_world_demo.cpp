@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_world_demo.cpp: the recorded session through levels 0 to 2, and the session player's own reports.
 #include "support/world_play.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_world_enemies.cpp: the hit square, contact drain, jump chance and speeds, landing and draw order.
 #include "support/world_play.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_world_level.cpp: the level table and what a level start resets, places and leaves alone.
 #include "support/world_play.h"
 

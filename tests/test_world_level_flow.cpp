@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_world_level_flow.cpp: the level clock, the briefing and cleared gates, and the level advance.
 #include "support/world_play.h"
 

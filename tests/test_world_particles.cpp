@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_world_particles.cpp: seeding, rise, growth, slowing and recycling of the two particle layers.
 #include "support/world_play.h"
 

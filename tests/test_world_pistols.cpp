@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_world_pistols.cpp: one shot per press, the 100-tick period, reloads, both buttons and the aim.
 #include "support/world_play.h"
 

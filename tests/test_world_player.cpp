@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_world_player.cpp: the player's fall, jump, walk, wall stops, animation, facing and camera.
 #include "support/world_play.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_world_tile_map.cpp: the arena layout and the cell lookup.
 #include "support/world_play.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """count_instructions.py: instructions per call of the benchmarks' measured functions, counted by callgrind.
 
 Timings on a shared machine wander by tens of percent; instruction counts

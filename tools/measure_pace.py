@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """measure_pace.py: runs the game in a window under Xvfb on the game screen and prints its pace, CPU share and memory.
 
 Needs a build with the pace report compiled in:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // px2bmp.cpp: build-time tool: turns a text pixel-art picture into a 24-bit BMP file for the dat tool.
 //
 // A picture file holds an optional palette and the picture, one character a pixel:

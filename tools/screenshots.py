@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """screenshots.py: plays the real program under Xvfb and saves the README's screenshots.
 
 usage: python3 tools/screenshots.py --program build/krellwick --build build [--out docs/screenshots]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # uninstall.cmake: removes every file that the last `cmake --install` listed in its manifest.
 set(manifest ${CMAKE_ARGV3})
 if(NOT EXISTS "${manifest}")

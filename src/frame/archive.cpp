@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // archive.cpp: entry lookup in the loaded image archive.
 #include "frame/archive.h"
 

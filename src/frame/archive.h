@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // archive.h: the image archive's entry numbers and the check that an archive is safe and complete to load.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // archive_check.cpp: walks an image archive's bytes without the library, so load_datafile only ever sees one it reads whole.
 #include "frame/archive.h"
 

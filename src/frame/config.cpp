@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // config.cpp: reading the display choice from "config.ini".
 #include "frame/config.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // config.h: the one configuration key: full-screen or window.
 #pragma once
 

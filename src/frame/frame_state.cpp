@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // frame_state.cpp: the program frame's globals and their start values.
 #include "frame/frame_state.h"
 

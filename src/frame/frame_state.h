@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // frame_state.h: the program frame's globals: ticks, screen, latches, the back buffer and the archive.
 #pragma once
 

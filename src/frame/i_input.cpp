@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // i_input.cpp: polling the mouse and bringing the pointer into picture coordinates.
 #include "frame/i_input.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // i_input.h: the platform edge for the pointer: mouse_x and mouse_y in picture coordinates.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // i_system.cpp: the tick callback on the library's timer thread, and the rest between passes.
 #include "frame/i_system.h"
 

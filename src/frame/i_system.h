@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // i_system.h: the platform edge for time: the 1 ms tick callback and the rest between passes.
 #pragma once
 

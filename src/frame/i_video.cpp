@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // i_video.cpp: opening the 640 x 480 16-bit display and stretching the picture onto it.
 #include "frame/i_video.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // i_video.h: the platform edge for the display: opening it and showing a frame.
 #pragma once
 

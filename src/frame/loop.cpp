@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // loop.cpp: one pass of the main loop, the update dispatch with its latches, and the frame.
 #include "frame/loop.h"
 

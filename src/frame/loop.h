@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // loop.h: the fixed-rate main loop and the dispatch of updates and frames by screen.
 #pragma once
 

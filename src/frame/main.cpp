@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main.cpp: the program: start-up, the main loop until ESC or "QUIT GAME", exit status 0.
 #include <allegro.h>
 

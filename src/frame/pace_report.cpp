@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pace_report.cpp: the pace lines: ticks consumed, milliseconds elapsed and frames per second, from inside the loop.
 #include "frame/pace_report.h"
 

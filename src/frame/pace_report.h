@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pace_report.h: with KRELLWICK_PACE_REPORT, lines on standard error that set ticks consumed against real time.
 #pragma once
 

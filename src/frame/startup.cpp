@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // startup.cpp: start-up in its order, and the messages that end a start-up which cannot go on.
 #include "frame/startup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // startup.h: bringing up the library, the display, the bitmaps, the archive and the timer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // front_state.cpp: the intro's and the menu's globals and their start values.
 #include "front/front_state.h"
 

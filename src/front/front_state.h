@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // front_state.h: the intro's and the menu's globals.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // intro.cpp: the intro story: the pulsing prompt, the scroll, SPACE to the menu, and its drawing.
 #include "front/intro.h"
 

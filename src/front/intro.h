@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // intro.h: the intro story screen: its update and its drawing.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // menu.cpp: the menu: UP, DOWN and ENTER with the key latch, the backdrop, and the drawing.
 #include "front/menu.h"
 

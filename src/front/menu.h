@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // menu.h: the menu screen and its gradient backdrop.
 #pragma once
 

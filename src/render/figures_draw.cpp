@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // figures_draw.cpp: drawing the player (arms, legs, body) and the living enemies.
 #include "render/figures_draw.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // figures_draw.h: drawing the player (arms, legs, body) and the enemies.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // hud_draw.cpp: drawing health, armour, score, clock, rounds, pistol icons, F1 readout and crosshair.
 #include "render/hud_draw.h"
 

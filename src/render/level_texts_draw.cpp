@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // level_texts_draw.cpp: drawing each level's briefing and result screen.
 #include "render/level_texts_draw.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // level_texts_draw.h: drawing the briefing and result screens of the levels.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // particles_draw.cpp: drawing the two layers of rising discs behind the map.
 #include "render/particles_draw.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // particles_draw.h: drawing the two layers of ambient particles.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pivot.cpp: turning a sprite about one of its pixels, for picture points on either side of the edge.
 #include "render/pivot.h"
 

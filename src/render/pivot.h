@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pivot.h: turning a sprite about one of its pixels, for picture points on either side of the edge.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tile_map_draw.cpp: drawing the 11 x 9 cells around the camera, and the F1 grid.
 #include "render/tile_map_draw.h"
 

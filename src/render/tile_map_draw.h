@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tile_map_draw.h: drawing the cells around the camera, and the F1 grid.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // enemies.cpp: the enemies.
 #include "world/enemies.h"
 

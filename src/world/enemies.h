@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // enemies.h: the enemies' hits, contact, jumps and motion.
 #pragma once
 

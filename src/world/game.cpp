@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // game.cpp: one update of the game screen: level start, world update, enemies, aim.
 #include "world/game.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // game.h: one update of the game screen, its steps in their order.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // level.cpp: the level table and the level start.
 #include "world/level.h"
 

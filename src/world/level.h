@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // level.h: the level table and the level start.
 #pragma once
 

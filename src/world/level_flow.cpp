@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // level_flow.cpp: the level's gates and clock.
 #include "world/level_flow.h"
 

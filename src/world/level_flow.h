@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // level_flow.h: the briefing and cleared gates, the level clock and the level advance.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // particles.cpp: seeding and motion of the ambient particles.
 #include "world/particles.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // particles.h: the two layers of rising discs behind the map: seeding and motion.
 #pragma once
 

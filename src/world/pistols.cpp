@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pistols.cpp: the pistols and the aim.
 #include "world/pistols.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pistols.h: the two pistols (reload, recoil, triggers) and the aim angle.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player.cpp: the player's movement and the camera.
 #include "world/player.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // player.h: the player's facing, walk, jump, fall, wall and floor tests, and the camera.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // random.cpp: the game's generator's state and its reset; the draw itself is inline in random.h.
 //
 // Our own rather than the C library's, so that every platform and every run

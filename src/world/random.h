@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // random.h: the one generator the whole game draws from, 0..32767, the same sequence every run.
 #pragma once
 

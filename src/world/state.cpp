@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // state.cpp: the game world's globals and their start values.
 #include "world/state.h"
 

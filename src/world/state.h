@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // state.h: the game world's globals: player, camera, pistols, level and clock, enemies, map, particles.
 //
 // Positions are world pixels (x right, y down; the arena floor's top is y 1600),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tile_map.cpp: the arena layout and the cell lookup.
 #include "world/tile_map.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tile_map.h: the arena's grid of tiles: its layout and the lookup of one cell.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // demo_player.cpp: reads a recorded session and plays it through the game's own input path.
 #include "support/demo_player.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // demo_player.h: replays a recorded session of keys, pointer and buttons tick by tick, with its checkpoints.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // headless.cpp: starting the library without a display for the tests, and the per-test fixture.
 #include "support/headless.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // headless.h: the library without a display, and a fixture that gives every test the start state.
 #pragma once
 

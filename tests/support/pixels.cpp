@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pixels.cpp: reading a drawn picture back in tests.
 #include "support/pixels.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pixels.h: reading a drawn picture back in tests: colours in a rectangle, their centre, and texts.
 #pragma once
 

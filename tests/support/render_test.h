@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // render_test.h: the fixture of the drawing tests: the test archive, a cleared picture, and its colours.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // test_main.cpp: the test program's entry point.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // world_play.cpp: the game world's fixture: starting levels and running game ticks.
 #include "support/world_play.h"
 

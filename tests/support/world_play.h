@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // world_play.h: a fixture for the game world's tests: levels started and played through the game screen.
 #pragma once
 

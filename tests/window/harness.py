@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """harness.py: runs the real program under its own Xvfb, drives it with xdotool and reads its screen.
 
 Window tests poll the screen against a deadline instead of sleeping fixed

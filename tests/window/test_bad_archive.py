@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """test_bad_archive.py: a missing or damaged images.dat ends the program with status 1 and one clear line, never a signal."""
 
 import os

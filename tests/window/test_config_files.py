@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """test_config_files.py: odd config.ini files, and none at all, still start the game, which quits on ESC with 0."""
 
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """test_install.py: an install into a temporary prefix gives a working krellwick command, its desktop entry, icon and man page."""
 
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """test_play.py: a player starts a game, leaves the briefing, walks to the level 0 enemy, shoots it,
 sees the result screen with the score and goes on to level 1's briefing; ESC ends with 0.
 

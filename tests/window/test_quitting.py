@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """test_quitting.py: ESC on the intro and on the menu, and "QUIT GAME", each end the program with 0."""
 
 from harness import INTRO_BLUE, LIGHT_RED, Xvfb, run, running_game

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """test_screens.py: the real program in a window: intro, menu moves, START GAME, the game screen, ESC."""
 
 from harness import (BLACK, BRIEFING_BACKDROP, GAME_BACKGROUND, INTRO_BLUE, LIGHT_RED, WHITE, Xvfb,
