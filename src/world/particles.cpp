@@ -52,8 +52,10 @@ bool rise(float &y, float &radius, float &speed, float accel, float growth)
 
 void seed_particles()
 {
-    // Layer B is seeded with its own recycling growth, so the few that start
-    // exactly on the bottom edge shrink like every other layer-B disc.
+    // Layer B is seeded with radius 1, so the first update recycles every
+    // one of its particles (radius at most 1), even one seeded exactly on the
+    // bottom edge, which shrinks below 1 first: the growth seeded here is never
+    // used, and the recycling formula serves as well as any.
     for (int32_t i = particle_slots; i >= 1; i--) {
         place_particle(layer_a, i, 1.0f);
         place_particle(layer_b, i, 1.0f);
