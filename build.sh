@@ -13,7 +13,7 @@ set -eu
 
 cd "$(dirname "$0")"
 
-packages="build-essential cmake pkg-config liballegro4-dev libgtest-dev libbenchmark-dev
+packages="build-essential cmake pkg-config liballegro4-dev libpng-dev libgtest-dev libbenchmark-dev
 python3 xvfb xdotool x11-apps x11-utils"
 
 install_missing() {

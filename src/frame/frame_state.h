@@ -30,6 +30,13 @@ extern uint8_t right_button_down;
 // Set by the menu when it acts on a key; cleared once UP, DOWN and ENTER are all up.
 extern uint8_t menu_key_latch;
 
+// An end asked for from outside the game, as ESC asks it from inside: 0 for
+// none, quit_by_close for the window's close button, else the number of the
+// signal that asked.  Written from the library's threads and from signal
+// handlers, so it is a lock-free atomic.
+enum { quit_by_close = -1 };
+extern std::atomic<int> quit_request;
+
 // Puts every frame variable back to its start value (the bitmaps and the
 // archive to null; nothing is freed).  Runs at program start and in tests.
 void reset_frame_state();

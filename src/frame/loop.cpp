@@ -70,7 +70,7 @@ void draw_frame(BITMAP *target)
 
 bool run_loop_pass()
 {
-    if (game_running != 1 || key[KEY_ESC]) {
+    if (game_running != 1 || key[KEY_ESC] || quit_request.load() != 0) {
         report_pace_at_end();
         return false;
     }

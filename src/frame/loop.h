@@ -10,6 +10,7 @@ void update_tick();
 // Draws the current screen into target and shows it on the display.
 void draw_frame(BITMAP *target);
 
-// One pass of the main loop: the head tests (game_running, ESC), every
-// pending tick, one frame and the rest.  Returns false when the loop ends.
+// One pass of the main loop: the head tests (game_running, ESC, an end asked
+// for from outside), every pending tick, one frame and the rest.  Returns
+// false when the loop ends.
 bool run_loop_pass();

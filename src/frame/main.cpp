@@ -1,12 +1,25 @@
 // SPDX-License-Identifier: MIT
-// main.cpp: the program: start-up, the main loop until ESC or "QUIT GAME", exit status 0.
+// main.cpp: the program: the command line, start-up, the main loop until ESC or "QUIT GAME", exit status 0.
 #include <allegro.h>
 
+#include <cstdio>
+
 #include "frame/loop.h"
+#include "frame/options.h"
 #include "frame/startup.h"
 
-int main()
+int main(int argc, char **argv)
 {
+    // Read before the library starts, so --help and a wrong option need no display.
+    switch (read_command_line(argc, argv, stdout, stderr)) {
+    case command_line_done:
+        return 0;
+    case command_line_wrong:
+        return 2;
+    case command_line_run:
+        break;
+    }
+
     reset_game_state();
     init_game();
 

@@ -13,6 +13,7 @@
 #include "frame/frame_state.h"
 #include "frame/i_system.h"
 #include "frame/i_video.h"
+#include "frame/options.h"
 #include "front/front_state.h"
 #include "world/random.h"
 #include "world/state.h"
@@ -53,7 +54,11 @@ void init_game()
     install_mouse();
     set_color_depth(16);
 
-    const bool fullscreen = read_fullscreen_choice();
+    // The configuration is read (and made the library's) either way; the
+    // command line's --window or --fullscreen then wins for this run.
+    bool fullscreen = read_fullscreen_choice();
+    if (options.display != display_from_config)
+        fullscreen = options.display == display_choose_fullscreen;
 
     // Check the archive before a window opens, so a broken install says so
     // at once; the library's loader would crash on a damaged file.

@@ -17,7 +17,7 @@ def test(args):
                        capture_output=True, timeout=120)
         for path in ("games/krellwick", "lib/games/krellwick/krellwick", "share/games/krellwick/images.dat",
                      "share/games/krellwick/config.ini", "share/applications/krellwick.desktop",
-                     "share/pixmaps/krellwick.xpm", "share/man/man6/krellwick.6"):
+                     "share/icons/hicolor/48x48/apps/krellwick.png", "share/man/man6/krellwick.6"):
             assert os.path.isfile(os.path.join(prefix, path)), "the install has no " + path
 
         entry = dict(line.split("=", 1) for line in

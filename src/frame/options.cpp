@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+// options.cpp: the command line: --help, --version, the display, the scale, recordings.
+#include "frame/options.h"
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#ifndef KRELLWICK_VERSION
+#define KRELLWICK_VERSION "unknown"
+#endif
+
+run_options options;
+
+void reset_options()
+{
+    options = run_options();
+}
+
+namespace {
+
+enum {
+    option_help = 'h',
+    option_version = 'V',
+    option_window = 256,
+    option_fullscreen,
+    option_scale,
+    option_record,
+    option_replay,
+    option_timedemo,
+};
+
+const struct option long_options[] = {
+    {"help", no_argument, nullptr, option_help},
+    {"version", no_argument, nullptr, option_version},
+    {"window", no_argument, nullptr, option_window},
+    {"fullscreen", no_argument, nullptr, option_fullscreen},
+    {"scale", required_argument, nullptr, option_scale},
+    {"record", required_argument, nullptr, option_record},
+    {"replay", required_argument, nullptr, option_replay},
+    {"timedemo", required_argument, nullptr, option_timedemo},
+    {nullptr, 0, nullptr, 0},
+};
+
+const char usage_text[] =
+    "Usage: krellwick [OPTION]...\n"
+    "A side-view action game: a priest with two pistols against the hopping dead.\n"
+    "\n"
+    "  --window           open a window, whatever the configuration says\n"
+    "  --fullscreen       open the 640x480 full-screen display\n"
+    "  --scale N          show each picture pixel as N x N pixels in a window\n"
+    "                     (N from 1; 'auto' takes the largest that fits the desktop)\n"
+    "  --record FILE      play as usual and write the run's input to FILE\n"
+    "  --replay FILE      show the run recorded in FILE, in real time\n"
+    "  --timedemo FILE    play the run recorded in FILE as fast as it goes, and time it\n"
+    "  -h, --help         print this help and exit\n"
+    "  -V, --version      print the version and exit\n"
+    "\n"
+    "The game reads config.ini ([graphics] fullscreen, scale) and images.dat from\n"
+    "the folder it runs in.  Keys: SPACE, A, D, the mouse, R, M, F1, ESC quits.\n";
+
+const char version_text[] =
+    "krellwick " KRELLWICK_VERSION "\n"
+    "Copyright (c) 2026 The Krellwick developers\n"
+    "License: MIT (Expat) <https://spdx.org/licenses/MIT.html>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+command_line_result wrong(std::FILE *err, const std::string &what)
+{
+    std::fprintf(err, "krellwick: %s (see krellwick --help)\n", what.c_str());
+    return command_line_wrong;
+}
+
+// "auto" or a whole number from 1 to scale_largest_asked, nothing else.
+bool read_scale(const char *text, int *scale)
+{
+    if (std::strcmp(text, "auto") == 0) {
+        *scale = scale_auto;
+        return true;
+    }
+    if (*text < '0' || *text > '9')
+        return false;
+    char *end = nullptr;
+    errno = 0;
+    const long n = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || n < 1 || n > scale_largest_asked)
+        return false;
+    *scale = int(n);
+    return true;
+}
+
+// The option as the player wrote it, for the message.
+std::string written_option(char **argv, int index)
+{
+    return index > 0 ? argv[index - 1] : "?";
+}
+
+}  // namespace
+
+command_line_result read_command_line(int argc, char **argv, std::FILE *out, std::FILE *err)
+{
+    reset_options();
+    optind = 0;   // GNU getopt starts afresh, so tests may read several command lines
+    opterr = 0;   // the messages below are ours, one line each
+    for (;;) {
+        const int c = getopt_long(argc, argv, ":hV", long_options, nullptr);
+        if (c == -1)
+            break;
+        switch (c) {
+        case option_help:
+            std::fputs(usage_text, out);
+            return command_line_done;
+        case option_version:
+            std::fputs(version_text, out);
+            return command_line_done;
+        case option_window:
+            options.display = display_choose_window;
+            break;
+        case option_fullscreen:
+            options.display = display_choose_fullscreen;
+            break;
+        case option_scale:
+            if (!read_scale(optarg, &options.scale))
+                return wrong(err, std::string("invalid value '") + optarg +
+                                      "' for --scale: a whole number from 1, or auto");
+            break;
+        case option_record:
+            options.record_file = optarg;
+            break;
+        case option_replay:
+            options.replay_file = optarg;
+            break;
+        case option_timedemo:
+            options.timedemo_file = optarg;
+            break;
+        case ':':
+            return wrong(err, "option '" + written_option(argv, optind) + "' needs a value");
+        default: {
+            // A long option is named as written; glibc sets optopt to its own
+            // value when it was given a value it does not take, else to 0.
+            const std::string written = written_option(argv, optind);
+            if (written.rfind("--", 0) != 0)
+                return wrong(err, std::string("unknown option '-") + char(optopt) + "'");
+            if (optopt)
+                return wrong(err, "option '" + written + "' takes no value");
+            return wrong(err, "unknown option '" + written + "'");
+        }
+        }
+    }
+    if (optind < argc)
+        return wrong(err, std::string("unexpected argument '") + argv[optind] + "'");
+    if (!options.replay_file.empty() && !options.timedemo_file.empty())
+        return wrong(err, "--replay and --timedemo cannot be given together");
+    if (!options.record_file.empty() && (!options.replay_file.empty() || !options.timedemo_file.empty()))
+        return wrong(err, "--record cannot be given with --replay or --timedemo");
+    return command_line_run;
+}

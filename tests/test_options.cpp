@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+// test_options.cpp: the command line: what each form asks for, and the one-line refusals.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "frame/options.h"
+
+namespace {
+
+struct reading {
+    command_line_result result;
+    std::string out, err;
+};
+
+reading read(std::vector<std::string> words)
+{
+    words.insert(words.begin(), "krellwick");
+    std::vector<char *> argv;
+    for (std::string &w : words)
+        argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+
+    char *out_text = nullptr, *err_text = nullptr;
+    size_t out_size = 0, err_size = 0;
+    std::FILE *out = open_memstream(&out_text, &out_size);
+    std::FILE *err = open_memstream(&err_text, &err_size);
+    reading r;
+    r.result = read_command_line(int(argv.size() - 1), argv.data(), out, err);
+    std::fclose(out);
+    std::fclose(err);
+    r.out = out_text;
+    r.err = err_text;
+    std::free(out_text);
+    std::free(err_text);
+    return r;
+}
+
+TEST(options, what_each_accepted_form_asks_for)
+{
+    struct {
+        std::vector<std::string> words;
+        int display, scale;
+        std::string record, replay, timedemo;
+    } cases[] = {
+        {{}, display_from_config, scale_from_config, "", "", ""},
+        {{"--window"}, display_choose_window, scale_from_config, "", "", ""},
+        {{"--fullscreen"}, display_choose_fullscreen, scale_from_config, "", "", ""},
+        {{"--fullscreen", "--window"}, display_choose_window, scale_from_config, "", "", ""},
+        {{"--scale", "3"}, display_from_config, 3, "", "", ""},
+        {{"--scale=1"}, display_from_config, 1, "", "", ""},
+        {{"--scale", "auto"}, display_from_config, scale_auto, "", "", ""},
+        {{"--win", "--scale", "64"}, display_choose_window, 64, "", "", ""},
+        {{"--record", "run.rec"}, display_from_config, scale_from_config, "run.rec", "", ""},
+        {{"--replay=run.rec"}, display_from_config, scale_from_config, "", "run.rec", ""},
+        {{"--timedemo", "run.rec", "--window"}, display_choose_window, scale_from_config, "", "",
+         "run.rec"},
+    };
+    for (const auto &c : cases) {
+        const reading r = read(c.words);
+        const std::string line = ::testing::PrintToString(c.words);
+        EXPECT_EQ(r.result, command_line_run) << line << ": " << r.err;
+        EXPECT_EQ(options.display, c.display) << line;
+        EXPECT_EQ(options.scale, c.scale) << line;
+        EXPECT_EQ(options.record_file, c.record) << line;
+        EXPECT_EQ(options.replay_file, c.replay) << line;
+        EXPECT_EQ(options.timedemo_file, c.timedemo) << line;
+        EXPECT_EQ(r.out, "") << line;
+    }
+}
+
+TEST(options, help_and_version_answer_and_end_the_run)
+{
+    const reading help = read({"--help"});
+    EXPECT_EQ(help.result, command_line_done);
+    EXPECT_EQ(help.out.rfind("Usage: krellwick [OPTION]...\n", 0), 0u) << help.out;
+    for (const char *option : {"--window", "--fullscreen", "--scale", "--record", "--replay",
+                               "--timedemo", "--help", "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    EXPECT_EQ(help.err, "");
+
+    EXPECT_EQ(read({"-h"}).result, command_line_done);
+    const reading version = read({"--version", "--bogus"});
+    EXPECT_EQ(version.result, command_line_done);
+    EXPECT_EQ(version.out.rfind("krellwick " KRELLWICK_VERSION "\n", 0), 0u) << version.out;
+}
+
+TEST(options, a_wrong_command_line_is_one_line_naming_it)
+{
+    struct {
+        std::vector<std::string> words;
+        const char *named;
+    } cases[] = {
+        {{"--bogus"}, "'--bogus'"},
+        {{"--bogus=1"}, "'--bogus=1'"},
+        {{"-x"}, "'-x'"},
+        {{"extra"}, "'extra'"},
+        {{"--scale"}, "'--scale'"},
+        {{"--scale", "0"}, "'0'"},
+        {{"--scale", "-2"}, "'-2'"},
+        {{"--scale", "2x"}, "'2x'"},
+        {{"--scale", " 2"}, "' 2'"},
+        {{"--scale", "65"}, "'65'"},
+        {{"--scale", "99999999999999999999"}, "'99999999999999999999'"},
+        {{"--scale="}, "''"},
+        {{"--record"}, "'--record'"},
+        {{"--window=1"}, "'--window=1'"},
+        {{"--help=1"}, "'--help=1'"},
+        {{"--replay", "a", "--timedemo", "b"}, "--timedemo"},
+        {{"--record", "a", "--replay", "b"}, "--record"},
+    };
+    for (const auto &c : cases) {
+        const reading r = read(c.words);
+        const std::string line = ::testing::PrintToString(c.words);
+        EXPECT_EQ(r.result, command_line_wrong) << line;
+        EXPECT_EQ(r.out, "") << line;
+        ASSERT_FALSE(r.err.empty()) << line;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << line << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("krellwick: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << line << ": " << r.err;
+        EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
