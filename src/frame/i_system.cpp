@@ -1,28 +1,173 @@
 // SPDX-License-Identifier: MIT
-// i_system.cpp: the tick callback on the library's timer thread, and the rest between passes.
+// i_system.cpp: the tick callback on the library's timer thread, the rest between passes, the retrace wait and the display's first answer.
 #include "frame/i_system.h"
 
 #include <allegro.h>
+#include <xalleg.h>
+
+#include <time.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "frame/frame_state.h"
 
 static bool ticks_started = false;
 
+// What the loop last saw of the library's retrace count, when it saw it
+// move (monotonic milliseconds), and how long it has rested since.
+static int retrace_seen;
+static long long retrace_moved_ms;
+static int rested_without_retrace;
+
+// How far the ticks delivered lately run ahead of the clock, in microseconds:
+// each tick adds a little under its millisecond, and every microsecond that
+// passes takes one away.  A timer keeping time leaves it empty (the library's
+// ticks run 0.015% fast, hence the margin); a timer catching up a gap fills
+// it with the gap's ticks, delivered all at once.  The timer thread alone
+// touches these.
+enum { tick_weight_us = 990 };
+static long long ticks_ahead_us;
+static long long last_tick_us;
+
+static long long monotonic_us()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+static long long monotonic_ms()
+{
+    return monotonic_us() / 1000;
+}
+
 void tick_handler()
 {
+    const long long now = monotonic_us();
+    ticks_ahead_us -= now - last_tick_us;
+    if (ticks_ahead_us < 0)
+        ticks_ahead_us = 0;
+    last_tick_us = now;
+    // The gap's first catch_up_limit ticks are caught up; the rest of it
+    // passes as a pause would.
+    if (ticks_ahead_us >= catch_up_limit * 1000LL)
+        return;
+    ticks_ahead_us += tick_weight_us;
     tick_counter.fetch_add(1);
 }
 END_OF_FUNCTION(tick_handler)
 
+void reset_tick_record()
+{
+    ticks_ahead_us = 0;
+    last_tick_us = monotonic_us();
+}
+
 void start_ticks()
 {
     LOCK_FUNCTION(tick_handler);
+    reset_tick_record();
     install_int(tick_handler, 1);
     ticks_started = true;
+    retrace_seen = retrace_count;
+    retrace_moved_ms = monotonic_ms();
+    rested_without_retrace = 0;
+}
+
+// The library's timer turns a gap of more than 2^31 of its 1193181 Hz units
+// (about 1800 s) into a negative one and then stays silent, retraces and
+// callbacks alike, for up to as long again.  Removing and installing it is
+// its own way back to a fresh count.  The tick callback is the only one the
+// game installs (the X keyboard and mouse run on the library's input thread),
+// so it is the only one to put back.  The ticks of the silence are counted
+// as the timer would have counted them, up to catch_up_limit.
+static void restart_library_timer()
+{
+    remove_timer();
+    install_timer();
+    install_int(tick_handler, 1);
+    const long long silence = monotonic_ms() - retrace_moved_ms;
+    const long long limit = catch_up_limit;
+    tick_counter.fetch_add(static_cast<int>(silence < limit ? silence : limit));
+}
+
+// After each of the loop's rests: whether the library's retrace still comes.
+// The silence is counted in rests, not by the clock, so that a pause of the
+// whole process does not count as silence before the timer has had its turn.
+// Returns true when the timer was restarted.
+static bool watch_library_timer(int rested_ms)
+{
+    if (retrace_count != retrace_seen) {
+        retrace_seen = retrace_count;
+        retrace_moved_ms = monotonic_ms();
+        rested_without_retrace = 0;
+        return false;
+    }
+    rested_without_retrace += rested_ms;
+    if (rested_without_retrace < timer_silence_limit)
+        return false;
+    restart_library_timer();
+    retrace_seen = retrace_count;
+    retrace_moved_ms = monotonic_ms();
+    rested_without_retrace = 0;
+    return true;
 }
 
 void rest_between_passes()
 {
-    if (ticks_started)
-        rest(5);
+    if (!ticks_started)
+        return;
+    rest(5);
+    watch_library_timer(5);
+}
+
+void wait_for_retrace()
+{
+    // Other drivers have a retrace of their own, with no such wait.
+    if (!ticks_started || (gfx_driver->id != GFX_XWINDOWS && gfx_driver->id != GFX_XWINDOWS_FULLSCREEN)) {
+        vsync();
+        return;
+    }
+    const int previous = retrace_count;
+    XLOCK();
+    XSync(_xwin.display, False);
+    XUNLOCK();
+    while (retrace_count == previous) {
+        rest(1);
+        if (watch_library_timer(1))
+            return;
+    }
+}
+
+std::string check_display_answers()
+{
+    // The probe runs on a thread of its own, since XOpenDisplay has no time
+    // limit; a thread left waiting ends with the process.
+    struct probe_state {
+        std::mutex lock;
+        std::condition_variable answered_signal;
+        bool answered = false;
+    };
+    auto probe = std::make_shared<probe_state>();
+
+    XInitThreads();
+    std::thread([probe]() {
+        Display *display = XOpenDisplay(nullptr);
+        if (display)
+            XCloseDisplay(display);
+        std::lock_guard<std::mutex> hold(probe->lock);
+        probe->answered = true;
+        probe->answered_signal.notify_one();
+    }).detach();
+
+    std::unique_lock<std::mutex> hold(probe->lock);
+    if (probe->answered_signal.wait_for(hold, std::chrono::seconds(display_answer_seconds),
+                                        [&probe]() { return probe->answered; }))
+        return "";
+    return std::string("the X display ") + XDisplayName(nullptr) + " does not answer (waited " +
+           std::to_string(display_answer_seconds) + " s)";
 }

@@ -5,6 +5,7 @@
 #include <allegro.h>
 
 #include "frame/frame_state.h"
+#include "frame/i_system.h"
 
 display_kind display_opened = display_none;
 
@@ -47,6 +48,6 @@ void show_frame(BITMAP *picture)
     if (display_opened == display_none)
         return;
     if (use_vsync == 1)
-        vsync();
+        wait_for_retrace();
     stretch_blit(picture, screen, 0, 0, picture_w, picture_h, 0, 0, display_w, display_h);
 }

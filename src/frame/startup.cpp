@@ -11,6 +11,7 @@
 #include "frame/archive.h"
 #include "frame/config.h"
 #include "frame/frame_state.h"
+#include "frame/i_signal.h"
 #include "frame/i_system.h"
 #include "frame/i_video.h"
 #include "frame/options.h"
@@ -47,8 +48,15 @@ static std::string library_failure()
 
 void init_game()
 {
+    // The library would wait for ever on a display that never answers.
+    const std::string silent_display = check_display_answers();
+    if (!silent_display.empty())
+        fail_start(silent_display);
+
+    hold_end_signals();
     if (allegro_init() != 0)
         fail_start(std::string("cannot start the Allegro library: ") + library_failure());
+    take_over_end_signals();
     install_timer();
     install_keyboard();
     install_mouse();
