@@ -146,7 +146,8 @@ void wait_for_retrace()
 std::string check_display_answers()
 {
     // The probe runs on a thread of its own, since XOpenDisplay has no time
-    // limit; a thread left waiting ends with the process.
+    // limit.  An answered probe is joined: a thread left alive could take a
+    // signal meant for the main thread.  One left waiting ends with the process.
     struct probe_state {
         std::mutex lock;
         std::condition_variable answered_signal;
@@ -155,19 +156,23 @@ std::string check_display_answers()
     auto probe = std::make_shared<probe_state>();
 
     XInitThreads();
-    std::thread([probe]() {
+    std::thread prober([probe]() {
         Display *display = XOpenDisplay(nullptr);
         if (display)
             XCloseDisplay(display);
         std::lock_guard<std::mutex> hold(probe->lock);
         probe->answered = true;
         probe->answered_signal.notify_one();
-    }).detach();
+    });
 
     std::unique_lock<std::mutex> hold(probe->lock);
     if (probe->answered_signal.wait_for(hold, std::chrono::seconds(display_answer_seconds),
-                                        [&probe]() { return probe->answered; }))
+                                        [&probe]() { return probe->answered; })) {
+        hold.unlock();
+        prober.join();
         return "";
+    }
+    prober.detach();
     return std::string("the X display ") + XDisplayName(nullptr) + " does not answer (waited " +
            std::to_string(display_answer_seconds) + " s)";
 }

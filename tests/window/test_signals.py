@@ -57,7 +57,8 @@ def one_run(args, xvfb, signal_number, wanted, seed):
         if wanted is None:
             # Before the game ignores SIGPIPE nothing is running yet that it could end.
             wait_for("SIGPIPE ignored", lambda: signal.SIGPIPE in signal_set(pid, "SigIgn"), 10)
-        time.sleep(random.Random(seed).uniform(0, START_UP_MOMENT if seed % 2 else LATEST_MOMENT))
+        moment = random.Random(seed).uniform(0, START_UP_MOMENT if seed % 2 else LATEST_MOMENT)
+        time.sleep(moment)
         try:
             taken_over = signal_number in signal_set(pid, "SigCgt") | signal_set(pid, "SigIgn")
         except FileNotFoundError:
@@ -74,7 +75,8 @@ def one_run(args, xvfb, signal_number, wanted, seed):
         ending = wait_ending(game.process, 30)
         took = time.monotonic() - sent
         if ending != wanted:
-            return "%s ended the game with %s" % (name, ending or "nothing within 30 s"), taken_over, took
+            return "%s ended the game with %s (run %d, at %.3f s: %r)" % (
+                name, ending or "nothing within 30 s", seed, moment, game.error_text()), taken_over, took
         return None, taken_over, took
     except AssertionError as failure:
         return "%s: %s" % (name, failure), False, 0
