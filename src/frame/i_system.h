@@ -11,7 +11,7 @@ enum { catch_up_limit = 10000 };
 
 // Milliseconds of the loop's own rests without a retrace from the library's
 // timer after which that timer is taken as stalled and restarted.
-enum { timer_silence_limit = 200 };
+enum { timer_silence_limit = 100 };
 
 // Seconds the X display has to answer at start-up.
 enum { display_answer_seconds = 5 };

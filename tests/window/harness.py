@@ -249,6 +249,8 @@ class Ending:
         self.kind, self.number = kind, number
 
     def __eq__(self, other):
+        if not isinstance(other, Ending):
+            return NotImplemented
         return (self.kind, self.number) == (other.kind, other.number)
 
     def __hash__(self):

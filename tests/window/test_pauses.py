@@ -16,7 +16,7 @@ import struct
 import tempfile
 import time
 
-from harness import INTRO_BLUE, Xvfb, run, running_game
+from harness import INTRO_BLUE, Xvfb, forbid_core_dumps, run, running_game
 
 CATCH_UP_SECONDS = 10      # catch_up_limit, in seconds
 RISE_PER_SECOND = 7        # pixels per second of ticks
@@ -78,14 +78,15 @@ def one_pause(args, pause):
             game.process.send_signal(signal.SIGCONT)
             resumed = time.monotonic()
 
-            # The pause's ticks come before the next frame, and every pause here lifts the tag by more
-            # than 30 pixels.  (Other pixels may change sooner: the frame the stop cut short.)
-            # Screenshots back to back; the time is the end of the first that shows the new frame.
+            # The pause's ticks come before the next frame, and every pause here lifts the tag and
+            # the title below it by more than 30 pixels: none of their red is left in their old rows.
+            # (Other pixels may change sooner: the frame the stop cut short.)  Screenshots back to
+            # back; the time is the end of the first that shows the new frame.
             top_frozen = tag_top(game, frozen)
             while True:
                 after, seen_after = timed_screenshot(game)
-                top_after = tag_top(game, after)
-                if top_after is None or top_after < top_frozen - 30:
+                if not any(game.sees(after, x, y, RED_TAG, 24)
+                           for y in range(top_frozen, top_frozen + 18) for x in range(136, 185)):
                     break
                 assert seen_after - resumed < 30, "no new frame within 30 s"
             frame_back = time.monotonic() - resumed
@@ -95,6 +96,7 @@ def one_pause(args, pause):
             ended = time.monotonic() - ended_from
 
             running = (seen_after - seen_before) - (resumed - stopped_at)
+            top_after = tag_top(game, after)
             risen = (top_before - top_after) / RISE_PER_SECOND - running if top_after is not None else None
             return frame_back, ended, risen
     finally:
@@ -103,6 +105,7 @@ def one_pause(args, pause):
 
 
 def test(args):
+    forbid_core_dumps()
     # A few at a time, each on its own X server: on a small machine they would slow each other.
     with concurrent.futures.ThreadPoolExecutor(max(1, min(len(PAUSES), (os.cpu_count() or 2) // 3))) as pool:
         results = list(pool.map(lambda pause: one_pause(args, pause), PAUSES))

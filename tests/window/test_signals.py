@@ -3,9 +3,9 @@
 signal and never by SIGABRT or with a core; SIGPIPE does not end it; Ctrl+Alt+End does nothing; and a
 game stuck on a display that stopped answering ends on the second ask.
 
-The runs go in parallel, several games to one X server.  Each prints its figures: how many signals
-landed before the game had taken them over from the library (during its start-up), and the time from
-the signal to the end of the process.
+The runs go in parallel, several games to one X server.  The table prints, by signal, how many of
+them landed after the signals were taken over from the default (the rest came during the first
+milliseconds of start-up), how many ended rightly and the time from the signal to the end.
 """
 
 import collections
@@ -27,7 +27,8 @@ TABLE = [
     (signal.SIGTERM, Ending("killed", signal.SIGTERM)),
     (signal.SIGHUP, Ending("killed", signal.SIGHUP)),
     (signal.SIGUSR1, Ending("killed", signal.SIGUSR1)),
-    (signal.SIGQUIT, Ending("killed", signal.SIGQUIT)),   # would dump a core, but for the limit of 1 byte
+    (signal.SIGUSR2, Ending("killed", signal.SIGUSR2)),
+    (signal.SIGQUIT, Ending("killed", signal.SIGQUIT)),   # its core is kept from being written (1-byte limit)
     (signal.SIGPIPE, None),
 ]
 

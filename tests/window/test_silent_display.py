@@ -7,7 +7,7 @@ import shutil
 import socket
 import time
 
-from harness import Ending, Game, game_folder, run, wait_ending
+from harness import Ending, Game, forbid_core_dumps, game_folder, run, wait_ending
 
 ANSWER_SECONDS = 5         # display_answer_seconds
 
@@ -38,6 +38,7 @@ class SilentDisplay:
 
 
 def test(args):
+    forbid_core_dumps()
     display = SilentDisplay()
     folder = game_folder(args.build)
     try:
