@@ -157,15 +157,18 @@ struct lcg {
 };
 
 // Under the sanitizers their allocator reports running out of memory itself
-// and ends the trial load (or hangs in its report until the time bound), so
-// a refusal by a bound is worded by whichever bound ended it.
+// and ends the trial load (or hangs in its report until the time bound), and
+// their deeper stack frames can overflow first, so a refusal by a bound is
+// worded by whichever ended the trial.
 #if defined(__SANITIZE_ADDRESS__)
 const bool bounds_keep_their_words = false;
 #else
 const bool bounds_keep_their_words = true;
 #endif
 
-const char out_of_memory[] = "needs more than 256 MB of memory to load, far more than the game's archive";
+// The loader crashes once an allocation fails, so running out of memory
+// reads as a failed load; the time bound has words of its own.
+const char failed_load[] = "is damaged, or needs more than 256 MB to load: the library's loader ";
 const char too_slow[] = "takes the library more than 1 s to load; it is damaged, or far larger than the game's archive";
 
 class archive_check_test : public headless_test {
@@ -421,8 +424,8 @@ TEST_F(archive_check_test, a_damaged_archive_is_refused_with_what_is_wrong)
     struct {
         const char *name;
         std::string bytes;
-        std::string expected;
-        bool by_a_bound;  // refused by the memory or time bound (or a crash under them)
+        std::string expected;  // the message, or for a refusal by a bound how it begins
+        bool by_a_bound;       // refused by the memory or the time bound
     } cases[] = {
         {"random bytes", noise, "is not an Allegro datafile", false},
         {"a file magic and noise", "slh." + noise, "is not an Allegro datafile", false},
@@ -467,10 +470,10 @@ TEST_F(archive_check_test, a_damaged_archive_is_refused_with_what_is_wrong)
          }(),
          "ends in the middle of entry 0", false},
         {"a 40000 x 40000 picture", archive(with(catalogue(), 2, object("BMP ", be16(16) + be16(40000) + be16(40000)))),
-         out_of_memory, true},
+         failed_load, true},
         {"a 20000 x 20000 picture past entry 19",
-         archive(with(catalogue(21), 20, object("BMP ", be16(16) + be16(20000) + be16(20000)))), out_of_memory, true},
-        {"8000 empty pictures 65535 tall", archive(amplifier), out_of_memory, true},
+         archive(with(catalogue(21), 20, object("BMP ", be16(16) + be16(20000) + be16(20000)))), failed_load, true},
+        {"8000 empty pictures 65535 tall", archive(amplifier), failed_load, true},
         {"a picture of colour depth 0 where the game draws", archive(with(catalogue(), 19, bitmap_object(3, 2, 0))),
          "entry 19 is a bitmap the library loads in 8-bit colour, which the game cannot draw", false},
         {"1 MB nested 2000 archives deep", [] {
@@ -491,6 +494,8 @@ TEST_F(archive_check_test, a_damaged_archive_is_refused_with_what_is_wrong)
         const std::string problem = check(c.bytes);
         if (c.by_a_bound && !bounds_keep_their_words)
             EXPECT_NE(problem, "");
+        else if (c.by_a_bound)
+            EXPECT_EQ(problem.substr(0, c.expected.size()), c.expected);
         else
             EXPECT_EQ(problem, c.expected);
         expect_nothing_to_load();

@@ -164,8 +164,9 @@ std::string judge_entries(const DATAFILE *data)
         const std::string name = "entry " + std::to_string(entry);
         if (data[entry].type != DAT_BITMAP)
             return name + " is " + describe_type(data[entry].type) + ", not a bitmap";
-        // Every depth the library converts comes in at 16 bits; one it does
-        // not (4-bit planar) stays 8-bit, which the game's sprite calls misread.
+        // Every depth the library converts comes in at 16 bits; one it has no
+        // conversion for (0, say) comes in as 8-bit, which the game's sprite
+        // calls would read as 16-bit pixels, past the end of each row.
         const int depth = bitmap_color_depth(static_cast<BITMAP *>(data[entry].dat));
         if (depth != 16)
             return name + " is a bitmap the library loads in " + std::to_string(depth) +
@@ -234,7 +235,7 @@ bool skip_entry(PACKFILE *f, long type, std::string &broken)
         long property_type, size;
         if (read_long(f, property_type) != 4 || read_long(f, size) != 4)
             return false;
-        // The loader writes a byte before its copy of a property of size -1.
+        // Broken framing; at -1 the loader even writes a byte before its copy.
         if (size < 0) {
             broken = "has a broken property";
             return true;
@@ -261,7 +262,7 @@ std::string check_framing(const char *path)
     long magic = 0, count = 0;
     if (read_long(f, magic) != 4 || (magic == DAT_MAGIC && read_long(f, count) != 4))
         problem = "ends in the middle of its header";
-    else if (magic == DAT_ID('a', 'l', 'l', '.'))
+    else if (magic == DAT_ID('a', 'l', 'l', '.'))  // no chunks: nothing tells a cut file from a whole one
         problem = "is in the old Allegro 2 datafile format; rebuild it with the dat tool";
     else if (magic != DAT_MAGIC)
         problem = "is not an Allegro datafile";
@@ -282,15 +283,17 @@ std::string check_framing(const char *path)
     return problem;
 }
 
-std::string out_of_memory_problem()
+// What a trial load that failed or crashed means: the loader fails on a
+// damaged file, and once an allocation fails it frees its list twice, so
+// running out of memory under the bound ends in a crash too.
+std::string failed_load(const std::string &how)
 {
-    return "needs more than " + megabytes(max_load_bytes) + " of memory to load, far more than the game's archive";
+    return "is damaged, or needs more than " + megabytes(max_load_bytes) + " to load: the library's loader " + how;
 }
 
 // The child's verdict: '+' when the game can play the archive, else '-' and
 // what is wrong.  Written once; the pipe's end tells the parent the child is done.
 int verdict_fd = -1;
-char memory_verdict[160];
 
 void write_verdict(const std::string &problem)
 {
@@ -298,16 +301,6 @@ void write_verdict(const std::string &problem)
     // Should the write fail, the parent reads no verdict and refuses the archive.
     const ssize_t written = write(verdict_fd, verdict.data(), verdict.size());
     (void)written;
-}
-
-// The loader frees its list twice once an allocation fails, so running out
-// of memory ends in a crash.  errno still says why.
-void on_crash(int signal_number)
-{
-    if (errno == ENOMEM && write(verdict_fd, memory_verdict, std::strlen(memory_verdict)) > 0)
-        _exit(0);
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
 }
 
 // The address space the process holds now, in bytes.
@@ -352,9 +345,6 @@ rlim_t address_space_now()
     }
     set_color_depth(16);
     const std::string path = archive_bytes_path();
-    std::snprintf(memory_verdict, sizeof memory_verdict, "-%s", out_of_memory_problem().c_str());
-    for (int s : {SIGSEGV, SIGBUS, SIGABRT, SIGILL, SIGFPE})
-        std::signal(s, on_crash);
 
     struct rlimit memory;
     getrlimit(RLIMIT_AS, &memory);
@@ -370,8 +360,7 @@ rlim_t address_space_now()
     errno = 0;
     DATAFILE *data = load_datafile(path.c_str());
     if (!data)
-        write_verdict(errno == ENOMEM ? out_of_memory_problem()
-                                      : "is damaged or not an Allegro datafile: the library cannot load it");
+        write_verdict(failed_load("cannot load it"));
     else
         write_verdict(judge_entries(data));
     _exit(0);
@@ -405,7 +394,7 @@ std::string judge_archive()
 
     // The verdict, until the child's end closes the pipe or time runs out.
     std::string verdict;
-    bool overran = false;
+    bool finished = false;
     timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
     for (;;) {
@@ -414,19 +403,19 @@ std::string judge_archive()
         const int ready = left > 0 ? poll(&wait_for, 1, static_cast<int>(left)) : 0;
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0) {
-            overran = ready == 0;
+        if (ready <= 0)
             break;
-        }
         char chunk[256];
         const ssize_t got = read(verdict_pipe[0], chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
+        finished = got == 0;
         if (got <= 0)
             break;
         verdict.append(chunk, static_cast<size_t>(got));
     }
     close(verdict_pipe[0]);
+    const bool overran = !finished;
     if (overran)
         kill(child, SIGKILL);
     int status = 0;
@@ -437,9 +426,9 @@ std::string judge_archive()
         return "takes the library more than " + std::to_string(max_load_seconds) +
                " s to load; it is damaged, or far larger than the game's archive";
     if (WIFSIGNALED(status))
-        return std::string("is damaged: the library's loader crashed on it (") + strsignal(WTERMSIG(status)) + ")";
+        return failed_load(std::string("crashed on it (") + strsignal(WTERMSIG(status)) + ")");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || verdict.empty())
-        return "is damaged: the library's loader failed on it";
+        return failed_load("failed on it");
     if (verdict[0] == '+')
         return "";
     return verdict.substr(1);
