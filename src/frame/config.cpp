@@ -16,8 +16,7 @@
 // says why, else it is left empty.
 static bool is_there(const std::string &path, std::string *problem)
 {
-    // Not blocking, so that a pipe by that name does not hold start-up.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return false;

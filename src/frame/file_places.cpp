@@ -3,7 +3,6 @@
 #include "frame/file_places.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
