@@ -504,8 +504,8 @@ TEST_F(archive_check_test, a_damaged_archive_is_refused_with_what_is_wrong)
 
 TEST_F(archive_check_test, files_that_are_missing_or_not_files_are_refused)
 {
-    EXPECT_EQ(check_archive((folder + "/images.dat").c_str()), "not found in the game's folder");
-    EXPECT_EQ(check_archive((folder + "/no_such_folder/images.dat").c_str()), "not found in the game's folder");
+    EXPECT_EQ(check_archive((folder + "/images.dat").c_str()), "not found");
+    EXPECT_EQ(check_archive((folder + "/no_such_folder/images.dat").c_str()), "not found");
     EXPECT_EQ(check_archive(folder.c_str()), "is a folder, not a file");
     EXPECT_EQ(check(""), "is empty");
     EXPECT_EQ(check_archive("/dev/null"), "is not a regular file");

@@ -38,11 +38,12 @@ std::string archive_bytes_path()
     return "/proc/self/fd/" + std::to_string(archive_fd);
 }
 
-// What to say when the file cannot be opened.
+// What to say when the file cannot be opened (start-up has found it there,
+// so a missing one went away in between).
 std::string describe_open_failure(int error)
 {
     if (error == ENOENT || error == ENOTDIR)
-        return "not found in the game's folder";
+        return "not found";
     return std::string("cannot be read: ") + std::strerror(error);
 }
 

@@ -10,6 +10,7 @@
 
 #include "frame/archive.h"
 #include "frame/config.h"
+#include "frame/file_places.h"
 #include "frame/frame_state.h"
 #include "frame/i_system.h"
 #include "frame/i_video.h"
@@ -17,8 +18,6 @@
 #include "front/front_state.h"
 #include "world/random.h"
 #include "world/state.h"
-
-static const char archive_file[] = "images.dat";
 
 void reset_game_state()
 {
@@ -50,9 +49,12 @@ void init_game()
     // The archive first: its check forks, which is safe only while the
     // program is one thread, before the library starts its own; and a broken
     // install says so before a window opens.
-    const std::string archive_problem = check_archive(archive_file);
+    const std::string archive_file = find_archive();
+    if (archive_file.empty())
+        fail_start(archive_not_found());
+    const std::string archive_problem = check_archive(archive_file.c_str());
     if (!archive_problem.empty())
-        fail_start(std::string(archive_file) + ": " + archive_problem);
+        fail_start(archive_file + ": " + archive_problem);
 
     if (allegro_init() != 0)
         fail_start(std::string("cannot start the Allegro library: ") + library_failure());
@@ -82,7 +84,7 @@ void init_game()
     // own 16-bit pixel format; the bytes are the ones checked.
     images = load_checked_archive();
     if (!images)
-        fail_start(std::string(archive_file) + ": the library could not load it");
+        fail_start(archive_file + ": the library could not load it");
 
     menu_backdrop = create_bitmap(100, 100);
     if (!menu_backdrop)
