@@ -302,7 +302,7 @@ def refused_within_bounds(args, xvfb, name, make, timings, failures):
         elif took > 2:
             failures.append("%s: took %.1f s" % (name, took))
         else:
-            print("%-40s %s" % (name, lines[-1]))
+            print("%-40s %.2f s  %s" % (name, took, lines[-1]))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
