@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// archive_check.cpp: the image archive read once into sealed memory, judged by the library's own loader in a child process, then loaded from those same bytes.
+// archive_check.cpp: the image archive read once into sealed memory, tried by the library in a child process, then loaded.
 #include "frame/archive.h"
 
 #include <allegro.h>
@@ -263,7 +263,7 @@ std::string check_framing(const char *path)
     long magic = 0, count = 0;
     if (read_long(f, magic) != 4 || (magic == DAT_MAGIC && read_long(f, count) != 4))
         problem = "ends in the middle of its header";
-    else if (magic == DAT_ID('a', 'l', 'l', '.'))  // no chunks: nothing tells a cut file from a whole one
+    else if (magic == DAT_ID('a', 'l', 'l', '.'))  // no chunks to tell a cut file from a whole one
         problem = "is in the old Allegro 2 datafile format; rebuild it with the dat tool";
     else if (magic != DAT_MAGIC)
         problem = "is not an Allegro datafile";
@@ -274,7 +274,8 @@ std::string check_framing(const char *path)
         const long got = read_long(f, type);
         std::string broken;
         if (got == 0)
-            problem = "lists " + entries_text(count) + " but holds " + (entry == 0 ? "none" : "only " + std::to_string(entry));
+            problem = "lists " + entries_text(count) + " but holds " +
+                      (entry == 0 ? "none" : "only " + std::to_string(entry));
         else if (got != 4 || !skip_entry(f, type, broken))
             problem = "ends in the middle of entry " + std::to_string(entry);
         else if (!broken.empty())
