@@ -10,12 +10,13 @@
 // usage: draw_scene ARCHIVE OUT.png intro SCROLL
 //        draw_scene ARCHIVE OUT.png menu
 //        draw_scene ARCHIVE OUT.png level N TICKS [POINTER_X POINTER_Y]
-//        draw_scene ARCHIVE OUT.png result
+//        draw_scene ARCHIVE OUT.png result [POINTER_X POINTER_Y]
 //
 // "level" starts level N, ends its briefing and plays TICKS ticks with no key
 // held and the pointer where given (default 250, 150).  "result" is level 0
 // won: its enemy stood next to the player and shot, so the result screen shows
-// with the firing arm's muzzle flash as it stays.
+// with the firing arm's muzzle flash as it stays, the arms turned towards
+// the pointer if one is given.
 #include <allegro.h>
 #include <png.h>
 
@@ -40,7 +41,7 @@ int usage()
                  "usage: draw_scene ARCHIVE OUT.png intro SCROLL\n"
                  "       draw_scene ARCHIVE OUT.png menu\n"
                  "       draw_scene ARCHIVE OUT.png level N TICKS [POINTER_X POINTER_Y]\n"
-                 "       draw_scene ARCHIVE OUT.png result\n");
+                 "       draw_scene ARCHIVE OUT.png result [POINTER_X POINTER_Y]\n");
     return 2;
 }
 
@@ -124,7 +125,7 @@ int main(int argc, char **argv)
         mouse_y = argc == 8 ? std::atoi(argv[7]) : 150;
         enter_level(std::atoi(argv[4]));
         play(std::atoi(argv[5]));
-    } else if (scene == "result" && argc == 4) {
+    } else if (scene == "result" && (argc == 4 || argc == 6)) {
         enter_level(0);
         play(500);   // he lands on the floor
         enemy_x[1] = player_x + 40.0f;
@@ -135,6 +136,11 @@ int main(int argc, char **argv)
         play(1);
         mouse_b = 0;
         play(20);
+        if (argc == 6) {
+            mouse_x = std::atoi(argv[4]);
+            mouse_y = std::atoi(argv[5]);
+            play(1);
+        }
     } else {
         return usage();
     }
