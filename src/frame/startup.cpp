@@ -46,6 +46,16 @@ static std::string library_failure()
 
 void init_game()
 {
+    // The archive first: its check forks, which is safe only while the
+    // program is one thread, before the library starts its own; and a broken
+    // install says so before a window opens.
+    const std::string archive_file = find_archive();
+    if (archive_file.empty())
+        fail_start(archive_not_found());
+    const std::string archive_problem = check_archive(archive_file.c_str());
+    if (!archive_problem.empty())
+        fail_start(archive_file + ": " + archive_problem);
+
     if (allegro_init() != 0)
         fail_start(std::string("cannot start the Allegro library: ") + library_failure());
     install_timer();
@@ -59,15 +69,6 @@ void init_game()
     if (options.display != display_from_config)
         fullscreen = options.display == display_choose_fullscreen;
 
-    // Find and check the archive before a window opens, so a broken install
-    // says so at once; the library's loader would crash on a damaged file.
-    const std::string archive_file = find_archive();
-    if (archive_file.empty())
-        fail_start(archive_not_found());
-    const std::string archive_problem = check_archive(archive_file.c_str());
-    if (!archive_problem.empty())
-        fail_start(archive_file + ": " + archive_problem);
-
     const std::string display_problem = open_display(fullscreen);
     if (!display_problem.empty())
         fail_start(display_problem);
@@ -80,8 +81,8 @@ void init_game()
         fail_start("cannot create the 320x240 back buffer");
 
     // Loaded after the mode is set, so the pictures come in the display's
-    // own 16-bit pixel format.
-    images = load_datafile(archive_file.c_str());
+    // own 16-bit pixel format; the bytes are the ones checked.
+    images = load_checked_archive();
     if (!images)
         fail_start(archive_file + ": the library could not load it");
 
