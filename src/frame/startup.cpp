@@ -10,6 +10,7 @@
 
 #include "frame/archive.h"
 #include "frame/config.h"
+#include "frame/file_places.h"
 #include "frame/frame_state.h"
 #include "frame/i_signal.h"
 #include "frame/i_system.h"
@@ -18,8 +19,6 @@
 #include "front/front_state.h"
 #include "world/random.h"
 #include "world/state.h"
-
-static const char archive_file[] = "images.dat";
 
 void reset_game_state()
 {
@@ -48,7 +47,18 @@ static std::string library_failure()
 
 void init_game()
 {
+    // The archive first: its check forks, which is safe only while the
+    // program is one thread, before the library starts its own; and a broken
+    // install says so before a window opens.
+    const std::string archive_file = find_archive();
+    if (archive_file.empty())
+        fail_start(archive_not_found());
+    const std::string archive_problem = check_archive(archive_file.c_str());
+    if (!archive_problem.empty())
+        fail_start(archive_file + ": " + archive_problem);
+
     // The library would wait for ever on a display that never answers.
+    // (The probe is a thread, so it comes after the archive's fork.)
     const std::string silent_display = check_display_answers();
     if (!silent_display.empty())
         fail_start(silent_display);
@@ -68,12 +78,6 @@ void init_game()
     if (options.display != display_from_config)
         fullscreen = options.display == display_choose_fullscreen;
 
-    // Check the archive before a window opens, so a broken install says so
-    // at once; the library's loader would crash on a damaged file.
-    const std::string archive_problem = check_archive(archive_file);
-    if (!archive_problem.empty())
-        fail_start(std::string(archive_file) + ": " + archive_problem);
-
     const std::string display_problem = open_display(fullscreen);
     if (!display_problem.empty())
         fail_start(display_problem);
@@ -86,10 +90,10 @@ void init_game()
         fail_start("cannot create the 320x240 back buffer");
 
     // Loaded after the mode is set, so the pictures come in the display's
-    // own 16-bit pixel format.
-    images = load_datafile(archive_file);
+    // own 16-bit pixel format; the bytes are the ones checked.
+    images = load_checked_archive();
     if (!images)
-        fail_start(std::string(archive_file) + ": the library could not load it");
+        fail_start(archive_file + ": the library could not load it");
 
     menu_backdrop = create_bitmap(100, 100);
     if (!menu_backdrop)

@@ -93,15 +93,14 @@ def near(colour, wanted, tolerance=10):
 
 
 class Game:
-    """The program running in a folder of its own, on a private X server; env adds to its environment."""
+    """The program running in a folder of its own, on a private X server."""
 
     def __init__(self, program, folder, xvfb, env=None):
+        """env: variables to set for the program, over the X server's environment."""
         self.xvfb = xvfb
         self.folder = folder
         self.stderr = tempfile.TemporaryFile()
-        environment = xvfb.env()
-        environment.update(env or {})
-        self.process = subprocess.Popen([program], cwd=folder, env=environment,
+        self.process = subprocess.Popen([program], cwd=folder, env=dict(xvfb.env(), **(env or {})),
                                         stdout=subprocess.DEVNULL, stderr=self.stderr)
         self.window = None
         self.origin = (0, 0)
@@ -126,6 +125,18 @@ class Game:
                     return
             time.sleep(0.1)
         raise AssertionError("no 640x480 window appeared")
+
+    def full_screen(self):
+        """Whether the picture shows full-screen: a top-level window then covers the whole X screen
+        (on a screen larger than the picture, as the harness's 1024x768 is)."""
+        def xwininfo(*what):
+            return subprocess.run(["xwininfo", "-root"] + list(what), env=self.xvfb.env(),
+                                  capture_output=True, text=True, timeout=30).stdout
+        root = dict((k.strip(), v.strip()) for k, v in
+                    (line.split(":", 1) for line in xwininfo().splitlines() if ":" in line))
+        covering = "%sx%s+0+0" % (root["Width"], root["Height"])
+        return any(line.startswith("     0x") and covering in line.split()
+                   for line in xwininfo("-children").splitlines())
 
     def window_info(self, wid):
         """xwininfo's fields; its absolute position holds also inside a full-screen cover window."""
