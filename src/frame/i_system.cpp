@@ -17,11 +17,18 @@
 
 static bool ticks_started = false;
 
-// What the loop last saw of the library's retrace count, when it saw it
-// move (monotonic milliseconds), and how long it has rested since.
+// What the loop last saw of the library's retrace count, and when it last
+// looked (monotonic milliseconds).  The time since the retrace last moved is
+// the loop's own account: the steps between its looks, except that a step of
+// stop_step_ms or more is a stop of the whole process (Ctrl-Z, a debugger)
+// and counts only as the rest it interrupted, so that after a pause the
+// library's timer has its turn before it can be taken for silent.  The
+// longest such stop since the retrace last kept time is kept apart.
+enum { stop_step_ms = 1000 };
 static int retrace_seen;
-static long long retrace_moved_ms;
-static int rested_without_retrace;
+static long long last_look_ms;
+static long long silence_ms;
+static long long longest_stop_ms;
 
 // How far the ticks delivered lately run ahead of the clock, in microseconds:
 // each tick adds a little under its millisecond, and every microsecond that
@@ -74,8 +81,9 @@ void start_ticks()
     install_int(tick_handler, 1);
     ticks_started = true;
     retrace_seen = retrace_count;
-    retrace_moved_ms = monotonic_ms();
-    rested_without_retrace = 0;
+    last_look_ms = monotonic_ms();
+    silence_ms = 0;
+    longest_stop_ms = 0;
 }
 
 // The library's timer turns a gap of more than 2^31 of its 1193181 Hz units
@@ -83,37 +91,45 @@ void start_ticks()
 // callbacks alike, for up to as long again.  Removing and installing it is
 // its own way back to a fresh count.  The tick callback is the only one the
 // game installs (the X keyboard and mouse run on the library's input thread),
-// so it is the only one to put back.  The ticks of the silence are counted
-// as the timer would have counted them, up to catch_up_limit.
-static void restart_library_timer()
+// so it is the only one to put back.  The ticks of the silence, or of the
+// stop before it, are counted as the timer would have counted them, up to
+// catch_up_limit.
+static void restart_library_timer(long long missed_ms)
 {
     remove_timer();
     install_timer();
     install_int(tick_handler, 1);
-    const long long silence = monotonic_ms() - retrace_moved_ms;
     const long long limit = catch_up_limit;
-    tick_counter.fetch_add(static_cast<int>(silence < limit ? silence : limit));
+    tick_counter.fetch_add(static_cast<int>(missed_ms < limit ? missed_ms : limit));
 }
 
 // After each of the loop's rests: whether the library's retrace still comes.
-// The silence is counted in rests, not by the clock, so that a pause of the
-// whole process does not count as silence before the timer has had its turn.
 // Returns true when the timer was restarted.
 static bool watch_library_timer(int rested_ms)
 {
+    const long long now = monotonic_ms();
+    const long long step = now - last_look_ms;
+    last_look_ms = now;
+    const bool stopped = step >= stop_step_ms;
+    if (stopped && step > longest_stop_ms)
+        longest_stop_ms = step;
+
     if (retrace_count != retrace_seen) {
         retrace_seen = retrace_count;
-        retrace_moved_ms = monotonic_ms();
-        rested_without_retrace = 0;
+        silence_ms = 0;
+        // A retrace just after a stop may be the timer's last before it fell
+        // silent; the stop is forgotten only once the retrace keeps time.
+        if (!stopped)
+            longest_stop_ms = 0;
         return false;
     }
-    rested_without_retrace += rested_ms;
-    if (rested_without_retrace < timer_silence_limit)
+    silence_ms += stopped ? rested_ms : step;
+    if (silence_ms < timer_silence_limit)
         return false;
-    restart_library_timer();
+    restart_library_timer(silence_ms > longest_stop_ms ? silence_ms : longest_stop_ms);
     retrace_seen = retrace_count;
-    retrace_moved_ms = monotonic_ms();
-    rested_without_retrace = 0;
+    silence_ms = 0;
+    longest_stop_ms = 0;
     return true;
 }
 

@@ -9,8 +9,9 @@
 // its first catch_up_limit ms; the rest of it passes as a pause would.
 enum { catch_up_limit = 10000 };
 
-// Milliseconds of the loop's own rests without a retrace from the library's
-// timer after which that timer is taken as stalled and restarted.
+// Milliseconds without a retrace from the library's timer (a stop of the
+// whole process left out) after which that timer is taken as stalled and
+// restarted.
 enum { timer_silence_limit = 100 };
 
 // Seconds the X display has to answer at start-up.
