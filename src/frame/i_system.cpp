@@ -7,6 +7,7 @@
 
 #include <time.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -26,6 +27,7 @@ static bool ticks_started = false;
 // longest such stop since the retrace last kept time is kept apart.
 enum { stop_step_ms = 1000 };
 static int retrace_seen;
+static unsigned tick_calls_seen;
 static long long last_look_ms;
 static long long silence_ms;
 static long long longest_stop_ms;
@@ -39,6 +41,10 @@ static long long longest_stop_ms;
 enum { tick_weight_us = 990 };
 static long long ticks_ahead_us;
 static long long last_tick_us;
+
+// Calls of the tick callback, dropped ticks included: the main thread reads
+// it to tell a timer still at work from a silent one.
+static std::atomic<unsigned> tick_calls{0};
 
 static long long monotonic_us()
 {
@@ -54,6 +60,7 @@ static long long monotonic_ms()
 
 void tick_handler()
 {
+    tick_calls.fetch_add(1);
     const long long now = monotonic_us();
     ticks_ahead_us -= now - last_tick_us;
     if (ticks_ahead_us < 0)
@@ -81,6 +88,7 @@ void start_ticks()
     install_int(tick_handler, 1);
     ticks_started = true;
     retrace_seen = retrace_count;
+    tick_calls_seen = tick_calls.load();
     last_look_ms = monotonic_ms();
     silence_ms = 0;
     longest_stop_ms = 0;
@@ -103,8 +111,9 @@ static void restart_library_timer(long long missed_ms)
     tick_counter.fetch_add(static_cast<int>(missed_ms < limit ? missed_ms : limit));
 }
 
-// After each of the loop's rests: whether the library's retrace still comes.
-// Returns true when the timer was restarted.
+// After each of the loop's rests: whether the library's timer still works,
+// by its retrace or by the tick callback (which it calls without a retrace
+// while it catches up a long gap).  Returns true when it was restarted.
 static bool watch_library_timer(int rested_ms)
 {
     const long long now = monotonic_ms();
@@ -114,8 +123,9 @@ static bool watch_library_timer(int rested_ms)
     if (stopped && step > longest_stop_ms)
         longest_stop_ms = step;
 
-    if (retrace_count != retrace_seen) {
+    if (retrace_count != retrace_seen || tick_calls.load() != tick_calls_seen) {
         retrace_seen = retrace_count;
+        tick_calls_seen = tick_calls.load();
         silence_ms = 0;
         // A retrace just after a stop may be the timer's last before it fell
         // silent; the stop is forgotten only once the retrace keeps time.
@@ -128,6 +138,7 @@ static bool watch_library_timer(int rested_ms)
         return false;
     restart_library_timer(silence_ms > longest_stop_ms ? silence_ms : longest_stop_ms);
     retrace_seen = retrace_count;
+    tick_calls_seen = tick_calls.load();
     silence_ms = 0;
     longest_stop_ms = 0;
     return true;

@@ -32,10 +32,11 @@ def parse_args():
 class Xvfb:
     """A private X server; the display number is chosen by the server itself."""
 
-    def __init__(self, depth=24):
+    def __init__(self, depth=24, size="1024x768"):
+        """size: the screen's width x height; a small one makes screenshots quicker."""
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x%d" % depth,
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%sx%d" % (size, depth),
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)

@@ -9,7 +9,6 @@ The intro's tag rises 7 pixels a second (0.007 per tick), so its rise across the
 ticks the game caught up.
 """
 
-import concurrent.futures
 import os
 import signal
 import struct
@@ -51,7 +50,7 @@ def stopped(pid):
 def one_pause(args, pause):
     """Returns (seconds until a screenshot has shown a new frame, seconds until the end on ESC, the
     tag's rise beyond the running time, in seconds of ticks)."""
-    xvfb = Xvfb()
+    xvfb = Xvfb(size="640x480")
     jump = tempfile.NamedTemporaryFile(prefix="krellwick-clock-")
     jump.write(struct.pack("=q", 0))
     jump.flush()
@@ -106,9 +105,8 @@ def one_pause(args, pause):
 
 def test(args):
     forbid_core_dumps()
-    # A few at a time, each on its own X server: on a small machine they would slow each other.
-    with concurrent.futures.ThreadPoolExecutor(max(1, min(len(PAUSES), (os.cpu_count() or 2) // 3))) as pool:
-        results = list(pool.map(lambda pause: one_pause(args, pause), PAUSES))
+    # One at a time: the answer is timed, and pauses side by side would slow each other.
+    results = [one_pause(args, pause) for pause in PAUSES]
     failures = []
     for pause, (frame_back, ended, risen) in zip(PAUSES, results):
         caught_up = min(pause, CATCH_UP_SECONDS)
