@@ -18,7 +18,8 @@ static const int end_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIG
 
 // When the first end was asked, in milliseconds of the monotonic clock.
 static std::atomic<long long> first_ask_ms{0};
-static_assert(std::atomic<long long>::is_always_lock_free, "first_ask_ms is set from a signal handler");
+static_assert(std::atomic<long long>::is_always_lock_free,
+              "first_ask_ms is set from a signal handler");
 
 static sigset_t end_signal_set()
 {

@@ -155,7 +155,8 @@ void rest_between_passes()
 void wait_for_retrace()
 {
     // Other drivers have a retrace of their own, with no such wait.
-    if (!ticks_started || (gfx_driver->id != GFX_XWINDOWS && gfx_driver->id != GFX_XWINDOWS_FULLSCREEN)) {
+    if (!ticks_started ||
+        (gfx_driver->id != GFX_XWINDOWS && gfx_driver->id != GFX_XWINDOWS_FULLSCREEN)) {
         vsync();
         return;
     }

@@ -17,7 +17,7 @@ enum { timer_silence_limit = 100 };
 // Seconds the X display has to answer at start-up.
 enum { display_answer_seconds = 5 };
 
-void tick_handler();          // timer thread: adds one to tick_counter, but not beyond catch_up_limit of one gap
+void tick_handler();          // timer thread: adds one to tick_counter (a gap: catch_up_limit at most)
 void start_ticks();           // installs tick_handler with a 1 ms period
 void reset_tick_record();     // forgets the ticks delivered so far (start_ticks, tests)
 void rest_between_passes();   // 5 ms; nothing while no timer runs (tests)
