@@ -18,8 +18,9 @@
 
 static bool ticks_started = false;
 
-// What the loop last saw of the library's retrace count, and when it last
-// looked (monotonic milliseconds).  The time since the retrace last moved is
+// What the loop last saw of the library's timer (its retrace count and the
+// tick callback's calls), and when it last looked (monotonic milliseconds).
+// The time since the timer was last seen at work is
 // the loop's own account: the steps between its looks, except that a step of
 // stop_step_ms or more is a stop of the whole process (Ctrl-Z, a debugger)
 // and counts only as the rest it interrupted, so that after a pause the

@@ -29,9 +29,7 @@ class SilentDisplay:
         self.display = "127.0.0.1:%d" % number
 
     def env(self):
-        env = dict(os.environ)
-        env["DISPLAY"] = self.display
-        return env
+        return dict(os.environ, DISPLAY=self.display)
 
     def close(self):
         self.socket.close()
