@@ -59,10 +59,10 @@ def pace_lines(game):
             for m in PACE_LINE.finditer(game.error_text())]
 
 
-def reach_play(game, watch_screen):
+def reach_play(game, watch_screen, scale):
     """Intro, menu, START GAME, the briefing left: level 0 in play.  The screenshots are read
     only at depth 24; at any other depth the keys are pressed after fixed waits."""
-    game.wait_for_window()
+    game.wait_for_window(scale=scale)
     if not watch_screen:
         for key in ("space", "Return", "space"):
             time.sleep(1)
@@ -78,11 +78,13 @@ def reach_play(game, watch_screen):
 
 
 def measure(args):
-    xvfb = Xvfb(depth=args.depth)
+    xvfb = Xvfb(depth=args.depth, size=args.screen)
     folder = game_folder(args.build)
-    game = Game(args.program, folder, xvfb)
+    options = [] if args.scale is None else ["--scale", args.scale]
+    game = Game(args.program, folder, xvfb, options)
     try:
-        reach_play(game, args.depth == 24)
+        # --scale auto: whatever whole scale the window comes at.
+        reach_play(game, args.depth == 24, None if args.scale == "auto" else int(args.scale or 2))
         pid = game.process.pid
         started = time.monotonic()
         cpu_start = cpu_seconds(pid)
@@ -111,7 +113,9 @@ def measure(args):
         return 1
 
     print("machine: %d cores, %s, load %s" % (os.cpu_count(), cpu_model(), " ".join(open("/proc/loadavg").read().split()[:3])))
-    print("measured on the game screen (level 0 in play) for %.1f s, X server at depth %d" % (wall, args.depth))
+    print("measured on the game screen (level 0 in play) for %.1f s, X server %dx%d at depth %d, window %dx%d (scale %d%s)"
+          % (wall, args.screen[0], args.screen[1], args.depth, 320 * game.scale, 240 * game.scale, game.scale,
+             ", auto" if args.scale == "auto" else ""))
     print()
     print("from inside (pace report):")
     for when, ticks, pending, elapsed, frames in lines:
@@ -167,7 +171,10 @@ def main():
     parser.add_argument("--window", type=float, default=20, help="the span, in seconds, for the pace figure")
     parser.add_argument("--depth", type=int, default=24,
                         help="the X server's colour depth; at 16 the library needs no colour conversion")
+    parser.add_argument("--scale", help="passed to the game as --scale (a whole number or auto); without it, none")
+    parser.add_argument("--screen", default="1024x768", help="the X server's screen size, WIDTHxHEIGHT")
     args = parser.parse_args()
+    args.screen = tuple(int(v) for v in args.screen.split("x"))
     args.program = os.path.abspath(args.program)
     args.build = os.path.abspath(args.build)
     sys.exit(measure(args))

@@ -3,10 +3,10 @@
 #include "frame/options.h"
 
 #include <getopt.h>
+#include <strings.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #ifndef KRELLWICK_VERSION
 #define KRELLWICK_VERSION "unknown"
@@ -74,10 +74,17 @@ command_line_result wrong(std::FILE *err, const std::string &what)
     return command_line_wrong;
 }
 
-// "auto" or a whole number from 1 to scale_largest_asked, nothing else.
-bool read_scale(const char *text, int *scale)
+// The option as the player wrote it, for the message.
+std::string written_option(char **argv, int index)
 {
-    if (std::strcmp(text, "auto") == 0) {
+    return index > 0 ? argv[index - 1] : "?";
+}
+
+}  // namespace
+
+bool read_scale_value(const char *text, int *scale)
+{
+    if (strcasecmp(text, "auto") == 0) {
         *scale = scale_auto;
         return true;
     }
@@ -91,14 +98,6 @@ bool read_scale(const char *text, int *scale)
     *scale = int(n);
     return true;
 }
-
-// The option as the player wrote it, for the message.
-std::string written_option(char **argv, int index)
-{
-    return index > 0 ? argv[index - 1] : "?";
-}
-
-}  // namespace
 
 command_line_result read_command_line(int argc, char **argv, std::FILE *out, std::FILE *err)
 {
@@ -123,7 +122,7 @@ command_line_result read_command_line(int argc, char **argv, std::FILE *out, std
             options.display = display_choose_fullscreen;
             break;
         case option_scale:
-            if (!read_scale(optarg, &options.scale))
+            if (!read_scale_value(optarg, &options.scale))
                 return wrong(err, std::string("invalid value '") + optarg +
                                       "' for --scale: a whole number from 1, or auto");
             break;

@@ -11,6 +11,7 @@
 #include "frame/archive.h"
 #include "frame/config.h"
 #include "frame/frame_state.h"
+#include "frame/i_desktop.h"
 #include "frame/i_system.h"
 #include "frame/i_video.h"
 #include "frame/options.h"
@@ -45,10 +46,34 @@ static std::string library_failure()
     std::exit(1);
 }
 
+// The window's scale: the command line's, else the configuration's (read
+// after read_fullscreen_choice made it the library's), brought to the
+// desktop.  That it had to be brought down is said only when a window is
+// what the player asked for.
+static int window_scale(bool fullscreen)
+{
+    int asked = options.scale;
+    if (asked == scale_from_config) {
+        std::string problem;
+        asked = read_scale_choice(&problem);
+        if (!problem.empty())
+            std::fprintf(stderr, "krellwick: %s\n", problem.c_str());
+    }
+    int desktop_w, desktop_h;
+    read_desktop_size(&desktop_w, &desktop_h);
+    std::string notice;
+    const int scale = choose_window_scale(asked, desktop_w, desktop_h, &notice);
+    if (!notice.empty() && !fullscreen)
+        std::fprintf(stderr, "krellwick: %s\n", notice.c_str());
+    return scale;
+}
+
 void init_game()
 {
+    name_the_window();
     if (allegro_init() != 0)
         fail_start(std::string("cannot start the Allegro library: ") + library_failure());
+    join_the_desktop();
     install_timer();
     install_keyboard();
     install_mouse();
@@ -59,6 +84,7 @@ void init_game()
     bool fullscreen = read_fullscreen_choice();
     if (options.display != display_from_config)
         fullscreen = options.display == display_choose_fullscreen;
+    const int scale = window_scale(fullscreen);
 
     // Check the archive before a window opens, so a broken install says so
     // at once; the library's loader would crash on a damaged file.
@@ -66,7 +92,7 @@ void init_game()
     if (!archive_problem.empty())
         fail_start(std::string(archive_file) + ": " + archive_problem);
 
-    const std::string display_problem = open_display(fullscreen);
+    const std::string display_problem = open_display(fullscreen, scale);
     if (!display_problem.empty())
         fail_start(display_problem);
 

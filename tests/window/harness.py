@@ -6,6 +6,8 @@ times, so that they hold on a loaded machine.
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import os
 import shutil
 import signal
@@ -31,10 +33,11 @@ def parse_args():
 class Xvfb:
     """A private X server; the display number is chosen by the server itself."""
 
-    def __init__(self, depth=24):
+    def __init__(self, depth=24, size=(1024, 768)):
+        self.size = size
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x%d" % depth,
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx%d" % (size[0], size[1], depth),
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -92,37 +95,55 @@ def near(colour, wanted, tolerance=10):
 
 
 class Game:
-    """The program running in a folder of its own, on a private X server."""
+    """The program running in a folder of its own, on a private X server, with options if given.
+    The picture's pixels are scale x scale display pixels (2 until wait_for_window finds another)."""
 
-    def __init__(self, program, folder, xvfb):
+    def __init__(self, program, folder, xvfb, options=()):
         self.xvfb = xvfb
         self.folder = folder
         self.stderr = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([program], cwd=folder, env=xvfb.env(),
+        self.process = subprocess.Popen([program] + list(options), cwd=folder, env=xvfb.env(),
                                         stdout=subprocess.DEVNULL, stderr=self.stderr)
         self.window = None
         self.origin = (0, 0)
+        self.scale = 2
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.xvfb.env(),
                               capture_output=True, text=True, timeout=30).stdout
 
-    def wait_for_window(self, timeout=30):
-        """Finds the game's 640x480 window, gives it the keyboard and puts the pointer on it."""
+    def wait_for_window(self, timeout=30, scale=2):
+        """Finds the game's window of 320 x 240 picture pixels at scale (640x480 by default;
+        None takes any whole scale, short of the whole screen), gives it the keyboard and
+        puts the pointer on it."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
                 raise AssertionError("the program ended before its window opened: %s" % self.error_text())
             for wid in self.xdotool("search", "--onlyvisible", "--name", "").split():
                 values = self.window_info(wid)
-                if values.get("Width") == "640" and values.get("Height") == "480":
+                width, height = int(values.get("Width", 0)), int(values.get("Height", 0))
+                found = width // 320 if width % 320 == 0 and width * 3 == height * 4 else 0
+                if found and (found == scale or (scale is None and (width, height) != self.xvfb.size)):
                     self.window = wid
                     self.origin = (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]))
+                    self.scale = found
                     self.xdotool("windowfocus", "--sync", wid)
                     self.point_at(160, 120)
                     return
             time.sleep(0.1)
-        raise AssertionError("no 640x480 window appeared")
+        raise AssertionError("no window of %s appeared" % ("%dx%d" % (320 * scale, 240 * scale) if scale else
+                                                          "a whole scale"))
+
+    def top_window(self):
+        """The window the window manager would frame: the one with the game's class."""
+        found = self.xdotool("search", "--classname", "krellwick").split()
+        assert found, "no window of class krellwick"
+        return found[0]
+
+    def request_close(self):
+        """What a window manager's close button does: WM_DELETE_WINDOW to the top window."""
+        send_close_request(self.xvfb.display, int(self.top_window()))
 
     def window_info(self, wid):
         """xwininfo's fields; its absolute position holds also inside a full-screen cover window."""
@@ -137,8 +158,8 @@ class Game:
         return Screen(data)
 
     def picture_rgb(self, screen, x, y):
-        """The colour of picture pixel (x, y): the top-left of its 2x2 block on the display."""
-        return screen.rgb(self.origin[0] + 2 * x, self.origin[1] + 2 * y)
+        """The colour of picture pixel (x, y): the top-left of its block of display pixels."""
+        return screen.rgb(self.origin[0] + self.scale * x, self.origin[1] + self.scale * y)
 
     def wait_until(self, what, check, timeout=30):
         """Polls screenshots until check(screen) holds; fails with what after the deadline."""
@@ -168,8 +189,13 @@ class Game:
         time.sleep(0.03)
 
     def point_at(self, x, y):
-        """Puts the pointer over picture pixel (x, y)."""
-        self.xdotool("mousemove", self.origin[0] + 2 * x + 1, self.origin[1] + 2 * y + 1)
+        """Puts the pointer over picture pixel (x, y), inside its block of display pixels."""
+        self.xdotool("mousemove", self.origin[0] + self.scale * x + self.scale // 2,
+                     self.origin[1] + self.scale * y + self.scale // 2)
+
+    def point_at_display(self, x, y):
+        """Puts the pointer at display pixel (x, y) of the game's window, from its top-left."""
+        self.xdotool("mousemove", self.origin[0] + x, self.origin[1] + y)
 
     def click(self, button=1, hold=0.08):
         self.xdotool("mousedown", button)
@@ -207,15 +233,17 @@ class Game:
 
 class running_game:
     """with running_game(args, xvfb) as game: the program in a fresh folder, its window found;
-    killed if still running at the end, its folder removed."""
+    killed if still running at the end, its folder removed.  options go on its command line;
+    scale is the window's expected scale."""
 
-    def __init__(self, args, xvfb, config=True, program=None, folder=None):
+    def __init__(self, args, xvfb, config=True, program=None, folder=None, options=(), scale=2):
         self.folder = folder or game_folder(args.build, config=config)
-        self.game = Game(program or args.program, self.folder, xvfb)
+        self.game = Game(program or args.program, self.folder, xvfb, options)
+        self.scale = scale
 
     def __enter__(self):
         try:
-            self.game.wait_for_window()
+            self.game.wait_for_window(scale=self.scale)
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -225,6 +253,38 @@ class running_game:
         self.game.close()
         shutil.rmtree(self.folder, ignore_errors=True)
         return False
+
+
+def send_close_request(display, window):
+    """Sends WM_DELETE_WINDOW to window as a window manager does, through libX11 itself
+    (ctypes), so that no X library for Python is needed."""
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):   # XEvent: any event, padded to 24 longs
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = x11.XOpenDisplay(display.encode())
+    assert connection, "cannot open X display " + display
+    try:
+        event = Event()
+        event.xclient.type = 33   # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+        assert x11.XSendEvent(connection, window, 0, 0, ctypes.byref(event)), "XSendEvent failed"
+    finally:
+        x11.XCloseDisplay(connection)   # flushes the event out
 
 
 def game_folder(build, config=True, archive=True):
