@@ -215,6 +215,41 @@ class Game:
         self.wait_until("the menu", lambda s: self.sees(s, 300, 5, BLACK)
                         and self.any_in(s, 185, 160, 200, 167, LIGHT_RED, 24))
 
+    def to_play(self):
+        """From the intro through the menu and level 0's briefing into play."""
+        self.to_menu()
+        self.menu_to_play()
+
+    def menu_to_play(self):
+        """From the menu with START GAME selected through level 0's briefing into play."""
+        self.press("Return")
+        self.wait_until("level 0's briefing", lambda s: self.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
+                        and self.any_in(s, 90, 35, 230, 42, LIGHT_RED, 24))
+        # Held past the briefing's last tick, SPACE makes one harmless jump.
+        self.press("space")
+        self.wait_until("play", lambda s: self.sees(s, 2, 100, GAME_BACKGROUND, 8)
+                        or not self.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
+
+    def crosshair_at(self, screen, x, y):
+        """Whether the crosshair's five pixels stand centred on picture pixel (x, y) (those of
+        them inside the picture)."""
+        arms = [(x + dx, y + dy) for dx, dy in ((0, 0), (2, 0), (-2, 0), (0, 2), (0, -2))]
+        return all(self.sees(screen, ax, ay, CROSSHAIR, 24) for ax, ay in arms
+                   if 0 <= ax < PICTURE_W and 0 <= ay < PICTURE_H)
+
+    def crosshairs(self, screen):
+        """Every picture pixel the crosshair is centred on (slow: for failure messages)."""
+        return [(x, y) for y in range(PICTURE_H) for x in range(PICTURE_W)
+                if self.sees(screen, x, y, CROSSHAIR, 24) and self.crosshair_at(screen, x, y)]
+
+    def wait_for_crosshair(self, x, y, timeout=30):
+        """Waits until the crosshair stands on picture pixel (x, y); says where it is if not."""
+        try:
+            return self.wait_until("the crosshair at (%d, %d)" % (x, y), lambda s: self.crosshair_at(s, x, y),
+                                   timeout)
+        except AssertionError as failure:
+            raise AssertionError("%s; it is at %s" % (failure, self.crosshairs(self.screenshot()) or "no place"))
+
     def wait_exit(self, timeout=10):
         try:
             return self.process.wait(timeout)
@@ -255,9 +290,33 @@ class running_game:
         return False
 
 
+def libx11():
+    """libX11 itself, through ctypes, so that no X library for Python is needed."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x11
+
+
+class x_connection:
+    """with x_connection(display) as (x11, connection): a connection of our own to the X server."""
+
+    def __init__(self, display):
+        self.x11 = libx11()
+        self.connection = self.x11.XOpenDisplay(display.encode())
+        assert self.connection, "cannot open X display " + display
+
+    def __enter__(self):
+        return self.x11, self.connection
+
+    def __exit__(self, *exc):
+        self.x11.XCloseDisplay(self.connection)   # flushes what was sent
+        return False
+
+
 def send_close_request(display, window):
-    """Sends WM_DELETE_WINDOW to window as a window manager does, through libX11 itself
-    (ctypes), so that no X library for Python is needed."""
+    """Sends WM_DELETE_WINDOW to window as a window manager's close button does."""
     class ClientMessage(ctypes.Structure):
         _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                     ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
@@ -266,16 +325,11 @@ def send_close_request(display, window):
     class Event(ctypes.Union):   # XEvent: any event, padded to 24 longs
         _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
 
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    connection = x11.XOpenDisplay(display.encode())
-    assert connection, "cannot open X display " + display
-    try:
+    with x_connection(display) as (x11, connection):
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.POINTER(Event)]
         event = Event()
         event.xclient.type = 33   # ClientMessage
         event.xclient.window = window
@@ -283,8 +337,49 @@ def send_close_request(display, window):
         event.xclient.format = 32
         event.xclient.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
         assert x11.XSendEvent(connection, window, 0, 0, ctypes.byref(event)), "XSendEvent failed"
-    finally:
-        x11.XCloseDisplay(connection)   # flushes the event out
+
+
+def window_icon(display, window):
+    """The icon a window offers the window manager (its WM_HINTS pixmap and mask), as rows of
+    (r, g, b), None where the mask leaves it out; None when it offers no icon pixmap."""
+    class WMHints(ctypes.Structure):
+        _fields_ = [("flags", ctypes.c_long), ("input", ctypes.c_int), ("initial_state", ctypes.c_int),
+                    ("icon_pixmap", ctypes.c_ulong), ("icon_window", ctypes.c_ulong), ("icon_x", ctypes.c_int),
+                    ("icon_y", ctypes.c_int), ("icon_mask", ctypes.c_ulong), ("window_group", ctypes.c_ulong)]
+
+    icon_pixmap_hint, icon_mask_hint = 1 << 2, 1 << 5
+    with x_connection(display) as (x11, connection):
+        x11.XGetWMHints.restype = ctypes.POINTER(WMHints)
+        x11.XGetWMHints.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
+        x11.XGetImage.restype = ctypes.c_void_p
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XGetPixel.restype = ctypes.c_ulong
+        x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        hints_pointer = x11.XGetWMHints(connection, window)
+        if not hints_pointer:
+            return None
+        hints = WMHints.from_buffer_copy(hints_pointer.contents)
+        x11.XFree(hints_pointer)
+        if not hints.flags & icon_pixmap_hint:
+            return None
+
+        def image(pixmap):
+            root, x, y, border, depth = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int(), ctypes.c_uint(), ctypes.c_uint()
+            width, height = ctypes.c_uint(), ctypes.c_uint()
+            x11.XGetGeometry(connection, pixmap, ctypes.byref(root), ctypes.byref(x), ctypes.byref(y),
+                             ctypes.byref(width), ctypes.byref(height), ctypes.byref(border), ctypes.byref(depth))
+            # ZPixmap; the image is not freed (XDestroyImage is a macro), a few KiB in a test.
+            got = x11.XGetImage(connection, pixmap, 0, 0, width.value, height.value, 0xFFFFFFFF, 2)
+            assert got, "cannot read pixmap %#x" % pixmap
+            return [[x11.XGetPixel(got, i, j) for i in range(width.value)] for j in range(height.value)]
+
+        colours = image(hints.icon_pixmap)
+        mask = image(hints.icon_mask) if hints.flags & icon_mask_hint else None
+    return [[None if mask and not mask[j][i] else ((p >> 16) & 255, (p >> 8) & 255, p & 255)
+             for i, p in enumerate(row)] for j, row in enumerate(colours)]
 
 
 def game_folder(build, config=True, archive=True):
@@ -301,6 +396,7 @@ INTRO_BLUE = (0, 48, 151)
 GAME_BACKGROUND = (73, 73, 37)
 BRIEFING_BACKDROP = (25, 25, 25)
 LIGHT_RED = (255, 120, 120)
+CROSSHAIR = (100, 255, 100)
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 
