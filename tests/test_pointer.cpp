@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// test_pointer.cpp: the pointer brought into picture coordinates at every size of display pixel, and the window's scale.
+// test_pointer.cpp: the pointer in picture coordinates at every scale, and the window's scale.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,13 +70,14 @@ TEST(window_scale, what_is_asked_brought_to_the_desktop)
         std::string notice;
         EXPECT_EQ(choose_window_scale(c.asked, c.desktop_w, c.desktop_h, &notice), c.scale)
             << c.asked << " on " << c.desktop_w << "x" << c.desktop_h;
-        EXPECT_EQ(!notice.empty(), c.notice) << c.asked << " on " << c.desktop_w << "x" << c.desktop_h << ": "
-                                             << notice;
+        EXPECT_EQ(!notice.empty(), c.notice)
+            << c.asked << " on " << c.desktop_w << "x" << c.desktop_h << ": " << notice;
     }
 
     std::string notice;
     choose_window_scale(5, 1024, 768, &notice);
-    EXPECT_EQ(notice, "a scale of 5 (a 1600x1200 window) does not fit the 1024x768 desktop; using 3");
+    EXPECT_EQ(notice,
+              "a scale of 5 (a 1600x1200 window) does not fit the 1024x768 desktop; using 3");
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ Needs a build with the pace report compiled in:
     python3 tools/measure_pace.py --program build-pace/krellwick --build build-pace
 
 The game goes from the intro through the menu into level 0's play and is left
-there with the pointer still; from then on the script samples, once a second,
+there with the pointer still (in a 640x480 window, or as --scale and
+--fullscreen ask, on an X screen of --screen's size); from then on the script samples, once a second,
 the process's CPU time and memory from /proc, and collects the pace lines the
 program writes on standard error.  ESC ends the run, and the program's last
 line gives the totals.
@@ -80,11 +81,17 @@ def reach_play(game, watch_screen, scale):
 def measure(args):
     xvfb = Xvfb(depth=args.depth, size=args.screen)
     folder = game_folder(args.build)
-    options = [] if args.scale is None else ["--scale", args.scale]
+    options = ([] if args.scale is None else ["--scale", args.scale]) + (["--fullscreen"] if args.fullscreen else [])
     game = Game(args.program, folder, xvfb, options)
     try:
-        # --scale auto: whatever whole scale the window comes at.
-        reach_play(game, args.depth == 24, None if args.scale == "auto" else int(args.scale or 2))
+            # Full-screen is 640x480; --scale auto comes at whatever whole scale fits.
+        if args.fullscreen:
+            scale = 2
+        elif args.scale == "auto":
+            scale = None
+        else:
+            scale = int(args.scale or 2)
+        reach_play(game, args.depth == 24, scale)
         pid = game.process.pid
         started = time.monotonic()
         cpu_start = cpu_seconds(pid)
@@ -113,9 +120,10 @@ def measure(args):
         return 1
 
     print("machine: %d cores, %s, load %s" % (os.cpu_count(), cpu_model(), " ".join(open("/proc/loadavg").read().split()[:3])))
-    print("measured on the game screen (level 0 in play) for %.1f s, X server %dx%d at depth %d, window %dx%d (scale %d%s)"
-          % (wall, args.screen[0], args.screen[1], args.depth, 320 * game.scale, 240 * game.scale, game.scale,
-             ", auto" if args.scale == "auto" else ""))
+    shown = ("full-screen 640x480" if args.fullscreen else "window %dx%d (scale %d%s)" % (
+        320 * game.scale, 240 * game.scale, game.scale, ", auto" if args.scale == "auto" else ""))
+    print("measured on the game screen (level 0 in play) for %.1f s, X server %dx%d at depth %d, %s"
+          % (wall, args.screen[0], args.screen[1], args.depth, shown))
     print()
     print("from inside (pace report):")
     for when, ticks, pending, elapsed, frames in lines:
@@ -172,6 +180,7 @@ def main():
     parser.add_argument("--depth", type=int, default=24,
                         help="the X server's colour depth; at 16 the library needs no colour conversion")
     parser.add_argument("--scale", help="passed to the game as --scale (a whole number or auto); without it, none")
+    parser.add_argument("--fullscreen", action="store_true", help="passed to the game: full-screen at 640x480")
     parser.add_argument("--screen", default="1024x768", help="the X server's screen size, WIDTHxHEIGHT")
     args = parser.parse_args()
     args.screen = tuple(int(v) for v in args.screen.split("x"))

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// i_desktop.h: the platform edge for the desktop: the window's name, class and icon, its close button, the desktop's size.
+// i_desktop.h: the platform edge for the desktop: the window's identity and close button.
 #pragma once
 
 // Before the library starts: the game's own icon and the window class

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// i_video.cpp: choosing the window's scale, opening the 16-bit display and putting the picture on it.
+// i_video.cpp: the window's scale, opening the display, putting the 16-bit picture on it.
 #include "frame/i_video.h"
 
 #include <allegro.h>
@@ -36,20 +36,21 @@ int choose_window_scale(int asked, int desktop_w, int desktop_h, std::string *no
 
     const int fitting = largest_fitting(0, 0, desktop_w, desktop_h);
     char text[160];
-    std::snprintf(text, sizeof text, "a scale of %d (a %dx%d window) does not fit the %dx%d desktop; using %d",
-                  asked, picture_w * asked, picture_h * asked, desktop_w, desktop_h, fitting);
+    std::snprintf(text, sizeof text,
+                  "a scale of %d (a %dx%d window) does not fit the %dx%d desktop; using %d", asked,
+                  picture_w * asked, picture_h * asked, desktop_w, desktop_h, fitting);
     *notice = text;
     return fitting;
 }
 
-// How a frame reaches the display.  The X driver would convert every
-// display pixel of a 16-bit screen to the X server's 32 bits, and the
-// library's stretch is slow at any scale but 2, so when the X server takes
-// 32-bit pixels the screen has that depth: each picture pixel's colour is
-// looked up once and written scale x scale times into display_picture, which
-// goes to the screen in one blit, with nothing left for the driver to
-// convert.  Otherwise the screen has 16 bits, as the picture, and the
-// picture is scaled into display_picture unchanged.
+// How a frame reaches the display.  On a 16-bit screen the X driver converts
+// every display pixel to the X server's 32 bits, and the library's stretch
+// costs as much again, both growing with the square of the scale.  So when
+// the X server takes 32-bit pixels the screen has that depth: each picture
+// pixel's colour is looked up once and written scale x scale times into
+// display_picture, which goes to the screen in one blit, leaving the driver
+// nothing to convert.  Otherwise the screen has 16 bits, as the picture, and
+// the picture's pixels are copied scale x scale times unchanged.
 static BITMAP *display_picture;
 static std::vector<uint32_t> display_colour;   // 32-bit screen: the pixel for each 16-bit colour
 
@@ -72,7 +73,8 @@ static bool try_mode(int card, int w, int h, int depth, std::string *reason)
 // the screen's pixels are in another order; the screen then has 16 bits.
 static bool make_display_colours()
 {
-    if (makecol32(255, 0, 0) != 0xff0000 || makecol32(0, 255, 0) != 0x00ff00 || makecol32(0, 0, 255) != 0x0000ff)
+    if (makecol32(255, 0, 0) != 0xff0000 || makecol32(0, 255, 0) != 0x00ff00 ||
+        makecol32(0, 0, 255) != 0x0000ff)
         return false;
     // The conversion takes red, green and blue as 5, 6 and 5 bits from the top.
     std::vector<uint16_t> every_colour(65536);
@@ -133,7 +135,8 @@ std::string open_display(bool fullscreen, int window_scale)
             set_mouse_range(0, 0, display_w - 1, display_h - 1);
             return make_display_picture();
         }
-        std::fprintf(stderr, "krellwick: full-screen refused (%s); playing in a window\n", reason.c_str());
+        std::fprintf(stderr, "krellwick: full-screen refused (%s); playing in a window\n",
+                     reason.c_str());
     }
 
     const int w = picture_w * window_scale, h = picture_h * window_scale;
@@ -149,7 +152,8 @@ std::string open_display(bool fullscreen, int window_scale)
     std::string message = "cannot open the display: ";
     if (fullscreen)
         message += "full-screen 640x480 refused (" + reason + "), ";
-    message += "a " + std::to_string(w) + "x" + std::to_string(h) + " window refused (" + window_reason + ")";
+    message += "a " + std::to_string(w) + "x" + std::to_string(h) + " window refused (" +
+               window_reason + ")";
     return message;
 }
 
@@ -177,7 +181,8 @@ void show_frame(BITMAP *picture)
     if (display_opened == display_none)
         return;
     if (display_colour.empty())
-        scale_picture<uint16_t>(picture, display_picture, display_scale, [](uint16_t c) { return c; });
+        scale_picture<uint16_t>(picture, display_picture, display_scale,
+                                [](uint16_t c) { return c; });
     else
         scale_picture<uint32_t>(picture, display_picture, display_scale,
                                 [](uint16_t c) { return display_colour[c]; });

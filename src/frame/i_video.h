@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// i_video.h: the platform edge for the display: choosing the window's scale, opening the display, showing a frame.
+// i_video.h: the platform edge for the display: the window's scale, opening it, showing a frame.
 #pragma once
 
 #include <string>

@@ -7,7 +7,8 @@ import subprocess
 
 from harness import INTRO_BLUE, Xvfb, load_picture, run, running_game, window_icon
 
-ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+ASSETS = os.path.join(SOURCE, "assets")
 
 
 def xprop(game, window, *names):
@@ -21,6 +22,10 @@ def check_identity(game):
     assert 'WM_CLASS(STRING) = "krellwick", "Krellwick"' in text, text
     assert 'WM_NAME(STRING) = "Krellwick"' in text, text
     assert "WM_DELETE_WINDOW" in text, text
+    # Taskbars match the window to the desktop entry by its class.
+    entry = dict(line.split("=", 1) for line in open(os.path.join(SOURCE, "data", "krellwick.desktop"))
+                 .read().splitlines() if "=" in line)
+    assert entry.get("StartupWMClass") == "Krellwick", entry
 
     icon = window_icon(game.xvfb.display, int(window))
     assert icon, "the window offers no icon"
