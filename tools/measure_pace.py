@@ -25,7 +25,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "window"))
 
-from harness import BRIEFING_BACKDROP, GAME_BACKGROUND, Game, Xvfb, game_folder  # noqa: E402
+from harness import Game, Xvfb, game_folder  # noqa: E402
 
 PACE_LINE = re.compile(r"krellwick pace (now|at the end): ticks (\d+) consumed, (-?\d+) pending; "
                        r"elapsed ([\d.]+) ms; .*frames (\d+),")
@@ -70,12 +70,7 @@ def reach_play(game, watch_screen, scale):
             game.press(key)
         time.sleep(1)
         return
-    game.to_menu()
-    game.press("Return")
-    game.wait_until("level 0's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
-    game.press("space")
-    game.wait_until("play", lambda s: not game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
-                    and game.any_in(s, 0, 40, 319, 200, GAME_BACKGROUND, 8))
+    game.to_play()
 
 
 def measure(args):
