@@ -8,6 +8,8 @@
 #                            Google Benchmark (--benchmark_filter=tick, --benchmark_repetitions=5)
 #   ./build.sh screenshots   also the window-test tools; build, play the game under Xvfb and
 #                            renew docs/screenshots/
+#   ./build.sh deb           also the packaging tools; build the Debian package into build-deb/
+#                            (with its tests; DEB_BUILD_OPTIONS=nocheck leaves them out), run lintian
 #
 # Packages come from Debian through apt-get, as root or through sudo, and only those the
 # command needs: a player's machine gets no test or benchmark tools.
@@ -22,6 +24,9 @@ play_packages="build-essential cmake pkg-config liballegro4-dev libpng-dev"
 window_packages="python3 xvfb xdotool x11-apps x11-utils"
 test_packages="$play_packages libgtest-dev $window_packages"
 bench_packages="$play_packages libbenchmark-dev"
+
+# The package build and the checks of the package (the tests build it too).
+packaging_tools="debhelper dpkg-dev lintian appstream desktop-file-utils mandoc man-db"
 
 # install_missing PACKAGE...
 install_missing() {
@@ -65,9 +70,10 @@ play)
     exec ./krellwick
     ;;
 test)
-    install_missing $test_packages
+    install_missing $test_packages $packaging_tools
     build build -DKRELLWICK_TESTS=ON
-    build build-asan -DKRELLWICK_TESTS=ON -DKRELLWICK_SANITIZE=ON -DKRELLWICK_BENCH=OFF
+    build build-asan -DKRELLWICK_TESTS=ON -DKRELLWICK_SANITIZE=ON -DKRELLWICK_BENCH=OFF \
+        -DKRELLWICK_PACKAGE_TESTS=OFF
     (cd build && ctest -j "$jobs" --output-on-failure)
     (cd build-asan && ctest -j "$jobs" --output-on-failure)
     ;;
@@ -86,8 +92,19 @@ screenshots)
     build build -DKRELLWICK_TESTS=OFF
     python3 tools/screenshots.py --program build/krellwick --build build
     ;;
+deb)
+    # The package's own build runs the tests unless told nocheck.
+    case " ${DEB_BUILD_OPTIONS:-} " in
+    *" nocheck "*) check="--nocheck" deb_packages="$play_packages python3" ;;
+    *) check="" deb_packages="$test_packages" ;;
+    esac
+    install_missing $deb_packages $packaging_tools
+    deb=$(python3 tools/build_deb.py --out build-deb --jobs "$jobs" $check)
+    lintian --fail-on error,warning --display-info "$deb"
+    echo "build.sh: built $deb; install it with: sudo apt install $deb"
+    ;;
 *)
-    echo "usage: ./build.sh play | test | bench | screenshots" >&2
+    echo "usage: ./build.sh play | test | bench | screenshots | deb" >&2
     exit 2
     ;;
 esac

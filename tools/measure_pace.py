@@ -77,7 +77,7 @@ def measure(args):
     xvfb = Xvfb(depth=args.depth, size=args.screen)
     folder = game_folder(args.build)
     options = ([] if args.scale is None else ["--scale", args.scale]) + (["--fullscreen"] if args.fullscreen else [])
-    game = Game(args.program, folder, xvfb, options)
+    game = Game(args.program, folder, xvfb, options=options)
     try:
             # Full-screen is 640x480; --scale auto comes at whatever whole scale fits.
         if args.fullscreen:

@@ -98,11 +98,13 @@ class Game:
     """The program running in a folder of its own, on a private X server, with options if given.
     The picture's pixels are scale x scale display pixels (2 until wait_for_window finds another)."""
 
-    def __init__(self, program, folder, xvfb, options=()):
+    def __init__(self, program, folder, xvfb, env=None, options=()):
+        """env: variables to set for the program, over the X server's environment."""
         self.xvfb = xvfb
         self.folder = folder
         self.stderr = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([program] + list(options), cwd=folder, env=xvfb.env(),
+        self.process = subprocess.Popen([program] + list(options), cwd=folder,
+                                        env=dict(xvfb.env(), **(env or {})),
                                         stdout=subprocess.DEVNULL, stderr=self.stderr)
         self.window = None
         self.origin = (0, 0)
@@ -144,6 +146,18 @@ class Game:
     def request_close(self):
         """What a window manager's close button does: WM_DELETE_WINDOW to the top window."""
         send_close_request(self.xvfb.display, int(self.top_window()))
+
+    def full_screen(self):
+        """Whether the picture shows full-screen: a top-level window then covers the whole X screen
+        (on a screen larger than the picture, as the harness's 1024x768 is)."""
+        def xwininfo(*what):
+            return subprocess.run(["xwininfo", "-root"] + list(what), env=self.xvfb.env(),
+                                  capture_output=True, text=True, timeout=30).stdout
+        root = dict((k.strip(), v.strip()) for k, v in
+                    (line.split(":", 1) for line in xwininfo().splitlines() if ":" in line))
+        covering = "%sx%s+0+0" % (root["Width"], root["Height"])
+        return any(line.startswith("     0x") and covering in line.split()
+                   for line in xwininfo("-children").splitlines())
 
     def window_info(self, wid):
         """xwininfo's fields; its absolute position holds also inside a full-screen cover window."""
@@ -271,9 +285,9 @@ class running_game:
     killed if still running at the end, its folder removed.  options go on its command line;
     scale is the window's expected scale."""
 
-    def __init__(self, args, xvfb, config=True, program=None, folder=None, options=(), scale=2):
+    def __init__(self, args, xvfb, config=True, program=None, folder=None, env=None, options=(), scale=2):
         self.folder = folder or game_folder(args.build, config=config)
-        self.game = Game(program or args.program, self.folder, xvfb, options)
+        self.game = Game(program or args.program, self.folder, xvfb, env=env, options=options)
         self.scale = scale
 
     def __enter__(self):
