@@ -69,6 +69,16 @@ static int window_scale(bool fullscreen)
 
 void init_game()
 {
+    // The archive first: its check forks, which is safe only while the
+    // program is one thread, before the library starts its own; and a broken
+    // install says so before a window opens.
+    const std::string archive_file = find_archive();
+    if (archive_file.empty())
+        fail_start(archive_not_found());
+    const std::string archive_problem = check_archive(archive_file.c_str());
+    if (!archive_problem.empty())
+        fail_start(archive_file + ": " + archive_problem);
+
     name_the_window();
     if (allegro_init() != 0)
         fail_start(std::string("cannot start the Allegro library: ") + library_failure());
@@ -85,15 +95,6 @@ void init_game()
         fullscreen = options.display == display_choose_fullscreen;
     const int scale = window_scale(fullscreen);
 
-    // Find and check the archive before a window opens, so a broken install
-    // says so at once; the library's loader would crash on a damaged file.
-    const std::string archive_file = find_archive();
-    if (archive_file.empty())
-        fail_start(archive_not_found());
-    const std::string archive_problem = check_archive(archive_file.c_str());
-    if (!archive_problem.empty())
-        fail_start(archive_file + ": " + archive_problem);
-
     const std::string display_problem = open_display(fullscreen, scale);
     if (!display_problem.empty())
         fail_start(display_problem);
@@ -106,8 +107,8 @@ void init_game()
         fail_start("cannot create the 320x240 back buffer");
 
     // Loaded after the mode is set, so the pictures come in the 16-bit
-    // pixel format the library settled on with it.
-    images = load_datafile(archive_file.c_str());
+    // pixel format the library settled on with it; the bytes are the ones checked.
+    images = load_checked_archive();
     if (!images)
         fail_start(archive_file + ": the library could not load it");
 
