@@ -146,7 +146,9 @@ std::string describe_type(int type)
         return hex;
     }
     text[length] = 0;
-    const bool vowel = std::strchr("AEIOU", text[0]) != nullptr;
+    // Said as written: "an RLE", "an XCMP" are spelled out letter by letter.
+    const bool vowel = std::strchr("AEIOU", text[0]) != nullptr ||
+                       std::strcmp(text, "RLE") == 0 || text[0] == 'X';
     return std::string(vowel ? "an " : "a ") + text + " object";
 }
 

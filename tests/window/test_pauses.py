@@ -50,7 +50,7 @@ def stopped(pid):
 def one_pause(args, pause):
     """Returns (seconds until a screenshot has shown a new frame, seconds until the end on ESC, the
     tag's rise beyond the running time, in seconds of ticks)."""
-    xvfb = Xvfb(size="640x480")
+    xvfb = Xvfb(size=(640, 480))
     jump = tempfile.NamedTemporaryFile(prefix="krellwick-clock-")
     jump.write(struct.pack("=q", 0))
     jump.flush()

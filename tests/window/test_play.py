@@ -8,10 +8,9 @@ This is the proof that the pointer, the crosshair, the hit test and the drawing 
 import os
 import time
 
-from harness import (BRIEFING_BACKDROP, GAME_BACKGROUND, LIGHT_RED, Xvfb, find_picture, load_picture,
-                     read_number, run, running_game)
+from harness import (BRIEFING_BACKDROP, CROSSHAIR, LIGHT_RED, Xvfb, find_picture, load_picture, read_number,
+                     run, running_game)
 
-CROSSHAIR = (100, 255, 100)
 LIGHT_BLUE = (120, 120, 255)
 
 
@@ -25,20 +24,11 @@ def test(args):
     xvfb = Xvfb()
     try:
         with running_game(args, xvfb) as game:
-            game.to_menu()
-            game.press("Return")
-            game.wait_until("level 0's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
-                            and game.any_in(s, 90, 35, 230, 42, LIGHT_RED, 24))
-
-            # Held past the briefing's last tick, SPACE makes one harmless jump.
-            game.press("space")
-            game.wait_until("play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8)
-                            or not game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
+            game.to_play()
 
             # The crosshair stands under the pointer.
             game.point_at(200, 100)
-            game.wait_until("the crosshair at (200, 100)", lambda s: all(
-                game.sees(s, x, y, CROSSHAIR, 24) for x, y in ((200, 100), (202, 100), (198, 100), (200, 102), (200, 98))))
+            game.wait_for_crosshair(200, 100)
 
             # Walk right until the enemy, standing at the far end, comes into view.
             game.xdotool("keydown", "d")
