@@ -13,6 +13,7 @@
 #include "frame/file_places.h"
 #include "frame/frame_state.h"
 #include "frame/i_desktop.h"
+#include "frame/i_signal.h"
 #include "frame/i_system.h"
 #include "frame/i_video.h"
 #include "frame/options.h"
@@ -79,9 +80,17 @@ void init_game()
     if (!archive_problem.empty())
         fail_start(archive_file + ": " + archive_problem);
 
+    // The library would wait for ever on a display that never answers.
+    // (The probe is a thread, so it comes after the archive's fork.)
+    const std::string silent_display = check_display_answers();
+    if (!silent_display.empty())
+        fail_start(silent_display);
+
     name_the_window();
+    hold_end_signals();
     if (allegro_init() != 0)
         fail_start(std::string("cannot start the Allegro library: ") + library_failure());
+    take_over_end_signals();
     join_the_desktop();
     install_timer();
     install_keyboard();
