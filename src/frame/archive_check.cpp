@@ -27,7 +27,11 @@ namespace {
 // well under a megabyte; a trial load that passes these bounds is refused.
 const off_t max_file_bytes = 64 << 20;   // read into memory before anything else
 const rlim_t max_load_bytes = 256u << 20;  // address space the trial load may add
-const int max_load_seconds = 1;          // wall clock, so that a hang ends too
+// Work is bounded by the trial's own CPU time, so that a busy machine does
+// not turn a slow but honest load into a refusal; a trial that hangs without
+// working (a loader deadlocked on its own heap) is ended by the clock.
+const long max_load_cpu_millis = 1000;
+const long max_load_wall_millis = 2000;
 
 // The archive's bytes, sealed: nothing can change them between the trial
 // load and the real one.  -1 until check_archive has read them.
@@ -377,6 +381,15 @@ long millis_since(const timespec &start)
     return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
 }
 
+// CPU time the child has used, or -1 once it cannot be read.
+long cpu_millis_of(clockid_t clock)
+{
+    timespec used;
+    if (clock_gettime(clock, &used) != 0)
+        return -1;
+    return used.tv_sec * 1000 + used.tv_nsec / 1000000;
+}
+
 // Runs the trial load and turns what became of the child into a verdict.
 std::string judge_archive()
 {
@@ -399,16 +412,30 @@ std::string judge_archive()
     // The verdict, until the child's end closes the pipe or time runs out.
     std::string verdict;
     bool finished = false;
+    bool worked_too_long = false;
+    clockid_t child_cpu;
+    const bool cpu_known = clock_getcpuclockid(child, &child_cpu) == 0;
     timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
     for (;;) {
-        const long left = max_load_seconds * 1000L - millis_since(start);
+        if (cpu_known && cpu_millis_of(child_cpu) > max_load_cpu_millis) {
+            worked_too_long = true;
+            break;
+        }
+        const long left = max_load_wall_millis - millis_since(start);
+        // Without the child's CPU clock the wall clock bounds the work too.
+        if (!cpu_known && max_load_cpu_millis - millis_since(start) <= 0)
+            worked_too_long = true;
+        if (left <= 0 || worked_too_long)
+            break;
         struct pollfd wait_for = {verdict_pipe[0], POLLIN, 0};
-        const int ready = left > 0 ? poll(&wait_for, 1, static_cast<int>(left)) : 0;
+        const int ready = poll(&wait_for, 1, static_cast<int>(left < 20 ? left : 20));
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0)
+        if (ready < 0)
             break;
+        if (ready == 0)
+            continue;
         char chunk[256];
         const ssize_t got = read(verdict_pipe[0], chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
@@ -426,9 +453,12 @@ std::string judge_archive()
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
 
-    if (overran)
-        return "takes the library more than " + std::to_string(max_load_seconds) +
+    if (overran && worked_too_long)
+        return "takes the library more than " + std::to_string(max_load_cpu_millis / 1000) +
                " s to load; it is damaged, or far larger than the game's archive";
+    if (overran)
+        return "does not load within " + std::to_string(max_load_wall_millis / 1000) +
+               " s: the library's loader hangs on it";
     if (WIFSIGNALED(status))
         return failed_load(std::string("crashed on it (") + strsignal(WTERMSIG(status)) + ")");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || verdict.empty())
