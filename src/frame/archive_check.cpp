@@ -28,10 +28,13 @@ namespace {
 const off_t max_file_bytes = 64 << 20;   // read into memory before anything else
 const rlim_t max_load_bytes = 256u << 20;  // address space the trial load may add
 // Work is bounded by the trial's own CPU time, so that a busy machine does
-// not turn a slow but honest load into a refusal; a trial that hangs without
-// working (a loader deadlocked on its own heap) is ended by the clock.
+// not turn a slow but honest load into a refusal.  A trial that stops working
+// without ending (a loader deadlocked on its own heap) is ended once it has
+// had no CPU for a while; the clock's own bound is the last resort.
 const long max_load_cpu_millis = 1000;
-const long max_load_wall_millis = 2000;
+const long stalled_millis = 500;         // no CPU at all for this long, after...
+const long stall_judged_after_millis = 1000;   // ...this long, is a hang
+const long max_load_wall_millis = 10000;
 
 // The archive's bytes, sealed: nothing can change them between the trial
 // load and the real one.  -1 until check_archive has read them.
@@ -415,21 +418,26 @@ std::string judge_archive()
     bool worked_too_long = false;
     clockid_t child_cpu;
     const bool cpu_known = clock_getcpuclockid(child, &child_cpu) == 0;
+    long cpu_seen = 0, cpu_seen_at = 0;
     timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
     for (;;) {
-        if (cpu_known && cpu_millis_of(child_cpu) > max_load_cpu_millis) {
+        const long now = millis_since(start);
+        // Without the child's CPU clock the wall clock stands in for it.
+        const long cpu = cpu_known ? cpu_millis_of(child_cpu) : now;
+        if (cpu > cpu_seen) {
+            cpu_seen = cpu;
+            cpu_seen_at = now;
+        }
+        if (cpu > max_load_cpu_millis) {
             worked_too_long = true;
             break;
         }
-        const long left = max_load_wall_millis - millis_since(start);
-        // Without the child's CPU clock the wall clock bounds the work too.
-        if (!cpu_known && max_load_cpu_millis - millis_since(start) <= 0)
-            worked_too_long = true;
-        if (left <= 0 || worked_too_long)
+        const bool stalled = now >= stall_judged_after_millis && now - cpu_seen_at >= stalled_millis;
+        if (stalled || now >= max_load_wall_millis)
             break;
         struct pollfd wait_for = {verdict_pipe[0], POLLIN, 0};
-        const int ready = poll(&wait_for, 1, static_cast<int>(left < 20 ? left : 20));
+        const int ready = poll(&wait_for, 1, 20);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0)
@@ -457,8 +465,7 @@ std::string judge_archive()
         return "takes the library more than " + std::to_string(max_load_cpu_millis / 1000) +
                " s to load; it is damaged, or far larger than the game's archive";
     if (overran)
-        return "does not load within " + std::to_string(max_load_wall_millis / 1000) +
-               " s: the library's loader hangs on it";
+        return "the library's loader hangs on it; it is damaged";
     if (WIFSIGNALED(status))
         return failed_load(std::string("crashed on it (") + strsignal(WTERMSIG(status)) + ")");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || verdict.empty())

@@ -7,6 +7,7 @@ start-up changes nothing."""
 import ctypes
 import os
 import random
+import resource
 import select
 import shutil
 import struct
@@ -281,11 +282,19 @@ def swap_during_start_up(good):
     return make, lambda: bool(swapped)
 
 
+def processor_seconds_of_children():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def refused_within_bounds(args, xvfb, name, make, timings, failures):
     folder = game_folder(args.build, archive=False)
     try:
         make(folder)
         started = time.monotonic()
+        # The bound is on the work the program and its trial load do, which a
+        # busy machine stretches in time but not in processor seconds.
+        cpu_before = processor_seconds_of_children()
         try:
             result = subprocess.run([args.program], cwd=folder, env=xvfb.env(),
                                     capture_output=True, text=True, timeout=5)
@@ -293,14 +302,15 @@ def refused_within_bounds(args, xvfb, name, make, timings, failures):
             failures.append("%s: still running after 5 s" % name)
             return
         took = time.monotonic() - started
+        worked = processor_seconds_of_children() - cpu_before
         timings.append((took, name))
         lines = result.stderr.strip().splitlines()
         if result.returncode != 1:
             failures.append("%s: status %s (a negative status is a signal)" % (name, result.returncode))
         elif not lines or "images.dat" not in lines[-1]:
             failures.append("%s: no message naming images.dat: %r" % (name, result.stderr))
-        elif took > 2:
-            failures.append("%s: took %.1f s" % (name, took))
+        elif worked > 2:
+            failures.append("%s: took %.1f s of processor time (%.1f s in all)" % (name, worked, took))
         else:
             print("%-40s %.2f s  %s" % (name, took, lines[-1]))
     finally:
