@@ -10,6 +10,7 @@
 
 #include "frame/archive.h"
 #include "frame/config.h"
+#include "frame/demo.h"
 #include "frame/frame_state.h"
 #include "frame/i_system.h"
 #include "frame/i_video.h"
@@ -23,6 +24,7 @@ static const char archive_file[] = "images.dat";
 void reset_game_state()
 {
     reset_frame_state();
+    reset_demo();
     reset_front_state();
     reset_world_state();
     reset_random();
@@ -47,6 +49,12 @@ static std::string library_failure()
 
 void init_game()
 {
+    // A recording to play is read whole, and the file to record into made,
+    // before the library starts: a bad one is refused with no window shown.
+    const std::string demo_problem = start_demo();
+    if (!demo_problem.empty())
+        fail_start(demo_problem);
+
     if (allegro_init() != 0)
         fail_start(std::string("cannot start the Allegro library: ") + library_failure());
     install_timer();
@@ -87,5 +95,10 @@ void init_game()
     if (!menu_backdrop)
         fail_start("cannot create the 100x100 menu backdrop");
 
-    start_ticks();
+    // A timedemo takes its ticks from the recording as fast as they run,
+    // with no clock and no wait for the retrace.
+    if (demo_timed())
+        use_vsync = 0;
+    else
+        start_ticks();
 }
