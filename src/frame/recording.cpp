@@ -5,7 +5,6 @@
 #include <allegro.h>
 
 #include <cerrno>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -267,7 +266,8 @@ bool read_value(value_kind kind, std::string_view word, double *value)
         *value = double(whole);
         return true;
     case kind_float:
-        return read_real(word, value) && std::fabs(*value) <= double(FLT_MAX);
+        // Below 2^128 - 2^103 a value rounds to a finite float.
+        return read_real(word, value) && std::fabs(*value) < std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
     case kind_double:
         return read_real(word, value);
     case kind_hex:
@@ -506,20 +506,19 @@ private:
     int16_t pointer_x_ = 0, pointer_y_ = 0;   // the pointer stays where it was last put
 };
 
-// The first line: the format's name and version, nothing else.
+// The first line, which begins with the format's name and a space: the
+// version, nothing else.
 std::string read_header(std::string_view line)
 {
-    const std::string wanted = std::string(magic) + " " + std::to_string(recording_format_version);
-    if (line == wanted)
-        return "";
-    const std::string prefix = std::string(magic) + " ";
-    if (line.substr(0, prefix.size()) != prefix)
-        return "it is not a Krellwick recording (its first line is not '" + wanted + "')";
-    const std::string_view version = line.substr(prefix.size());
+    const std::string_view version = line.substr(sizeof magic);
     long long n;
-    if (read_whole(version, 1, 999999, &n) && n > recording_format_version)
-        return "it is in format version " + std::to_string(n) + ", newer than this game reads (" +
-               std::to_string(recording_format_version) + ")";
+    if (read_whole(version, 1, 999999, &n)) {
+        if (n == recording_format_version)
+            return "";
+        if (n > recording_format_version)
+            return "it is in format version " + std::to_string(n) + ", newer than this game reads (" +
+                   std::to_string(recording_format_version) + ")";
+    }
     return "line 1: unknown format version " + quoted(version);
 }
 
@@ -534,39 +533,48 @@ std::string read_recording(const std::string &text, recording *out)
         return "it is larger than " + std::to_string(recording_largest_file / (1024 * 1024)) +
                " MiB, more than any recording";
 
+    // Anything else is told at once, before its lines are looked for.
+    const std::string prefix = std::string(magic) + " ";
+    if (text.compare(0, prefix.size(), prefix) != 0) {
+        if (text.size() < prefix.size() && prefix.compare(0, text.size(), text) == 0)
+            return "it is cut short inside its first line";
+        return "it is not a Krellwick recording (its first line is not '" + prefix +
+               std::to_string(recording_format_version) + "')";
+    }
+
     recording_reader reader(out);
     size_t at = 0;
     int number = 0;
+    auto where = [&number] { return "line " + std::to_string(number) + ": "; };
     while (at < text.size()) {
         number++;
         const size_t newline = text.find('\n', at);
         const size_t end = newline == std::string::npos ? text.size() : newline;
-        const std::string where = "line " + std::to_string(number) + ": ";
         if (end - at > size_t(recording_longest_line))
-            return where + "longer than " + std::to_string(recording_longest_line) + " bytes";
+            return where() + "longer than " + std::to_string(recording_longest_line) + " bytes";
         if (newline == std::string::npos)
-            return where + "cut short: the file ends inside it, without a newline";
+            return where() + "cut short: the file ends inside it, without a newline";
         std::string_view line(text.data() + at, end - at);
         at = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        for (char c : line) {
-            const unsigned char b = static_cast<unsigned char>(c);
-            if ((b < 0x20 && c != '\t') || b == 0x7f) {
-                char shown[8];
-                std::snprintf(shown, sizeof shown, "0x%02x", b);
-                return where + "a control byte (" + shown + ") where text belongs";
-            }
-        }
         if (number == 1) {
             const std::string problem = read_header(line);
             if (!problem.empty())
                 return problem;
             continue;
         }
+        for (char c : line) {
+            const unsigned char b = static_cast<unsigned char>(c);
+            if ((b < 0x20 && c != '\t') || b == 0x7f) {
+                char shown[8];
+                std::snprintf(shown, sizeof shown, "0x%02x", b);
+                return where() + "a control byte (" + shown + ") where text belongs";
+            }
+        }
         const std::string problem = reader.read_line(words_of(line), number);
         if (!problem.empty())
-            return where + problem;
+            return where() + problem;
     }
     if (!reader.ended())
         return "it ends after line " + std::to_string(number) + " without its end line: it is cut short";
