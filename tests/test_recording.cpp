@@ -270,7 +270,7 @@ TEST_F(recording_test, files_that_cannot_be_read_or_are_too_large_are_refused)
     ASSERT_FALSE(folder.empty());
     recording r;
     EXPECT_EQ(load_recording(folder + "/none.demo", &r), "cannot read it: No such file or directory");
-    EXPECT_EQ(load_recording(folder, &r), "cannot read it: Is a directory");
+    EXPECT_EQ(load_recording(folder, &r), "it is a folder");
     write_file(folder + "/empty.demo", "");
     EXPECT_EQ(load_recording(folder + "/empty.demo", &r), "it is empty");
 

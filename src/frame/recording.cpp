@@ -3,6 +3,7 @@
 #include "frame/recording.h"
 
 #include <allegro.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cmath>
@@ -299,6 +300,11 @@ const char *kind_words(value_kind kind)
     return "a value";
 }
 
+std::string ticks_text(long long n)
+{
+    return std::to_string(n) + (n == 1 ? " tick" : " ticks");
+}
+
 // The words of one line, split at spaces and tabs, its comment left off.
 std::vector<std::string_view> words_of(std::string_view line)
 {
@@ -427,7 +433,7 @@ private:
             return "checkpoint needs its tick";
         if (tick != out_->ticks)
             return "checkpoint at tick " + std::to_string(tick) + ", but the play lines before it come to " +
-                   std::to_string(out_->ticks) + " ticks";
+                   ticks_text(out_->ticks);
         if (tick <= last_checkpoint_)
             return "a second checkpoint at tick " + std::to_string(tick);
         if (words.size() < 4 || words.size() % 2 != 0)
@@ -484,7 +490,7 @@ private:
         if (words.size() != 2 || !read_whole(words[1], 0, recording_longest, &ticks))
             return "the end line needs the number of ticks";
         if (ticks != out_->ticks)
-            return "the end line says " + std::to_string(ticks) + " ticks, but the play lines come to " +
+            return "the end line says " + ticks_text(ticks) + ", but the play lines come to " +
                    std::to_string(out_->ticks);
         ended_ = true;
         return "";
@@ -584,6 +590,9 @@ std::string read_recording(const std::string &text, recording *out)
 std::string load_recording(const std::string &path, recording *out)
 {
     *out = recording();
+    struct stat status;
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        return "it is a folder";
     std::FILE *file = std::fopen(path.c_str(), "rb");
     if (!file)
         return std::string("cannot read it: ") + std::strerror(errno);

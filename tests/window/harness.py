@@ -94,12 +94,17 @@ def near(colour, wanted, tolerance=10):
 class Game:
     """The program running in a folder of its own, on a private X server."""
 
-    def __init__(self, program, folder, xvfb):
+    def __init__(self, program, folder, xvfb, args=(), env=None, preexec=None):
+        """args: the program's command line; env: variables to add to the display's;
+        preexec: run in the child before the program starts (limits, signals)."""
         self.xvfb = xvfb
         self.folder = folder
         self.stderr = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([program], cwd=folder, env=xvfb.env(),
-                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
+        self.stdout = tempfile.TemporaryFile()
+        environment = xvfb.env()
+        environment.update(env or {})
+        self.process = subprocess.Popen([program] + list(args), cwd=folder, env=environment,
+                                        stdout=self.stdout, stderr=self.stderr, preexec_fn=preexec)
         self.window = None
         self.origin = (0, 0)
 
@@ -199,6 +204,10 @@ class Game:
         self.stderr.seek(0)
         return self.stderr.read().decode(errors="replace")
 
+    def output_text(self):
+        self.stdout.seek(0)
+        return self.stdout.read().decode(errors="replace")
+
     def close(self):
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGKILL)
@@ -209,9 +218,12 @@ class running_game:
     """with running_game(args, xvfb) as game: the program in a fresh folder, its window found;
     killed if still running at the end, its folder removed."""
 
-    def __init__(self, args, xvfb, config=True, program=None, folder=None):
+    def __init__(self, args, xvfb, config=True, program=None, folder=None, command=(), env=None,
+                 preexec=None, keep_folder=False):
+        """command: the program's options; keep_folder: leave the folder for the caller to remove."""
         self.folder = folder or game_folder(args.build, config=config)
-        self.game = Game(program or args.program, self.folder, xvfb)
+        self.keep_folder = keep_folder
+        self.game = Game(program or args.program, self.folder, xvfb, command, env, preexec)
 
     def __enter__(self):
         try:
@@ -223,7 +235,8 @@ class running_game:
 
     def __exit__(self, *exc):
         self.game.close()
-        shutil.rmtree(self.folder, ignore_errors=True)
+        if not self.keep_folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
         return False
 
 
@@ -238,6 +251,8 @@ def game_folder(build, config=True, archive=True):
 
 
 INTRO_BLUE = (0, 48, 151)
+CROSSHAIR = (100, 255, 100)
+LIGHT_BLUE = (120, 120, 255)
 GAME_BACKGROUND = (73, 73, 37)
 BRIEFING_BACKDROP = (25, 25, 25)
 LIGHT_RED = (255, 120, 120)
@@ -332,3 +347,49 @@ def find_picture(game, screen, picture, x1, y1, x2, y2, mirrored=False, toleranc
             if all(game.sees(screen, left + x, top + y, c, tolerance) for x, y, c in opaque):
                 return left, top
     return None
+
+
+def enemy_picture():
+    """The enemy's picture as the archive's source draws it."""
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+    return load_picture(os.path.join(source, "images", "17_enemy.px"), os.path.join(source, "palette.txt"))
+
+
+def clear_level_0(game, enemy):
+    """From the menu with START GAME selected: starts the game, leaves level 0's briefing, walks
+    right until the enemy is in view, shoots it, and returns the result screen showing 10 points."""
+    game.press("Return")
+    game.wait_until("level 0's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
+                    and game.any_in(s, 90, 35, 230, 42, LIGHT_RED, 24))
+
+    # Held past the briefing's last tick, SPACE makes one harmless jump.
+    game.press("space")
+    game.wait_until("play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8)
+                    or not game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
+
+    # The crosshair stands under the pointer.
+    game.point_at(200, 100)
+    game.wait_until("the crosshair at (200, 100)", lambda s: all(
+        game.sees(s, x, y, CROSSHAIR, 24) for x, y in ((200, 100), (202, 100), (198, 100), (200, 102), (200, 98))))
+
+    # Walk right until the enemy, standing at the far end, comes into view.
+    game.xdotool("keydown", "d")
+    try:
+        game.wait_until("the enemy in view", lambda s: find_picture(
+            game, s, enemy, 215, 148, 300, 158) is not None, timeout=60)
+    finally:
+        game.xdotool("keyup", "d")
+    # He stops when D is let go; find the enemy where it stands now.
+    time.sleep(0.3)
+    screen = game.screenshot()
+    at = find_picture(game, screen, enemy, 170, 148, 319, 158)
+    assert at is not None, "the enemy left the view after the player stopped"
+    left, top = at
+    hit_x, hit_y = left + 3, top + 3   # the enemy's hit point, 1 right of and 3 above its feet
+
+    game.point_at(hit_x, hit_y)
+    game.wait_until("the crosshair on the enemy", lambda s: game.sees(s, hit_x + 2, hit_y, CROSSHAIR, 24))
+    game.click(1)
+
+    return game.wait_until("level 0's result screen", lambda s: read_number(
+        game, s, 70 + 8 * len("Total Score: "), 105, LIGHT_RED, 2) == 10)
