@@ -18,6 +18,8 @@ public:
     ~whole_file();
 
     // Makes the temporary file beside path.  "" or why it cannot be made.
+    // It reads the process's umask by setting it, so call it before other
+    // threads start (start-up does, before the library).
     std::string open(const std::string &path);
     // Appends bytes and hands them to the system.  False once any write
     // failed; error() says why.  Writes after a failure are dropped.
