@@ -7,6 +7,8 @@
 #   ./build.sh bench [args]  install what is missing, build, run the benchmarks; args go to
 #                            Google Benchmark (--benchmark_filter=tick, --benchmark_repetitions=5)
 #   ./build.sh screenshots   build, play the game under Xvfb and renew docs/screenshots/
+#   ./build.sh deb           install the packaging tools, build the Debian package into build-deb/
+#                            (with its tests; DEB_BUILD_OPTIONS=nocheck leaves them out), run lintian
 #
 # Packages come from Debian through apt-get, as root or through sudo.
 set -eu
@@ -15,6 +17,9 @@ cd "$(dirname "$0")"
 
 packages="build-essential cmake pkg-config liballegro4-dev libpng-dev libgtest-dev libbenchmark-dev
 python3 xvfb xdotool x11-apps x11-utils"
+
+# The package build and the checks of the package (the tests build it too).
+packaging_tools="debhelper dpkg-dev lintian appstream desktop-file-utils mandoc man-db"
 
 install_missing() {
     missing=""
@@ -55,9 +60,10 @@ play)
     exec ./krellwick
     ;;
 test)
+    packages="$packages $packaging_tools"
     install_missing
     build build
-    build build-asan -DKRELLWICK_SANITIZE=ON -DKRELLWICK_BENCH=OFF
+    build build-asan -DKRELLWICK_SANITIZE=ON -DKRELLWICK_BENCH=OFF -DKRELLWICK_PACKAGE_TESTS=OFF
     (cd build && ctest -j "$jobs" --output-on-failure)
     (cd build-asan && ctest -j "$jobs" --output-on-failure)
     ;;
@@ -76,8 +82,19 @@ screenshots)
     build build
     python3 tools/screenshots.py --program build/krellwick --build build
     ;;
+deb)
+    packages="$packages $packaging_tools"
+    install_missing
+    case " ${DEB_BUILD_OPTIONS:-} " in
+    *" nocheck "*) check="--nocheck" ;;
+    *) check="" ;;
+    esac
+    deb=$(python3 tools/build_deb.py --out build-deb --jobs "$jobs" $check)
+    lintian --fail-on error,warning --display-info "$deb"
+    echo "build.sh: built $deb; install it with: sudo apt install $deb"
+    ;;
 *)
-    echo "usage: ./build.sh play | test | bench | screenshots" >&2
+    echo "usage: ./build.sh play | test | bench | screenshots | deb" >&2
     exit 2
     ;;
 esac

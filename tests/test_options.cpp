@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "frame/file_places.h"
 #include "frame/options.h"
 
 namespace {
@@ -122,6 +124,25 @@ TEST(options, a_wrong_command_line_is_one_line_naming_it)
         EXPECT_NE(r.err.find(c.named), std::string::npos) << line << ": " << r.err;
         EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
     }
+}
+
+TEST(options, help_names_the_places_each_file_is_read_from_in_their_order)
+{
+    const std::string help = read({"--help"}).out;
+    const size_t config = help.find("config.ini"), images = help.find("images.dat");
+    ASSERT_NE(config, std::string::npos) << help;
+    ASSERT_NE(images, std::string::npos) << help;
+    size_t at = config;
+    for (const std::string &place : {std::string("the folder the game runs in"), std::string("$XDG_CONFIG_HOME/krellwick/"),
+                                    std::string("~/.config/krellwick/"),
+                                     std::filesystem::path(system_config_file()).parent_path().string() + "/"}) {
+        const size_t found = help.find(place, at);
+        EXPECT_TRUE(found != std::string::npos && found < images) << place << " after config.ini in:\n" << help;
+        at = found;
+    }
+    const size_t here = help.find("the folder the game runs in", images);
+    EXPECT_NE(here, std::string::npos) << help;
+    EXPECT_NE(help.find(data_folder() + "/", here), std::string::npos) << help;
 }
 
 }  // namespace

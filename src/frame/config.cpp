@@ -1,12 +1,55 @@
 // SPDX-License-Identifier: MIT
-// config.cpp: reading the display choice from "config.ini".
+// config.cpp: finding "config.ini" and reading the display choice from it.
 #include "frame/config.h"
 
 #include <allegro.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "frame/file_places.h"
+
+// Whether a file is at path at all; if one is but cannot be read, *problem
+// says why, else it is left empty.
+static bool is_there(const std::string &path, std::string *problem)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return false;
+        *problem = std::strerror(errno);
+        return true;
+    }
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+        *problem = "it is a folder, not a file";
+    close(fd);
+    return true;
+}
+
+std::string use_config_file(const std::vector<std::string> &places, std::FILE *err)
+{
+    for (const std::string &place : places) {
+        std::string problem;
+        if (!is_there(place, &problem))
+            continue;
+        if (problem.empty()) {
+            set_config_file(place.c_str());
+            return place;
+        }
+        std::fprintf(err, "krellwick: passing over %s, which cannot be read: %s\n", place.c_str(),
+                     problem.c_str());
+    }
+    set_config_file("config.ini");
+    return "";
+}
 
 bool read_fullscreen_choice()
 {
-    set_config_file("config.ini");
+    use_config_file(config_file_places(), stderr);
     // The library hands back the default for an empty value too.
     return ustricmp(get_config_string("graphics", "fullscreen", "1"), "1") == 0;
 }

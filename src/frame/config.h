@@ -1,8 +1,20 @@
 // SPDX-License-Identifier: MIT
-// config.h: the one configuration key: full-screen or window.
+// config.h: finding config.ini and its one key: full-screen or window.
 #pragma once
 
-// Makes "config.ini" in the working directory the library's configuration
-// file and reads [graphics] fullscreen: "1" (any case, and the default when
-// the key or its value is missing) selects full-screen, anything else a window.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Makes the first of places that is there the library's configuration file
+// and returns it.  One that is there but cannot be read (a folder, no
+// permission) is passed over with one line on err.  When none is,
+// "config.ini" is made the configuration file all the same (the library
+// then reads it as empty) and "" is returned.
+std::string use_config_file(const std::vector<std::string> &places, std::FILE *err);
+
+// Makes the first config.ini of config_file_places() the library's
+// configuration file and reads [graphics] fullscreen: "1" (any case, and the
+// default when the key or its value is missing) selects full-screen,
+// anything else a window.
 bool read_fullscreen_choice();

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+
+#include "frame/file_places.h"
 
 #ifndef KRELLWICK_VERSION
 #define KRELLWICK_VERSION "unknown"
@@ -57,9 +60,21 @@ const char usage_text[] =
     "  --timedemo FILE    play the run recorded in FILE as fast as it goes, and time it\n"
     "  -h, --help         print this help and exit\n"
     "  -V, --version      print the version and exit\n"
-    "\n"
-    "The game reads config.ini ([graphics] fullscreen, scale) and images.dat from\n"
-    "the folder it runs in.  Keys: SPACE, A, D, the mouse, R, M, F1, ESC quits.\n";
+    "\n";
+
+// The closing paragraph names the places as this very program looks in them.
+void print_file_places(std::FILE *out)
+{
+    std::fprintf(out,
+                 "Each file is read from the first place it is found in:\n"
+                 "  config.ini   ([graphics] fullscreen, scale) the folder the game runs in,\n"
+                 "               then $XDG_CONFIG_HOME/krellwick/ (~/.config/krellwick/),\n"
+                 "               then %s/\n"
+                 "  images.dat   the folder the game runs in, then %s/\n"
+                 "Keys: SPACE, A, D, the mouse, R, M, F1, ESC quits.\n",
+                 std::filesystem::path(system_config_file()).parent_path().c_str(),
+                 data_folder().c_str());
+}
 
 const char version_text[] =
     "krellwick " KRELLWICK_VERSION "\n"
@@ -112,6 +127,7 @@ command_line_result read_command_line(int argc, char **argv, std::FILE *out, std
         switch (c) {
         case option_help:
             std::fputs(usage_text, out);
+            print_file_places(out);
             return command_line_done;
         case option_version:
             std::fputs(version_text, out);

@@ -11,6 +11,7 @@
 #include "frame/archive.h"
 #include "frame/config.h"
 #include "frame/demo.h"
+#include "frame/file_places.h"
 #include "frame/frame_state.h"
 #include "frame/i_system.h"
 #include "frame/i_video.h"
@@ -18,8 +19,6 @@
 #include "front/front_state.h"
 #include "world/random.h"
 #include "world/state.h"
-
-static const char archive_file[] = "images.dat";
 
 void reset_game_state()
 {
@@ -68,11 +67,14 @@ void init_game()
     if (options.display != display_from_config)
         fullscreen = options.display == display_choose_fullscreen;
 
-    // Check the archive before a window opens, so a broken install says so
-    // at once; the library's loader would crash on a damaged file.
-    const std::string archive_problem = check_archive(archive_file);
+    // Find and check the archive before a window opens, so a broken install
+    // says so at once; the library's loader would crash on a damaged file.
+    const std::string archive_file = find_archive();
+    if (archive_file.empty())
+        fail_start(archive_not_found());
+    const std::string archive_problem = check_archive(archive_file.c_str());
     if (!archive_problem.empty())
-        fail_start(std::string(archive_file) + ": " + archive_problem);
+        fail_start(archive_file + ": " + archive_problem);
 
     const std::string display_problem = open_display(fullscreen);
     if (!display_problem.empty())
@@ -87,9 +89,9 @@ void init_game()
 
     // Loaded after the mode is set, so the pictures come in the display's
     // own 16-bit pixel format.
-    images = load_datafile(archive_file);
+    images = load_datafile(archive_file.c_str());
     if (!images)
-        fail_start(std::string(archive_file) + ": the library could not load it");
+        fail_start(archive_file + ": the library could not load it");
 
     menu_backdrop = create_bitmap(100, 100);
     if (!menu_backdrop)

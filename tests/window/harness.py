@@ -94,16 +94,14 @@ def near(colour, wanted, tolerance=10):
 class Game:
     """The program running in a folder of its own, on a private X server."""
 
-    def __init__(self, program, folder, xvfb, args=(), env=None, preexec=None):
-        """args: the program's command line; env: variables to add to the display's;
-        preexec: run in the child before the program starts (limits, signals)."""
+    def __init__(self, program, folder, xvfb, env=None, args=(), preexec=None):
+        """env: variables to set for the program, over the X server's environment; args: the
+        program's command line; preexec: run in the child before the program starts (limits)."""
         self.xvfb = xvfb
         self.folder = folder
         self.stderr = tempfile.TemporaryFile()
         self.stdout = tempfile.TemporaryFile()
-        environment = xvfb.env()
-        environment.update(env or {})
-        self.process = subprocess.Popen([program] + list(args), cwd=folder, env=environment,
+        self.process = subprocess.Popen([program] + list(args), cwd=folder, env=dict(xvfb.env(), **(env or {})),
                                         stdout=self.stdout, stderr=self.stderr, preexec_fn=preexec)
         self.window = None
         self.origin = (0, 0)
@@ -128,6 +126,18 @@ class Game:
                     return
             time.sleep(0.1)
         raise AssertionError("no 640x480 window appeared")
+
+    def full_screen(self):
+        """Whether the picture shows full-screen: a top-level window then covers the whole X screen
+        (on a screen larger than the picture, as the harness's 1024x768 is)."""
+        def xwininfo(*what):
+            return subprocess.run(["xwininfo", "-root"] + list(what), env=self.xvfb.env(),
+                                  capture_output=True, text=True, timeout=30).stdout
+        root = dict((k.strip(), v.strip()) for k, v in
+                    (line.split(":", 1) for line in xwininfo().splitlines() if ":" in line))
+        covering = "%sx%s+0+0" % (root["Width"], root["Height"])
+        return any(line.startswith("     0x") and covering in line.split()
+                   for line in xwininfo("-children").splitlines())
 
     def window_info(self, wid):
         """xwininfo's fields; its absolute position holds also inside a full-screen cover window."""
@@ -218,12 +228,12 @@ class running_game:
     """with running_game(args, xvfb) as game: the program in a fresh folder, its window found;
     killed if still running at the end, its folder removed."""
 
-    def __init__(self, args, xvfb, config=True, program=None, folder=None, command=(), env=None,
+    def __init__(self, args, xvfb, config=True, program=None, folder=None, env=None, command=(),
                  preexec=None, keep_folder=False):
         """command: the program's options; keep_folder: leave the folder for the caller to remove."""
         self.folder = folder or game_folder(args.build, config=config)
         self.keep_folder = keep_folder
-        self.game = Game(program or args.program, self.folder, xvfb, command, env, preexec)
+        self.game = Game(program or args.program, self.folder, xvfb, env=env, args=command, preexec=preexec)
 
     def __enter__(self):
         try:

@@ -30,6 +30,9 @@ CASES = [
 ]
 
 
+PASSED_OVER_FOLDER = "krellwick: passing over config.ini, which cannot be read: it is a folder, not a file\n"
+
+
 def test(args):
     xvfb = Xvfb()
     try:
@@ -44,6 +47,9 @@ def test(args):
                 with running_game(args, xvfb, folder=folder) as game:
                     game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
                     game.quit_with_escape()
+                    if contents == "folder":
+                        # Passed over, and said so in one line.
+                        assert PASSED_OVER_FOLDER in game.error_text(), game.error_text()
                 print("%-28s started and quit with 0" % name)
             except AssertionError as failure:
                 raise AssertionError("%s: %s" % (name, failure))

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// file_places.h: where the game looks for config.ini and images.dat, in order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// config.ini, first found first read: the working folder's ("config.ini"),
+// the player's own ($XDG_CONFIG_HOME/krellwick/, or ~/.config/krellwick/
+// when XDG_CONFIG_HOME is unset, empty or not absolute), then the system's
+// (/etc/krellwick/ for an install in /usr).
+std::vector<std::string> config_file_places();
+
+// The system's config.ini, the last place looked.
+std::string system_config_file();
+
+// The game's data folder: ../share/games/krellwick from the folder the
+// program itself lies in, so /usr/games/krellwick reads
+// /usr/share/games/krellwick and an install or an unpacked package anywhere
+// else reads its own data.  When the program's own path cannot be read, the
+// data folder the build was made for.
+std::string data_folder();
+
+// images.dat: the working folder's ("images.dat"), then the data folder's.
+std::vector<std::string> archive_places();
+
+// The first of archive_places() that exists, as whatever it is (a damaged
+// file there is taken, so its check can name it), or "" when neither does.
+std::string find_archive();
+
+// The one line for the player when find_archive() finds nothing: both
+// folders named, the working folder by its full path.
+std::string archive_not_found();

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+// test_file_places.cpp: where config.ini and images.dat are looked for, and the message when the
+// archive is nowhere.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frame/file_places.h"
+#include "support/headless.h"
+
+namespace
+{
+
+// Sets or unsets an environment variable for one test and puts it back after.
+class scoped_env
+{
+  public:
+    scoped_env(const char *name, const char *value) : name_(name)
+    {
+        const char *old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_)
+            old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~scoped_env()
+    {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char *name_;
+    bool had_;
+    std::string old_;
+};
+
+TEST(file_places, config_ini_in_the_working_folder_then_the_players_then_the_systems)
+{
+    const std::string system = system_config_file();
+    struct {
+        const char *xdg_config_home, *home;
+        std::vector<std::string> places;
+    } cases[] = {
+        {"/p/conf", "/home/p", {"config.ini", "/p/conf/krellwick/config.ini", system}},
+        {nullptr, "/home/p", {"config.ini", "/home/p/.config/krellwick/config.ini", system}},
+        {"", "/home/p", {"config.ini", "/home/p/.config/krellwick/config.ini", system}},
+        // A relative XDG_CONFIG_HOME is no folder at all, by the XDG rules.
+        {"conf", "/home/p", {"config.ini", "/home/p/.config/krellwick/config.ini", system}},
+        {"/p/conf", nullptr, {"config.ini", "/p/conf/krellwick/config.ini", system}},
+        {nullptr, nullptr, {"config.ini", system}},
+        {nullptr, "", {"config.ini", system}},
+    };
+    for (const auto &c : cases) {
+        scoped_env xdg("XDG_CONFIG_HOME", c.xdg_config_home);
+        scoped_env home("HOME", c.home);
+        EXPECT_EQ(config_file_places(), c.places)
+            << "XDG_CONFIG_HOME " << (c.xdg_config_home ? c.xdg_config_home : "unset") << ", HOME "
+            << (c.home ? c.home : "unset");
+    }
+    EXPECT_EQ(system.rfind("/krellwick/config.ini"),
+              system.size() - std::string("/krellwick/config.ini").size());
+}
+
+TEST(file_places, images_dat_in_the_working_folder_then_the_data_folder)
+{
+    const std::string folder = data_folder();
+    EXPECT_TRUE(std::filesystem::path(folder).is_absolute()) << folder;
+    EXPECT_EQ(std::filesystem::path(folder), std::filesystem::path(folder).lexically_normal())
+        << folder;
+    EXPECT_EQ(std::filesystem::path(folder).filename(), "krellwick") << folder;
+    EXPECT_EQ(archive_places(), (std::vector<std::string>{"images.dat", folder + "/images.dat"}));
+}
+
+class archive_search_test : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        folder = make_temp_folder();
+        ASSERT_FALSE(folder.empty());
+        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+        // The data folder of the test program is not there in a build.
+        ASSERT_FALSE(std::filesystem::exists(data_folder() + "/images.dat"));
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(chdir(previous), 0);
+        std::filesystem::remove_all(folder);
+    }
+    std::string folder;
+    char previous[4096];
+};
+
+TEST_F(archive_search_test, the_working_folders_archive_is_taken_whatever_it_is)
+{
+    EXPECT_EQ(find_archive(), "");
+    for (const char *kind : {"file", "folder", "loop"}) {
+        const std::string name = std::string(kind);
+        if (name == "file")
+            write_file("images.dat", "not an archive");
+        else if (name == "folder")
+            std::filesystem::create_directory("images.dat");
+        else
+            std::filesystem::create_symlink("images.dat", "images.dat");
+        // Its check, not the search, says what is wrong with it.
+        EXPECT_EQ(find_archive(), "images.dat") << kind;
+        std::filesystem::remove("images.dat");
+    }
+    std::filesystem::create_symlink("nowhere", "images.dat");
+    EXPECT_EQ(find_archive(), "") << "a link to nothing is no archive";
+}
+
+TEST_F(archive_search_test, the_message_for_a_missing_archive_names_both_folders)
+{
+    const std::string message = archive_not_found();
+    const std::string here = std::filesystem::current_path().string();
+    EXPECT_EQ(message, "images.dat: not found in the working folder (" + here +
+                           ") or in the data folder " + data_folder())
+        << message;
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+# SPDX-License-Identifier: MIT
+"""test_package.py: the Debian package, built from a copy of this tree without its tests, passes
+lintian and the desktop-entry, AppStream and manual-page checks, holds the files a Debian game
+installs, and its game runs from the unpacked files in a window, quitting on ESC with 0.
+Nothing is installed on the machine."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from harness import INTRO_BLUE, Xvfb, run, running_game
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(SOURCE, "tools"))
+import build_deb  # noqa: E402
+
+METAINFO = "usr/share/metainfo/io.github.krellwick.Krellwick.metainfo.xml"
+FILES = ["usr/games/krellwick", "usr/share/games/krellwick/images.dat", "etc/krellwick/config.ini",
+         "usr/share/applications/krellwick.desktop", METAINFO, "usr/share/man/man6/krellwick.6.gz",
+         "usr/share/doc/krellwick/README.md.gz", "usr/share/doc/krellwick/NEWS.gz",
+         "usr/share/doc/krellwick/changelog.gz", "usr/share/doc/krellwick/copyright"]
+FILES += ["usr/share/icons/hicolor/%dx%d/apps/krellwick.png" % (n, n) for n in (16, 32, 48, 64, 128, 256)]
+
+
+def checked(command, what):
+    """Runs a check; its whole output when it fails."""
+    done = subprocess.run(command, capture_output=True, text=True, timeout=600)
+    assert done.returncode == 0, "%s failed (%d):\n%s%s" % (what, done.returncode, done.stdout, done.stderr)
+    return done.stdout
+
+
+def check_lintian(deb):
+    # Root is warned about on standard error only; tags come on standard output.
+    report = checked(["lintian", "--fail-on", "error,warning", "--display-info", deb], "lintian")
+    bad = [line for line in report.splitlines() if line[:2] in ("E:", "W:")]
+    assert not bad, "lintian:\n" + report
+    infos = [line for line in report.splitlines() if line.startswith("I:")]
+    print("lintian: no error, no warning; %d information tags%s" %
+          (len(infos), "".join("\n  " + line for line in infos)))
+
+
+def check_contents(deb, root):
+    checked(["dpkg-deb", "-x", deb, root], "dpkg-deb -x")
+    for path in FILES:
+        assert os.path.isfile(os.path.join(root, path)), "the package has no /" + path
+    control = tempfile.mkdtemp(prefix="krellwick-control-")
+    try:
+        checked(["dpkg-deb", "-e", deb, control], "dpkg-deb -e")
+        conffiles = open(os.path.join(control, "conffiles")).read().split()
+        assert conffiles == ["/etc/krellwick/config.ini"], conffiles
+    finally:
+        shutil.rmtree(control)
+    checked(["desktop-file-validate", os.path.join(root, "usr/share/applications/krellwick.desktop")],
+            "desktop-file-validate")
+    checked(["appstreamcli", "validate", "--no-net", os.path.join(root, METAINFO)], "appstreamcli validate")
+    checked(["mandoc", "-Tlint", "-W", "warning", os.path.join(root, "usr/share/man/man6/krellwick.6.gz")],
+            "mandoc -Tlint")
+    print("contents, conffile, desktop entry, metainfo and manual page: good")
+
+
+def check_game(args, root, xvfb):
+    """The unpacked game, started from an empty folder with the shipped config.ini as the
+    player's own, finds its data beside itself and opens a window."""
+    program = os.path.join(root, "usr/games/krellwick")
+    data = os.path.realpath(os.path.join(root, "usr/share/games/krellwick"))
+    own = tempfile.mkdtemp(prefix="krellwick-own-config-")
+    try:
+        os.mkdir(os.path.join(own, "krellwick"))
+        shutil.copy(os.path.join(root, "etc/krellwick/config.ini"), os.path.join(own, "krellwick"))
+        env = {"XDG_CONFIG_HOME": own}
+
+        help_text = checked([program, "--help"], "krellwick --help")
+        assert data + "/" in help_text, "--help does not name the unpacked data folder:\n" + help_text
+
+        with running_game(args, xvfb, program=program, folder=tempfile.mkdtemp(prefix="krellwick-empty-"),
+                          env=env) as game:
+            game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+            assert not game.full_screen(), "the shipped config.ini did not open a window"
+            game.quit_with_escape()
+            assert game.error_text() == "", game.error_text()
+        print("the unpacked game found its data, opened a window and quit on ESC with 0")
+
+        # Without its archive, the game names both folders it looked in.
+        os.remove(os.path.join(data, "images.dat"))
+        empty = tempfile.mkdtemp(prefix="krellwick-empty-")
+        try:
+            done = subprocess.run([program], cwd=empty, env=dict(xvfb.env(), **env), capture_output=True,
+                                  text=True, timeout=60)
+        finally:
+            shutil.rmtree(empty)
+        assert done.returncode == 1, (done.returncode, done.stderr)
+        assert done.stderr == "krellwick: images.dat: not found in the working folder (%s) or in the data " \
+                              "folder %s\n" % (os.path.realpath(empty), data), done.stderr
+    finally:
+        shutil.rmtree(own)
+
+
+def test(args):
+    out = tempfile.mkdtemp(prefix="krellwick-deb-out-")
+    root = tempfile.mkdtemp(prefix="krellwick-unpacked-")
+    xvfb = Xvfb()
+    try:
+        deb = build_deb.build(out, nocheck=True, jobs=min(8, os.cpu_count() or 2), quiet=True)
+        print("built", os.path.basename(deb))
+        check_lintian(deb)
+        check_contents(deb, root)
+        check_game(args, root, xvfb)
+    finally:
+        xvfb.close()
+        shutil.rmtree(out, ignore_errors=True)
+        shutil.rmtree(root, ignore_errors=True)
+
+
+run(test)
