@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 """test_recording.py: a run recorded with --record while playing through level 0 replays with
---replay to the same result screen and ends with 0; --timedemo prints its figures; a replay that
-goes its own way says where and ends with 1.  The file appears only whole: not after a kill, not on
+--replay to the same result screen and ends with 0 (or at ESC); --timedemo prints its figures; a
+replay that goes its own way says where and ends with 1.  The file appears only whole: not after a kill, not on
 a full disk.  A "QUIT GAME" run is recorded whole too, and a run without --record writes nothing."""
 
 import os
@@ -67,6 +67,13 @@ def check_replay(args, xvfb, folder, wanted):
         status = game.wait_exit(timeout=60)
         assert status == 0, "the replay ended with %s: %s" % (status, game.error_text())
         assert game.error_text() == "", "the replay said: %s" % game.error_text()
+
+
+def check_escape_ends_replay(args, xvfb, folder):
+    """ESC is the one key a replay takes from the player: it ends the replay with 0."""
+    with running_game(args, xvfb, folder=folder, keep_folder=True, command=["--replay", "run.demo"]) as game:
+        game.wait_until("the replay's intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+        game.quit_with_escape()
 
 
 def run_to_end(args, xvfb, folder, *options, timeout=120):
@@ -190,6 +197,7 @@ def test(args):
         ticks = check_timedemo(args, xvfb, folder)
         print("  the recording of level 0: %d ticks in %d bytes" % (ticks, size))
         check_replay(args, xvfb, folder, wanted)
+        check_escape_ends_replay(args, xvfb, folder)
         check_divergence(args, xvfb, folder)
         check_killed(args, xvfb)
         check_full_disk(args, xvfb)
