@@ -24,7 +24,6 @@
 
 #include "frame/frame_state.h"
 #include "frame/loop.h"
-#include "frame/startup.h"
 #include "front/front_state.h"
 #include "world/level.h"
 #include "world/state.h"
@@ -201,19 +200,6 @@ protected:
         make_bitmaps();
         load_archive(KRELLWICK_GAME_ARCHIVE);
     }
-
-    // Program start again, keeping the bitmaps and the archive made once.
-    static void start_run()
-    {
-        BITMAP *picture = back_buffer;
-        BITMAP *backdrop = menu_backdrop;
-        DATAFILE *archive = images;
-        reset_game_state();
-        back_buffer = picture;
-        menu_backdrop = backdrop;
-        images = archive;
-        screen_state = screen_intro;
-    }
 };
 
 TEST_P(soak_test, random_play_through_every_level_keeps_the_world_sound)
@@ -225,7 +211,7 @@ TEST_P(soak_test, random_play_through_every_level_keeps_the_world_sound)
     std::mt19937 run_lengths(seed + 1000);
 
     while (totals.ticks < total_ticks) {
-        start_run();
+        start_program_again();
         input.start_run();
         totals.runs++;
         // Past the last level a run plays on for a while, then ends.

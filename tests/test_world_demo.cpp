@@ -12,8 +12,6 @@
 #include "frame/loop.h"
 #include "frame/options.h"
 #include "frame/recording.h"
-#include "frame/startup.h"
-#include "front/front_state.h"
 #include "support/hunt_demo.h"
 #include "support/hunter.h"
 #include "world/level.h"
@@ -81,18 +79,10 @@ protected:
         return play(path, timed, ticks_a_pass);
     }
 
-    // Program start again, as a new run of the program, keeping the
-    // bitmaps and the archive.
+    // A new run of the program, with no key or button held.
     static void restart()
     {
-        BITMAP *picture = back_buffer;
-        BITMAP *backdrop = menu_backdrop;
-        DATAFILE *archive = images;
-        reset_game_state();
-        back_buffer = picture;
-        menu_backdrop = backdrop;
-        images = archive;
-        screen_state = screen_intro;
+        start_program_again();
         release_all_keys();
         point_at(0, 0);
         buttons(0);
