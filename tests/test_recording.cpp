@@ -196,6 +196,7 @@ TEST_F(recording_test, bad_recordings_are_refused_in_one_line_naming_what_is_wro
          "line 4: 'random_state' needs a hexadecimal number (0x...), not '12'"},
         {head + "play 10\ncheckpoint 10 clock 10:20\nend 10\n", "line 4: 'clock' needs minutes:seconds:ticks"},
         {head + "check score 0\nplay 1\nend 1\n", "line 3: a check before the first tick"},
+        {head + "checkpoint 0 score 0\nplay 1\nend 1\n", "line 3: a checkpoint before the first tick"},
         {head + "play 1\ncheck score\nend 1\n", "line 4: check needs a name and a value"},
         {head + "play 1\ncheck random_state 0x1 0x2\nend 1\n", "line 4: 'random_state' is checked exactly"},
         {head + "play 1\ncheck armour 2 1\nend 1\n", "line 4: the range's highest value is below its lowest"},

@@ -431,6 +431,8 @@ private:
         long long tick;
         if (words.size() < 2 || !read_whole(words[1], 0, recording_longest, &tick))
             return "checkpoint needs its tick";
+        if (tick == 0)
+            return "a checkpoint before the first tick";
         if (tick != out_->ticks)
             return "checkpoint at tick " + std::to_string(tick) + ", but the play lines before it come to " +
                    ticks_text(out_->ticks);
