@@ -114,7 +114,11 @@ def check_killed(args, xvfb):
     try:
         with running_game(args, xvfb, folder=folder, keep_folder=True, command=["--record", "run.demo"]) as game:
             game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
-            time.sleep(1.5)   # past the first checkpoint
+            # Killed once the first second's checkpoint is on its way to the disk.
+            deadline = time.monotonic() + 60
+            while not any(os.path.getsize(os.path.join(folder, n)) for n in leftovers(folder)):
+                assert time.monotonic() < deadline, "nothing written into %s" % leftovers(folder)
+                time.sleep(0.05)
             game.process.send_signal(signal.SIGKILL)
             game.process.wait()
         assert not os.path.exists(os.path.join(folder, "run.demo")), "a killed run left run.demo"
