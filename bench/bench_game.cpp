@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
-// bench_game.cpp: the game's hot paths: a game tick and frame of levels 12 and 0, an intro frame, a 300-tick catch-up.
+// bench_game.cpp: the game's hot paths: a game tick and frame of levels 12 and 0, an intro frame, a 300-tick catch-up; and start-up's archive check.
 //
 // The library runs headless (SYSTEM_NONE): frames go into the 320 x 240 back
 // buffer in memory, with the real images.dat, and nothing is shown.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
+#include "frame/archive.h"
 #include "frame/frame_state.h"
 #include "frame/loop.h"
 #include "frame/startup.h"
@@ -110,6 +112,24 @@ void level_12_catch_up_300_ticks(benchmark::State &state)
             update_tick();
 }
 BENCHMARK(level_12_catch_up_300_ticks)->Unit(benchmark::kMicrosecond);
+
+// Start-up's check of the real images.dat: the file read into sealed memory
+// and the library's trial load of it in a child process.  The peak is the
+// largest child's resident memory.
+void archive_check(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const std::string problem = check_archive(KRELLWICK_GAME_ARCHIVE);
+        if (!problem.empty()) {
+            state.SkipWithError(problem.c_str());
+            break;
+        }
+    }
+    rusage children;
+    getrusage(RUSAGE_CHILDREN, &children);
+    state.counters["child_peak_KiB"] = static_cast<double>(children.ru_maxrss);
+}
+BENCHMARK(archive_check)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// test_archive_check.cpp: the archive check on damaged and sound archives, and the library's loader on every archive it passes.
+// test_archive_check.cpp: the archive check on sound, odd and damaged archives, and the game played with every archive it passes.
 #include "support/headless.h"
 
 #include <sys/stat.h>
@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "frame/archive.h"
+#include "frame/frame_state.h"
+#include "frame/loop.h"
+#include "frame/startup.h"
+#include "front/front_state.h"
 
 namespace {
 
@@ -152,11 +156,27 @@ struct lcg {
     }
 };
 
+// Under the sanitizers their allocator reports running out of memory itself
+// and ends the trial load (or hangs in its report until the time bound), and
+// their deeper stack frames can overflow first, so a refusal by a bound is
+// worded by whichever ended the trial.
+#if defined(__SANITIZE_ADDRESS__)
+const bool bounds_keep_their_words = false;
+#else
+const bool bounds_keep_their_words = true;
+#endif
+
+// The loader crashes once an allocation fails, so running out of memory
+// reads as a failed load; the time bound has words of its own.
+const char failed_load[] = "is damaged, or needs more than 256 MB to load: the library's loader ";
+const char too_slow[] = "takes the library more than 1 s to load; it is damaged, or far larger than the game's archive";
+
 class archive_check_test : public headless_test {
 protected:
     void SetUp() override
     {
         headless_test::SetUp();
+        make_bitmaps();
         folder = make_temp_folder();
         ASSERT_FALSE(folder.empty());
     }
@@ -179,25 +199,94 @@ protected:
         return check_archive(put("archive.dat", bytes).c_str());
     }
 
-    // The library loads the archive, with a bitmap in every entry the game draws.
-    static void expect_loads(const std::string &path)
+    // What check_archive passed, loaded from its bytes into `images`, with
+    // the entries the game draws; false when nothing passed.
+    static bool load_passed_archive()
     {
-        DATAFILE *data = load_datafile(path.c_str());
-        ASSERT_NE(data, nullptr) << path;
+        if (images)
+            unload_datafile(images);
+        images = load_checked_archive();
+        if (!images)
+            return false;
         int entries = 0;
-        while (data[entries].type != DAT_END)
+        while (images[entries].type != DAT_END)
             entries++;
         EXPECT_GE(entries, image_entries);
         for (int entry = 0; entry < image_entries && entry < entries; entry++) {
             if (!is_drawn_entry(entry))
                 continue;
-            ASSERT_EQ(data[entry].type, DAT_BITMAP) << "entry " << entry;
-            BITMAP *picture = static_cast<BITMAP *>(data[entry].dat);
-            EXPECT_GE(picture->w, 1);
-            EXPECT_GE(picture->h, 1);
-            EXPECT_EQ(bitmap_color_depth(picture), 16);
+            EXPECT_EQ(images[entry].type, DAT_BITMAP) << "entry " << entry;
+            if (images[entry].type == DAT_BITMAP) {
+                EXPECT_EQ(bitmap_color_depth(image(entry)), 16) << "entry " << entry;
+            }
         }
-        unload_datafile(data);
+        return true;
+    }
+
+    static void expect_nothing_to_load()
+    {
+        DATAFILE *data = load_checked_archive();
+        EXPECT_EQ(data, nullptr);
+        if (data)
+            unload_datafile(data);
+    }
+
+    // The game with the archive in `images`: the intro, the menu and level 0,
+    // walked both ways with both pistols fired, so every drawn entry is drawn
+    // (the sanitizer build checks each drawing).
+    static void play_briefly()
+    {
+        DATAFILE *loaded = images;
+        BITMAP *buffer = back_buffer, *backdrop = menu_backdrop;
+        reset_game_state();
+        images = loaded;
+        back_buffer = buffer;
+        menu_backdrop = backdrop;
+        release_all_keys();
+        screen_state = screen_intro;
+        point_at(200, 100);
+        auto ticks = [](int n) {
+            for (int t = 0; t < n; t++) {
+                update_tick();
+                if (t % 25 == 0)
+                    draw_frame(back_buffer);
+            }
+        };
+        ticks(30);
+        hold(KEY_SPACE);
+        ticks(1);
+        hold(KEY_SPACE, false);
+        ticks(30);
+        hold(KEY_ENTER);
+        ticks(1);
+        hold(KEY_ENTER, false);
+        ticks(30);
+        hold(KEY_SPACE);
+        ticks(1);
+        hold(KEY_SPACE, false);
+        for (int key_held : {KEY_D, KEY_A}) {
+            hold(key_held);
+            ticks(300);
+            buttons(1);
+            ticks(30);
+            buttons(0);
+            ticks(30);
+            buttons(2);
+            ticks(30);
+            buttons(0);
+            hold(key_held, false);
+            ticks(100);
+            point_at(20, 200);
+        }
+        EXPECT_EQ(screen_state, screen_game);
+    }
+
+    // Checks the archive and, when it passes, loads and plays it.
+    void expect_plays(const std::string &path)
+    {
+        ASSERT_EQ(check_archive(path.c_str()), "");
+        ASSERT_TRUE(load_passed_archive());
+        play_briefly();
     }
 
     // Runs the dat tool in the folder; false when it fails.
@@ -225,13 +314,12 @@ protected:
 
 // ---- sound archives ----
 
-TEST_F(archive_check_test, the_games_own_archive_passes_and_loads)
+TEST_F(archive_check_test, the_games_own_archive_passes_loads_and_plays)
 {
-    EXPECT_EQ(check_archive(KRELLWICK_GAME_ARCHIVE), "");
-    expect_loads(KRELLWICK_GAME_ARCHIVE);
+    expect_plays(KRELLWICK_GAME_ARCHIVE);
 }
 
-TEST_F(archive_check_test, archives_the_dat_tool_writes_pass_and_load)
+TEST_F(archive_check_test, archives_the_dat_tool_writes_pass_load_and_play)
 {
     const std::string names = write_bmps(23);
     put("zz_notes.txt", "plain data at the end");  // the dat tool sorts by name: this goes last
@@ -249,13 +337,13 @@ TEST_F(archive_check_test, archives_the_dat_tool_writes_pass_and_load)
         SCOPED_TRACE(c.file);
         ASSERT_TRUE(run_dat(std::string("-a -t BMP ") + c.options + " " + c.file + names));
         ASSERT_TRUE(run_dat(std::string("-a -t DATA ") + c.options + " " + c.file + " zz_notes.txt"));
-        const std::string path = folder + "/" + c.file;
-        EXPECT_EQ(check_archive(path.c_str()), "");
-        expect_loads(path);
+        expect_plays(folder + "/" + c.file);
     }
 }
 
-TEST_F(archive_check_test, archives_that_fit_the_catalogue_pass_and_load)
+// ---- the archive as the library loads it ----
+
+TEST_F(archive_check_test, an_archive_plays_when_the_library_loads_it_whole_with_bitmaps_where_the_game_draws)
 {
     std::vector<std::string> every_depth = catalogue();
     const int depths[] = {8, 15, 16, 24, 32, -32};
@@ -273,8 +361,15 @@ TEST_F(archive_check_test, archives_that_fit_the_catalogue_pass_and_load)
     long_list[22] = object("DATA", std::string(5000, 'a'));
 
     std::string many_properties;
-    for (int i = 0; i < 40; i++)
+    for (int i = 0; i < 300; i++)
         many_properties += property("XPOS", std::to_string(i));
+
+    // An 8-bit sample of four bytes, as the dat tool stores one.
+    const std::string sample = be16(8) + be16(11025) + be32(4) + "\x80\x90\xA0\xB0";
+
+    std::string deep = list({bitmap_object()});
+    for (int level = 0; level < 12; level++)
+        deep = list({object("FILE", deep)});
 
     struct {
         const char *name;
@@ -284,17 +379,20 @@ TEST_F(archive_check_test, archives_that_fit_the_catalogue_pass_and_load)
         {"more than twenty entries", archive(long_list)},
         {"every colour depth", archive(every_depth)},
         {"plain data in 14..16", archive(data_in_unused)},
+        {"a sample in 14", archive(with(catalogue(), 14, object("SAMP", sample)))},
+        {"a sample as entry 20", archive(with(catalogue(21), 20, object("SAMP", sample)))},
         {"a nested archive at 15", archive(with(catalogue(), 15, object("FILE", nested)))},
         {"a packed nested archive at 14", archive(with(catalogue(), 14, packed_object("FILE", nested)))},
+        {"archives nested twelve deep", archive(with(catalogue(), 15, object("FILE", deep)))},
         {"packed bitmaps", archive(with(with(catalogue(), 0, packed_object("BMP ", bitmap(9, 9))), 19,
                                         packed_object("BMP ", bitmap(2, 2, -32))))},
-        {"the largest bitmap", archive(with(catalogue(), 18, bitmap_object(2048, 2, 8)))},
-        // Where nothing is drawn, any size the chunk holds loads.
-        {"empty and wide bitmaps where nothing is drawn",
-         archive(with(with(with(catalogue(21), 14, bitmap_object(0, 3)), 16, bitmap_object(5, 0, 24)), 20,
+        {"a 2100 x 2 intro picture", archive(with(catalogue(), 0, bitmap_object(2100, 2, 16)))},
+        {"a 4000 x 1000 menu picture", archive(with(catalogue(), 18, bitmap_object(4000, 1000, 8)))},
+        {"empty bitmaps, also where the game draws",
+         archive(with(with(with(catalogue(21), 4, bitmap_object(0, 3)), 6, bitmap_object(5, 0, 24)), 20,
                       bitmap_object(3000, 1, 8)))},
         {"bytes after the last entry", archive(catalogue()) + "left over"},
-        {"many properties", archive(with(catalogue(), 7, many_properties + bitmap_object()))},
+        {"three hundred properties", archive(with(catalogue(), 7, many_properties + bitmap_object()))},
         {"a property after the last entry", archive(catalogue()) + property("NAME", "dangling")},
         {"the whole file packed", packed_archive(catalogue(21))},
         {"the whole file packed, then junk", packed_archive(catalogue()) + literal_lzss("junk")},
@@ -306,47 +404,114 @@ TEST_F(archive_check_test, archives_that_fit_the_catalogue_pass_and_load)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(check(c.bytes), "");
-        expect_loads(folder + "/archive.dat");
+        expect_plays(put("archive.dat", c.bytes));
     }
 }
 
-TEST_F(archive_check_test, packed_chunks_unpack_to_what_the_library_reads)
+TEST_F(archive_check_test, a_damaged_archive_is_refused_with_what_is_wrong)
 {
-    // flag 0xFE: a match then seven literals; the match at ring 0, in the zeroed part,
-    // length 5 -> five zero bytes.  Then a match that copies its own output.
-    const std::string zeros = std::string("\xFE\x00\x02", 3) + "abcdefg";
-    const std::string zeros_out = std::string(5, '\0') + "abcdefg";
-    // 'x' at ring 4078, then a match from 4078 of 6 bytes: 'x' repeated as it is written.
-    const std::string repeat = std::string("\x01x\xEE\xF3", 4);
-    const std::string repeat_out = "xxxxxxx";
-    // A match whose copy runs past the stated size: the rest is never read.
-    const std::string cut_match = std::string("\x01y\xEE\xFF", 4);
-    const std::string cut_match_out = "yyyy";
+    std::string noise;
+    lcg random{7};
+    for (int i = 0; i < 3000; i++)
+        noise += static_cast<char>(random.next());
 
-    std::vector<std::string> objects = catalogue();
-    objects[14] = packed_object("DATA", zeros_out, zeros);
-    objects[15] = packed_object("DATA", repeat_out, repeat);
-    objects[16] = packed_object("DATA", cut_match_out, cut_match);
-    EXPECT_EQ(check(archive(objects)), "");
-    DATAFILE *data = load_datafile((folder + "/archive.dat").c_str());
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(std::string(static_cast<char *>(data[14].dat), static_cast<size_t>(data[14].size)), zeros_out);
-    EXPECT_EQ(std::string(static_cast<char *>(data[15].dat), static_cast<size_t>(data[15].size)), repeat_out);
-    EXPECT_EQ(std::string(static_cast<char *>(data[16].dat), static_cast<size_t>(data[16].size)), cut_match_out);
-    EXPECT_EQ(data[17].type, DAT_BITMAP);  // the cut match took its two bytes and nothing more
-    unload_datafile(data);
+    // 8000 bitmaps of 0 x 65535 after entry 19: each asks for 65535 row
+    // pointers, about 4 GB in all from 150 KB.
+    std::vector<std::string> amplifier = catalogue();
+    for (int i = 0; i < 8000; i++)
+        amplifier.push_back(bitmap_object(0, 65535));
+
+    struct {
+        const char *name;
+        std::string bytes;
+        std::string expected;  // the message, or for a refusal by a bound how it begins
+        bool by_a_bound;       // refused by the memory or the time bound
+    } cases[] = {
+        {"random bytes", noise, "is not an Allegro datafile", false},
+        {"a file magic and noise", "slh." + noise, "is not an Allegro datafile", false},
+        {"a packed file magic and noise", "slh!" + noise, "is not an Allegro datafile", false},
+        {"the first bytes of a file magic", "sl", "is not an Allegro datafile", false},
+        {"the old format", "slh.all." + be32(20), "is in the old Allegro 2 datafile format; rebuild it with the dat tool", false},
+        {"nineteen entries", archive(catalogue(19)), "holds 19 entries; the game needs 20", false},
+        {"one entry", archive(catalogue(1)), "holds 1 entry; the game needs 20", false},
+        {"no entries", archive({}), "holds 0 entries; the game needs 20", false},
+        {"plain data where the enemy is drawn", archive(with(catalogue(), 17, object("DATA", "x"))),
+         "entry 17 is a DATA object, not a bitmap", false},
+        {"a sample where the enemy is drawn",
+         archive(with(catalogue(), 17, object("SAMP", be16(8) + be16(8000) + be32(1) + "\x80"))),
+         "entry 17 is a SAMP object, not a bitmap", false},
+        {"a nested archive where a picture is drawn", archive(with(catalogue(), 3, object("FILE", list({})))),
+         "entry 3 is a FILE object, not a bitmap", false},
+        {"an unprintable type where a picture is drawn", archive(with(catalogue(), 0, object("\x01\x02\x03\x04", ""))),
+         "entry 0 is an object of type 0x01020304, not a bitmap", false},
+        {"a property running past the end", twenty_listed(catalogue(3)) + "propNAME" + be32(1000) + "abc",
+         "ends in the middle of entry 3", false},
+        {"a property of negative size", archive(with(catalogue(), 9, "propNAME" + be32(-1) + bitmap_object())),
+         "entry 9 has a broken property", false},
+        {"a chunk running past the end", twenty_listed(catalogue(19)) + "BMP " + be32(100) + be32(100) + bitmap(2, 2),
+         "ends in the middle of entry 19", false},
+        {"the last picture cut short", archive(catalogue()).substr(0, archive(catalogue()).size() - 1),
+         "ends in the middle of entry 19", false},
+        {"a count far above what the file holds", "slh.ALL." + be32(1000000) + list(catalogue()).substr(4),
+         "lists 1000000 entries but holds only 20", false},
+        {"a count and nothing more", "slh.ALL." + be32(20), "lists 20 entries but holds none", false},
+        {"a negative count", "slh.ALL." + be32(-1) + list(catalogue()).substr(4), "has a broken entry count", false},
+        {"a packed chunk cut short", twenty_listed(catalogue(19)) + packed_object("BMP ", bitmap(3, 3)).substr(0, 30),
+         "ends in the middle of entry 19", false},
+        {"a packed chunk larger than its bytes",
+         archive(with(catalogue(), 14, "DATA" + be32(4) + be32(-0x7FFFFFFF) + "\xFF" "abc")),
+         "ends in the middle of entry 14", false},
+        {"an archive bomb", [] {
+             // A 70 MB chunk of zeros from two-byte matches of 18 bytes each, and nothing after it.
+             std::string bytes = "slh!" + literal_lzss("ALL." + be32(20) + "DATA" + be32(70 << 20) + be32(70 << 20));
+             for (int i = 0; i < 500000; i++)
+                 bytes += std::string("\x00", 1) + std::string(16, '\x0F');
+             return bytes;
+         }(),
+         "ends in the middle of entry 0", false},
+        {"a 40000 x 40000 picture", archive(with(catalogue(), 2, object("BMP ", be16(16) + be16(40000) + be16(40000)))),
+         failed_load, true},
+        {"a 20000 x 20000 picture past entry 19",
+         archive(with(catalogue(21), 20, object("BMP ", be16(16) + be16(20000) + be16(20000)))), failed_load, true},
+        {"8000 empty pictures 65535 tall", archive(amplifier), failed_load, true},
+        {"a picture of colour depth 0 where the game draws", archive(with(catalogue(), 19, bitmap_object(3, 2, 0))),
+         "entry 19 is a bitmap the library loads in 8-bit colour, which the game cannot draw", false},
+        {"1 MB nested 2000 archives deep", [] {
+             // Every byte passes through every level's buffer: seconds of work.
+             // Each level is a list of one FILE object: a count and a header of 16 bytes.
+             const std::string inner = list({object("DATA", std::string(1 << 20, 'x'))});
+             std::string headers;
+             for (int level = 2000; level > 0; level--) {
+                 const int64_t size = static_cast<int64_t>(inner.size()) + 16 * (level - 1);
+                 headers += be32(1) + "FILE" + be32(size) + be32(size);
+             }
+             return archive(with(catalogue(), 14, object("FILE", headers + inner)));
+         }(),
+         too_slow, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string problem = check(c.bytes);
+        if (c.by_a_bound && !bounds_keep_their_words)
+            EXPECT_NE(problem, "");
+        else if (c.by_a_bound)
+            EXPECT_EQ(problem.substr(0, c.expected.size()), c.expected);
+        else
+            EXPECT_EQ(problem, c.expected);
+        expect_nothing_to_load();
+    }
 }
-
-// ---- damaged archives ----
 
 TEST_F(archive_check_test, files_that_are_missing_or_not_files_are_refused)
 {
-    EXPECT_EQ(check_archive((folder + "/images.dat").c_str()), "not found in the game's folder");
-    EXPECT_EQ(check_archive((folder + "/no_such_folder/images.dat").c_str()), "not found in the game's folder");
+    EXPECT_EQ(check_archive((folder + "/images.dat").c_str()), "not found");
+    EXPECT_EQ(check_archive((folder + "/no_such_folder/images.dat").c_str()), "not found");
     EXPECT_EQ(check_archive(folder.c_str()), "is a folder, not a file");
     EXPECT_EQ(check(""), "is empty");
     EXPECT_EQ(check_archive("/dev/null"), "is not a regular file");
+    const std::string pipe = folder + "/pipe.dat";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(check_archive(pipe.c_str()), "is not a regular file");  // and does not wait for a writer
     const std::string huge = put("huge.dat", archive(catalogue()));
     ASSERT_EQ(truncate(huge.c_str(), (64 << 20) + 1), 0);  // sparse: nothing is written
     EXPECT_EQ(check_archive(huge.c_str()), "is too large to be the game's archive (over 64 MB)");
@@ -362,121 +527,17 @@ TEST_F(archive_check_test, a_file_without_read_permission_is_refused)
     EXPECT_EQ(check_archive(path.c_str()), "cannot be read: Permission denied");
 }
 
-TEST_F(archive_check_test, damaged_archives_are_refused_with_what_is_wrong)
+TEST_F(archive_check_test, the_load_takes_the_bytes_the_check_read_whatever_becomes_of_the_file)
 {
-    std::string noise;
-    lcg random{7};
-    for (int i = 0; i < 3000; i++)
-        noise += static_cast<char>(random.next());
-
-    std::string deep = list({bitmap_object()});
-    for (int level = 0; level < 9; level++)
-        deep = list({object("FILE", deep)});
-
-    // A match from ring 4080, above the zeroed part, before anything is written there.
-    const std::string bad_reference = std::string("\x00\xF0\xFF", 3);
-    // Eight literals fill 4078..4085; a match from 4090 reads past them.
-    std::string broken_whole_file = "slh!" + literal_lzss("ALL." + be32(20));
-    broken_whole_file += std::string("\x00\xFA\xFF", 3);
-
-    struct {
-        const char *name;
-        std::string bytes;
-        std::string expected;
-    } cases[] = {
-        {"random bytes", noise, "is not an Allegro datafile"},
-        {"a file magic and noise", "slh." + noise, "is not an Allegro datafile"},
-        {"a packed file magic and noise", "slh!" + noise, "is not an Allegro datafile"},
-        {"both magics and noise", "slh.ALL." + noise, "entry 0 unpacks to more than 64 MB, too much for the game's archive"},
-        {"the old format", "slh.all." + be32(20), "is in the old Allegro 2 datafile format; rebuild it with the dat tool"},
-        {"nineteen entries", archive(catalogue(19)), "holds 19 entries; the game needs 20"},
-        {"one entry", archive(catalogue(1)), "holds 1 entry; the game needs 20"},
-        {"no entries", archive({}), "holds 0 entries; the game needs 20"},
-        {"plain data where the enemy is drawn", archive(with(catalogue(), 17, object("DATA", "x"))),
-         "entry 17 is a DATA object, not a bitmap"},
-        {"a nested archive where a picture is drawn", archive(with(catalogue(), 3, object("FILE", list({})))),
-         "entry 3 is a FILE object, not a bitmap"},
-        {"an unprintable type where a picture is drawn",
-         archive(with(catalogue(), 0, object("\x01\x02\x03\x04", ""))),
-         "entry 0 is an object of type 0x01020304, not a bitmap"},
-        {"a font where nothing is drawn", archive(with(catalogue(), 15, object("FONT", be16(0) + be16(0)))),
-         "entry 15 is a FONT object, which the game does not accept"},
-        {"a sample past entry 19", archive(with(catalogue(21), 20, object("SAMP", ""))),
-         "entry 20 is a SAMP object, which the game does not accept"},
-        {"an RLE sprite", archive(with(catalogue(), 14, object("RLE ", ""))),
-         "entry 14 is a RLE object, which the game does not accept"},
-        {"a zero-width bitmap", archive(with(catalogue(), 4, bitmap_object(0, 5))),
-         "entry 4 is an empty bitmap (0 x 5)"},
-        {"a huge bitmap", archive(with(catalogue(), 2, object("BMP ", be16(16) + be16(40000) + be16(40000)))),
-         "entry 2 is a 40000 x 40000 bitmap, larger than the game takes (2048 x 2048)"},
-        {"a bitmap one pixel wider than the game takes", archive(with(catalogue(), 2, bitmap_object(2049, 1, 8))),
-         "entry 2 is a 2049 x 1 bitmap, larger than the game takes (2048 x 2048)"},
-        {"a bitmap short of pixels", archive(with(catalogue(), 5, object("BMP ", bitmap(4, 4).substr(0, 37)))),
-         "entry 5 is a 4 x 4 bitmap with part of its pixels missing"},
-        {"a bitmap without its header", archive(with(catalogue(), 5, object("BMP ", be16(16) + be16(4)))),
-         "entry 5 is a bitmap with its header cut short"},
-        {"a bitmap of 4-bit colour", archive(with(catalogue(), 6, bitmap_object(2, 2, 4))),
-         "entry 6 is a bitmap of an unknown colour depth (4)"},
-        {"a 16-bit bitmap with alpha", archive(with(catalogue(), 6, object("BMP ", be16(-16) + be16(1) + be16(1) + "ab"))),
-         "entry 6 is a bitmap of an unknown colour depth (-16)"},
-        {"a property running past the end", twenty_listed(catalogue(3)) + "propNAME" + be32(1000) + "abc",
-         "ends in the middle of entry 3"},
-        {"a property of negative size", archive(with(catalogue(), 9, "propNAME" + be32(-1) + bitmap_object())),
-         "entry 9 has a broken property"},
-        {"a property of the list-end type", archive(with(catalogue(), 9, "prop" + be32(-1) + be32(0) + bitmap_object())),
-         "entry 9 has a broken property"},
-        {"too many properties", [] {
-             std::string properties;
-             for (int i = 0; i < 257; i++)
-                 properties += property("XPOS", "1");
-             return archive(with(catalogue(), 8, properties + bitmap_object()));
-         }(),
-         "entry 8 has more than 256 properties"},
-        {"an object of the list-end type", archive(with(catalogue(), 10, object("\xFF\xFF\xFF\xFF", ""))),
-         "entry 10 has a broken object type"},
-        {"a chunk running past the end", twenty_listed(catalogue(19)) + "BMP " + be32(100) + be32(100) + bitmap(2, 2),
-         "ends in the middle of entry 19"},
-        {"a count far above what the file holds", "slh.ALL." + be32(1000000) + list(catalogue()).substr(4),
-         "lists 1000000 entries but holds only 20"},
-        {"a count and nothing more", "slh.ALL." + be32(20), "lists 20 entries but holds none"},
-        {"a negative count", "slh.ALL." + be32(-1) + list(catalogue()).substr(4), "has a broken entry count"},
-        {"a nested bitmap of an unknown depth", archive(with(catalogue(), 14, object("FILE", list({bitmap_object(1, 1, 12)})))),
-         "entry 14/0 is a bitmap of an unknown colour depth (12)"},
-        {"a nested archive listing more than it holds",
-         archive(with(catalogue(), 14, object("FILE", be32(3) + bitmap_object()))),
-         "entry 14 lists 3 entries but holds only 1"},
-        {"a nested archive with a negative count", archive(with(catalogue(), 14, object("FILE", be32(-5)))),
-         "entry 14 has a broken entry count"},
-        {"a nested archive without a count", archive(with(catalogue(), 14, object("FILE", "ab"))),
-         "entry 14 is cut short"},
-        {"a nested entry running past its archive",
-         archive(with(catalogue(), 16, object("FILE", be32(1) + bitmap_object().substr(0, 20)))),
-         "entry 16/0 runs past the end of entry 16"},
-        {"archives nested too deep", archive(with(catalogue(), 15, object("FILE", deep))),
-         "entry 15/0/0/0/0/0/0/0/0 nests archives more than 8 deep"},
-        {"a packed chunk reading unwritten ring bytes",
-         archive(with(catalogue(), 14, packed_object("DATA", std::string(18, 'x'), bad_reference))),
-         "entry 14 is damaged: its compressed data is broken"},
-        {"a packed chunk cut short", twenty_listed(catalogue(19)) + packed_object("BMP ", bitmap(3, 3)).substr(0, 30),
-         "ends in the middle of entry 19"},
-        {"a packed chunk too large", archive(with(catalogue(), 14, "DATA" + be32(4) + be32(-0x7FFFFFFF) + "\xFF" "abc")),
-         "entry 14 unpacks to more than 64 MB, too much for the game's archive"},
-        {"the whole file packed, reading unwritten ring bytes", broken_whole_file,
-         "is damaged: its compressed data is broken"},
-        {"the whole file packed, 19 entries", packed_archive(catalogue(19)), "holds 19 entries; the game needs 20"},
-        {"an archive bomb", [] {
-             // A 70 MB chunk of zeros from two-byte matches of 18 bytes each.
-             std::string bytes = "slh!" + literal_lzss("ALL." + be32(20) + "DATA" + be32(70 << 20) + be32(70 << 20));
-             for (int i = 0; i < 500000; i++)
-                 bytes += std::string("\x00", 1) + std::string(16, '\x0F');
-             return bytes;
-         }(),
-         "unpacks to more than 64 MB, too much for the game's archive"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(check(c.bytes), c.expected);
-    }
+    const std::string path = put("images.dat", archive(catalogue()));
+    ASSERT_EQ(check_archive(path.c_str()), "");
+    // Cut, then replaced by a damaged file: the checked bytes stay.
+    ASSERT_EQ(truncate(path.c_str(), 30), 0);
+    ASSERT_EQ(std::rename(put("other.dat", "slh.ALL." + be32(20) + "BMP ").c_str(), path.c_str()), 0);
+    ASSERT_TRUE(load_passed_archive());
+    play_briefly();
+    // The bytes are let go after the load.
+    expect_nothing_to_load();
 }
 
 // ---- truncation ----
@@ -487,6 +548,8 @@ std::string expected_cut(size_t length, const std::vector<size_t> &starts, size_
 {
     if (length == 0)
         return "is empty";
+    if (length < 4)
+        return "is not an Allegro datafile";
     if (length < starts[0])
         return "ends in the middle of its header";
     for (size_t entry = 0; entry < starts.size(); entry++) {
@@ -527,7 +590,8 @@ TEST_F(archive_check_test, a_small_archive_cut_at_any_length_is_refused_at_the_e
         const size_t stream = length < 4 ? 0 : length - 4;
         const size_t unpacked = stream / 9 * 8 + (stream % 9 == 0 ? 0 : stream % 9 - 1);
         const std::string expected = length == 0  ? "is empty"
-                                     : length < 4 ? "ends in the middle of its header"
+                                     : length < 4 ? "is not an Allegro datafile"
+                                     : unpacked < 4 ? "ends in the middle of its header"
                                                   : expected_cut(unpacked + 4, starts, whole.size());
         EXPECT_EQ(check(packed.substr(0, length)), expected);
     }
@@ -545,7 +609,8 @@ TEST_F(archive_check_test, archives_the_dat_tool_packs_cut_at_any_length_are_ref
         for (size_t length = 0; length < whole.size(); length++) {
             SCOPED_TRACE(length);
             const std::string problem = check(whole.substr(0, length));
-            const bool says_cut = problem == "is empty" || problem.rfind("ends in the middle of ", 0) == 0 ||
+            const bool says_cut = problem == "is empty" || problem == "is not an Allegro datafile" ||
+                                  problem.rfind("ends in the middle of ", 0) == 0 ||
                                   problem.rfind("lists 20 entries but holds ", 0) == 0;
             EXPECT_TRUE(says_cut) << problem;
         }
@@ -556,11 +621,11 @@ TEST_F(archive_check_test, the_games_archive_cut_anywhere_is_refused)
 {
     const std::string whole = read_file(KRELLWICK_GAME_ARCHIVE);
     ASSERT_GT(whole.size(), 1000u);
-    for (size_t length = 0; length < whole.size(); length += length < 200 || whole.size() - length < 200 ? 1 : 97) {
+    for (size_t length = 0; length < whole.size(); length += length < 200 || whole.size() - length < 300 ? 1 : 97) {
         SCOPED_TRACE(length);
         const std::string problem = check(whole.substr(0, length));
-        EXPECT_TRUE(problem == "is empty" || problem.rfind("ends in the middle of ", 0) == 0 ||
-                    problem.rfind("lists ", 0) == 0)
+        EXPECT_TRUE(problem == "is empty" || problem == "is not an Allegro datafile" ||
+                    problem.rfind("ends in the middle of ", 0) == 0 || problem.rfind("lists ", 0) == 0)
             << problem;
     }
 }
@@ -592,20 +657,22 @@ TEST_F(archive_check_test, a_packed_file_cut_anywhere_reads_as_the_library_reads
 
         const std::string problem = check_archive(path.c_str());
         EXPECT_EQ(problem.empty(), read.size() >= archive_size) << problem;
-        if (problem.empty())
-            expect_loads(path);
+        if (problem.empty()) {
+            EXPECT_TRUE(load_passed_archive());
+        }
     }
 }
 
 // ---- mutation ----
 
-TEST_F(archive_check_test, whatever_the_check_passes_among_mutated_archives_loads)
+TEST_F(archive_check_test, whatever_the_check_passes_among_mutated_archives_loads_and_plays)
 {
     std::vector<std::string> objects = catalogue(21);
     objects[14] = packed_object("FILE", list({bitmap_object(), object("DATA", "abc")}));
     objects[20] = packed_object("BMP ", bitmap(4, 3, 24));
     const std::string seeds[] = {archive(objects), packed_archive(objects)};
     lcg random{12345};
+    int passed = 0;
     for (const std::string &seed : seeds) {
         for (int round = 0; round < 1500; round++) {
             std::string bytes = seed;
@@ -622,10 +689,14 @@ TEST_F(archive_check_test, whatever_the_check_passes_among_mutated_archives_load
                     bytes = seed;
             }
             SCOPED_TRACE(round);
-            if (check(bytes).empty())
-                expect_loads(folder + "/archive.dat");
+            if (check(bytes).empty()) {
+                ASSERT_TRUE(load_passed_archive());
+                play_briefly();
+                passed++;
+            }
         }
     }
+    EXPECT_GT(passed, 0);  // some mutations leave a playable archive: the play above ran
 }
 
 }  // namespace

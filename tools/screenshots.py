@@ -3,8 +3,9 @@
 
 usage: python3 tools/screenshots.py --program build/krellwick --build build [--out docs/screenshots]
 
-Takes the intro, the menu, level 0's briefing and result screen and level 1 in play, each as the
-640x480 window's PNG.  ./build.sh screenshots runs it after a build.
+Takes the intro, the menu, level 0's briefing and result screen, level 1 in play and, after
+clearing levels 1 to 3 with the pointer on every enemy, the fifty of level 4 in full swing, each as
+the 640x480 window's PNG.  ./build.sh screenshots runs it after a build.
 """
 
 import os
@@ -34,6 +35,86 @@ def write_png(path, game, screen):
         out.write(chunk(b"IDAT", zlib.compress(rows, 9)))
         out.write(chunk(b"IEND", b""))
     print("wrote", path)
+
+
+def find_enemies(game, screen, enemy, x1, y1, x2, y2):
+    """The top-left corners of every enemy that shows whole in the box, in either facing."""
+    found = []
+    for picture in (enemy, [list(reversed(row)) for row in enemy]):
+        opaque = [(x, y, c) for y, row in enumerate(picture) for x, c in enumerate(row) if c]
+        first_x, first_y, first_colour = opaque[0]
+        for top in range(y1, y2 + 1):
+            for left in range(x1, x2 + 1):
+                if game.sees(screen, left + first_x, top + first_y, first_colour, 16) and all(
+                        game.sees(screen, left + x, top + y, c, 16) for x, y, c in opaque):
+                    found.append((left, top))
+    return found
+
+
+def score_shown(game, screen, digits):
+    """The score of the result screen's "Total Score: n" line, or None while it is not up."""
+    return read_number(game, screen, 70 + 8 * len("Total Score: "), 105, LIGHT_RED, digits)
+
+
+def walk_to_enemies(game, enemy):
+    """Walks right until an enemy shows whole in the picture."""
+    game.xdotool("keydown", "d")
+    try:
+        game.wait_until("the enemies in view", lambda s: find_enemies(game, s, enemy, 0, 100, 300, 158),
+                        timeout=60)
+    finally:
+        game.xdotool("keyup", "d")
+
+
+def shoot_all(game, enemy, score_after):
+    """In play: walks right until the level's enemies are in view and shoots every one of them,
+    the pointer on its hit point (3 right of and 3 below its picture's top-left corner), until the
+    result screen shows the score expected after the level."""
+    game.xdotool("keydown", "r")   # with R held every shot reloads first: the rounds never run out
+    try:
+        walk_to_enemies(game, enemy)
+        deadline = time.monotonic() + 240
+        digits = len(str(score_after))
+        while True:
+            screen = game.screenshot()
+            if score_shown(game, screen, digits) == score_after:
+                return screen
+            if time.monotonic() > deadline:
+                raise AssertionError("the level was not cleared in time")
+            # Standing enemies keep still between their jumps: aim at those.
+            standing = find_enemies(game, screen, enemy, 0, 152, 312, 156)
+            if not standing:
+                time.sleep(0.05)
+                continue
+            left, top = standing[0]
+            game.point_at(left + 3, top + 3)
+            game.click(1, hold=0.03)
+            time.sleep(0.03)
+    finally:
+        game.xdotool("keyup", "r")
+
+
+def next_level(game):
+    """From a result screen to the next level in play."""
+    game.press("Return")
+    game.wait_until("the next briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
+    game.press("space")
+    time.sleep(2)   # the jump that SPACE held past the briefing makes
+
+
+def rush(game, enemy, seconds):
+    """Walks right with M held, so that every enemy on the ground jumps at him, until they are in
+    view; lets them come for the given seconds, fires at one standing and returns that moment."""
+    game.xdotool("keydown", "m")
+    walk_to_enemies(game, enemy)
+    time.sleep(seconds)
+    game.xdotool("keyup", "m")
+    standing = find_enemies(game, game.screenshot(), enemy, 0, 152, 312, 156)
+    left, top = standing[0] if standing else (259, 139)
+    game.point_at(left + 3, top + 3)
+    game.click(1, hold=0.02)
+    time.sleep(0.02)
+    return game.screenshot()
 
 
 def main():
@@ -83,23 +164,18 @@ def main():
         write_png(os.path.join(args.out, "result.png"), game, result)
 
         # Level 1: ten of them, jumping at him as he walks up and fires.
-        game.press("Return")
-        game.wait_until("level 1's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
-        game.press("space")
-        time.sleep(2)
-        game.xdotool("keydown", "m")   # every enemy on the ground jumps, towards him
-        game.xdotool("keydown", "d")
-        try:
-            game.wait_until("enemies in view", lambda s: find_picture(game, s, enemy, 200, 100, 300, 158),
-                            timeout=60)
-        finally:
-            game.xdotool("keyup", "d")
-        time.sleep(1.5)
-        game.xdotool("keyup", "m")
-        game.point_at(262, 142)
-        game.click(1, hold=0.02)
-        time.sleep(0.02)
-        write_png(os.path.join(args.out, "play.png"), game, game.screenshot())
+        next_level(game)
+        write_png(os.path.join(args.out, "play.png"), game, rush(game, enemy, 1.5))
+
+        # Levels 1 to 3 played through, shot by shot, to reach a busy one.
+        shoot_all(game, enemy, 110)
+        for score_after in (310, 610):
+            next_level(game)
+            shoot_all(game, enemy, score_after)
+
+        # Level 4: fifty of them, all jumping at him at once.
+        next_level(game)
+        write_png(os.path.join(args.out, "busy.png"), game, rush(game, enemy, 1.8))
         game.press("Escape")
         game.wait_exit()
     finally:

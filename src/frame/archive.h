@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// archive.h: the image archive's entry numbers and the check that an archive is safe and complete to load.
+// archive.h: the image archive's entry numbers, and its check and load.
 #pragma once
 
 #include <string>
 
 struct BITMAP;
+struct DATAFILE;
 
 // Pictures are named by their position in "images.dat".
 enum {
@@ -32,10 +33,19 @@ BITMAP *image(int entry);
 // Whether the game draws entry n (0..13 and 17..19): those must be bitmaps.
 bool is_drawn_entry(int entry);
 
-// Reads the archive file at path and checks, without the library, that
-// load_datafile can read it whole and that it holds entries 0..19 with a
-// bitmap in every drawn one.  The library's loader trusts every count and
-// size it reads and crashes on a truncated file, so nothing reaches it
-// unchecked.  Returns "" when the archive is good, else what is wrong, in
-// words for the player ("ends in the middle of entry 7", ...).
+// Reads the archive file at path once into sealed memory, and has a child
+// process load those bytes with the library's own loader, as the game will,
+// within 256 MB and 1 s: the loader trusts every count and size it reads, so
+// on a damaged file it crashes, fails or runs away, and only the child pays.
+// The child also makes sure the file holds every byte its framing declares
+// (the loader reads a cut file's missing end as bytes of -1).  Returns ""
+// when the archive holds entries 0..19 with a 16-bit bitmap in every drawn
+// one, else what is wrong, in words for the player ("entry 17 is a DATA
+// object, not a bitmap", ...).  It forks: run it while the program is one
+// thread, before the library starts.
 std::string check_archive(const char *path);
+
+// Loads the very bytes check_archive passed (after the display mode is set,
+// so the pictures come in its pixel format), then lets them go.  Null when
+// no archive passed.
+DATAFILE *load_checked_archive();

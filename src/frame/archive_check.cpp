@@ -1,188 +1,139 @@
 // SPDX-License-Identifier: MIT
-// archive_check.cpp: walks an image archive's bytes without the library, so load_datafile only ever sees one it reads whole.
+// archive_check.cpp: the image archive read once into sealed memory, tried by the library in a child process, then loaded.
 #include "frame/archive.h"
 
+#include <allegro.h>
+
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
-#include <vector>
 
 namespace {
 
-// The game's own archive is well under a megabyte; these leave ample room.
-const size_t max_file_bytes = 64u << 20;
-const size_t max_unpacked_bytes = 64u << 20;  // all compressed data together, once unpacked
-const int max_picture_side = 2048;
-const int max_nesting = 8;        // archives inside archives; the loader recurses once a level
-const int max_properties = 256;   // per object; the loader grows its list one at a time
+// The game's own archive is about 100 KB, loads in a millisecond and takes
+// well under a megabyte; a trial load that passes these bounds is refused.
+const off_t max_file_bytes = 64 << 20;   // read into memory before anything else
+const rlim_t max_load_bytes = 256u << 20;  // address space the trial load may add
+const int max_load_seconds = 1;          // wall clock, so that a hang ends too
 
-constexpr int32_t make_id(char a, char b, char c, char d)
+// The archive's bytes, sealed: nothing can change them between the trial
+// load and the real one.  -1 until check_archive has read them.
+int archive_fd = -1;
+
+std::string archive_bytes_path()
 {
-    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<unsigned char>(a)) << 24) |
-                                (static_cast<uint32_t>(static_cast<unsigned char>(b)) << 16) |
-                                (static_cast<uint32_t>(static_cast<unsigned char>(c)) << 8) |
-                                static_cast<uint32_t>(static_cast<unsigned char>(d)));
+    return "/proc/self/fd/" + std::to_string(archive_fd);
 }
 
-const int32_t packed_magic = make_id('s', 'l', 'h', '!');
-const int32_t unpacked_magic = make_id('s', 'l', 'h', '.');
-const int32_t datafile_magic = make_id('A', 'L', 'L', '.');
-const int32_t old_datafile_magic = make_id('a', 'l', 'l', '.');
-const int32_t property_id = make_id('p', 'r', 'o', 'p');
-const int32_t bitmap_id = make_id('B', 'M', 'P', ' ');
-const int32_t nested_file_id = make_id('F', 'I', 'L', 'E');
-// The loader's list end.  As an object type it matches an empty slot of the
-// loader table and is called through a null pointer; as a property type it
-// ends the property list early.
-const int32_t end_id = -1;
-
-// Types with a loader of their own that takes counts and sizes from the data
-// and allocates or writes by them unchecked, none of which the game uses:
-// fonts (glyph ranges and sizes), samples (a length doubled without an
-// overflow check), MIDI (32 track lengths), RLE sprites (runs written past
-// the stated size) and compiled sprites (built into machine code).  Every
-// other type but bitmaps and nested archives is copied as plain bytes.
-const int32_t refused_types[] = {
-    make_id('F', 'O', 'N', 'T'), make_id('S', 'A', 'M', 'P'), make_id('M', 'I', 'D', 'I'),
-    make_id('R', 'L', 'E', ' '), make_id('C', 'M', 'P', ' '), make_id('X', 'C', 'M', 'P'),
-};
-
-// The library's LZSS: a 4096-byte ring that starts writing at 4078, flag
-// bytes read lowest bit first, 1 a literal byte, 0 a two-byte match of 3..18
-// bytes from the ring.  It zeroes the ring below 4078 only, so the 18 bytes
-// above hold whatever memory held until they are written.
-const int ring_size = 4096;
-const int ring_start = ring_size - 18;
-
-struct unpacked {
-    std::vector<unsigned char> bytes;
-    size_t used = 0;      // input bytes read
-    bool broken = false;  // stopped at a match into ring bytes never written
-    bool capped = false;  // stopped at the size limit
-};
-
-// Gives the bytes lzss_read gives: stops once `want` bytes are out, or where
-// the input ends, dropping an item the input ends inside.
-unpacked unpack_lzss(const unsigned char *in, size_t size, size_t want, size_t limit)
+// What to say when the file cannot be opened (start-up has found it there,
+// so a missing one went away in between).
+std::string describe_open_failure(int error)
 {
-    unpacked out;
-    out.bytes.reserve(std::min(std::min(want, limit), size * 9 + 16));
-    unsigned char ring[ring_size] = {};
-    bool known[ring_size];
-    for (int i = 0; i < ring_size; i++)
-        known[i] = i < ring_start;
-    int r = ring_start;
-    unsigned int flags = 0;
-    size_t pos = 0;
-
-    // Writes one byte out; false once the output is complete or full.
-    auto put = [&](unsigned char c) {
-        ring[r] = c;
-        known[r] = true;
-        r = (r + 1) & (ring_size - 1);
-        out.bytes.push_back(c);
-        return out.bytes.size() < want;
-    };
-    for (;;) {
-        if (((flags >>= 1) & 256) == 0) {
-            if (pos >= size)
-                break;
-            flags = in[pos++] | 0xFF00;
-        }
-        if (out.bytes.size() >= limit) {
-            out.capped = true;
-            break;
-        }
-        if (flags & 1) {
-            if (pos >= size)
-                break;
-            if (!put(in[pos++]))
-                break;
-            continue;
-        }
-        if (pos + 1 >= size) {
-            pos = size;
-            break;
-        }
-        const int low = in[pos++];
-        const int high = in[pos++];
-        const int from = low | ((high & 0xF0) << 4);
-        const int length = (high & 0x0F) + 3;
-        bool going = true;
-        for (int k = 0; k < length && going; k++) {
-            const int at = (from + k) & (ring_size - 1);
-            if (!known[at]) {
-                out.broken = true;
-                break;
-            }
-            if (out.bytes.size() >= limit) {
-                out.capped = true;
-                break;
-            }
-            going = put(ring[at]);
-        }
-        if (!going || out.broken || out.capped)
-            break;
-    }
-    out.used = pos;
-    return out;
+    if (error == ENOENT || error == ENOTDIR)
+        return "not found";
+    return std::string("cannot be read: ") + std::strerror(error);
 }
 
-// Bytes the loader reads in order: the whole file's, or one chunk's.
-struct stream {
-    const unsigned char *data = nullptr;
-    size_t size = 0;
-    size_t pos = 0;
-    std::string owner;    // the entry whose chunk this is; empty for the file itself
-    bool broken = false;  // the compressed file goes on past `size` in bytes no one can know
-    bool capped = false;  // the compressed file goes on past `size`, beyond the size limit
-};
-
-bool read32(stream &s, int32_t &value)
-{
-    if (s.size - s.pos < 4)
-        return false;
-    const unsigned char *p = s.data + s.pos;
-    value = static_cast<int32_t>((static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-                                 (static_cast<uint32_t>(p[2]) << 8) | p[3]);
-    s.pos += 4;
-    return true;
-}
-
-int read16(const unsigned char *p)
-{
-    return (p[0] << 8) | p[1];
-}
-
-std::string entry_name(const std::string &entry)
-{
-    return "entry " + entry;
-}
-
-std::string megabytes(size_t bytes)
+std::string megabytes(unsigned long long bytes)
 {
     return std::to_string(bytes >> 20) + " MB";
 }
 
-std::string entries(size_t n)
+// Copies the file at path into a new sealed memory file.  Returns "" and
+// sets archive_fd, or what is wrong.
+std::string read_archive_bytes(const char *path)
 {
-    return std::to_string(n) + (n == 1 ? " entry" : " entries");
+    // Non-blocking, so that a named pipe in the archive's place is refused
+    // below instead of waiting for a writer.
+    const int file = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0)
+        return describe_open_failure(errno);
+    struct stat st;
+    std::string problem;
+    if (fstat(file, &st) != 0)
+        problem = std::string("cannot be read: ") + std::strerror(errno);
+    else if (S_ISDIR(st.st_mode))
+        problem = "is a folder, not a file";
+    else if (!S_ISREG(st.st_mode))
+        problem = "is not a regular file";
+    else if (st.st_size > max_file_bytes)
+        problem = "is too large to be the game's archive (over " + megabytes(max_file_bytes) + ")";
+    if (!problem.empty()) {
+        close(file);
+        return problem;
+    }
+
+    const int bytes = memfd_create("images.dat", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (bytes < 0) {
+        const int error = errno;
+        close(file);
+        return std::string("cannot be read into memory: ") + std::strerror(error);
+    }
+    // To the end, which may lie past the size fstat saw if the file grows.
+    off_t total = 0;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = read(file, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            problem = std::string("cannot be read: ") + std::strerror(errno);
+            break;
+        }
+        if (got == 0)
+            break;
+        total += got;
+        if (total > max_file_bytes) {
+            problem = "is too large to be the game's archive (over " + megabytes(max_file_bytes) + ")";
+            break;
+        }
+        for (ssize_t put = 0; put < got && problem.empty();) {
+            const ssize_t n = write(bytes, buffer + put, static_cast<size_t>(got - put));
+            if (n < 0 && errno != EINTR)
+                problem = std::string("cannot be read into memory: ") + std::strerror(errno);
+            put += n > 0 ? n : 0;
+        }
+        if (!problem.empty())
+            break;
+    }
+    close(file);
+    if (problem.empty() && total == 0)
+        problem = "is empty";
+    if (problem.empty() &&
+        fcntl(bytes, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
+        problem = std::string("cannot be sealed in memory: ") + std::strerror(errno);
+    if (!problem.empty()) {
+        close(bytes);
+        return problem;
+    }
+    archive_fd = bytes;
+    // The library opens the bytes by name; without /proc it cannot.
+    const int probe = open(archive_bytes_path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (probe < 0)
+        return std::string("cannot be handed to the library (is /proc mounted?): ") + std::strerror(errno);
+    close(probe);
+    return "";
 }
 
-std::string describe_type(int32_t type)
+std::string describe_type(int type)
 {
     char text[5];
-    const uint32_t bits = static_cast<uint32_t>(type);
+    const unsigned bits = static_cast<unsigned>(type);
     for (int i = 0; i < 4; i++)
         text[i] = static_cast<char>((bits >> (24 - 8 * i)) & 0xFF);
-    text[4] = 0;
     int length = 4;
     while (length > 0 && text[length - 1] == ' ')
         length--;
@@ -191,270 +142,327 @@ std::string describe_type(int32_t type)
         printable = printable && text[i] > ' ' && text[i] < 127;
     if (!printable) {
         char hex[32];
-        std::snprintf(hex, sizeof hex, "an object of type 0x%08X", static_cast<unsigned>(bits));
+        std::snprintf(hex, sizeof hex, "an object of type 0x%08X", bits);
         return hex;
     }
     text[length] = 0;
-    const bool vowel = std::strchr("AEIOUaeiou", text[0]) != nullptr;
+    // Said as written: "an RLE", "an XCMP" are spelled out letter by letter.
+    const bool vowel = std::strchr("AEIOU", text[0]) != nullptr ||
+                       std::strcmp(text, "RLE") == 0 || text[0] == 'X';
     return std::string(vowel ? "an " : "a ") + text + " object";
 }
 
-struct walker {
-    size_t budget = max_unpacked_bytes;
-    std::string problem;
-};
-
-bool fail(walker &w, const std::string &problem)
+// What the game needs of a loaded archive: entries 0..19, a 16-bit bitmap wherever it draws.
+std::string judge_entries(const DATAFILE *data)
 {
-    w.problem = problem;
-    return false;
-}
-
-// What to say when the bytes of `s` end while `entry` (empty: the list's
-// own count) is still being read.
-bool fail_short(walker &w, const stream &s, const std::string &entry)
-{
-    if (s.broken)
-        return fail(w, "is damaged: its compressed data is broken");
-    if (s.capped)
-        return fail(w, "unpacks to more than " + megabytes(max_unpacked_bytes) + ", too much for the game's archive");
-    if (s.owner.empty())
-        return fail(w, entry.empty() ? "ends in the middle of its header" : "ends in the middle of " + entry_name(entry));
-    if (entry.empty())
-        return fail(w, entry_name(s.owner) + " is cut short");
-    return fail(w, entry_name(entry) + " runs past the end of " + entry_name(s.owner));
-}
-
-// Every bitmap must hold a header of a depth the loader knows and all its
-// pixels; one the game draws must also be of a size a picture can have.
-bool check_bitmap(const stream &chunk, const std::string &entry, bool drawn, walker &w)
-{
-    if (chunk.size < 6)
-        return fail(w, entry_name(entry) + " is a bitmap with its header cut short");
-    const int bits = static_cast<int16_t>(read16(chunk.data));
-    const int width = read16(chunk.data + 2);
-    const int height = read16(chunk.data + 4);
-    // 32 without the sign is stored as 24-bit colour; -32 keeps its alpha byte.
-    // For any other depth the loader makes no bitmap and then frees its list twice.
-    size_t pixel_bytes;
-    switch (bits) {
-    case 8: pixel_bytes = 1; break;
-    case 15: case 16: pixel_bytes = 2; break;
-    case 24: case 32: pixel_bytes = 3; break;
-    case -32: pixel_bytes = 4; break;
-    default:
-        return fail(w, entry_name(entry) + " is a bitmap of an unknown colour depth (" + std::to_string(bits) + ")");
-    }
-    const std::string size = std::to_string(width) + " x " + std::to_string(height);
-    if (drawn && (width < 1 || height < 1))
-        return fail(w, entry_name(entry) + " is an empty bitmap (" + size + ")");
-    if (drawn && (width > max_picture_side || height > max_picture_side))
-        return fail(w, entry_name(entry) + " is a " + size + " bitmap, larger than the game takes (" +
-                           std::to_string(max_picture_side) + " x " + std::to_string(max_picture_side) + ")");
-    if (chunk.size - 6 < pixel_bytes * static_cast<size_t>(width) * static_cast<size_t>(height))
-        return fail(w, entry_name(entry) + " is a " + size + " bitmap with part of its pixels missing");
-    return true;
-}
-
-bool walk_list(stream &s, int depth, walker &w, std::vector<int32_t> *types);
-
-// One object as load_file_object reads it: its properties, its type and its
-// chunk; `drawn` when the game draws it.  The loader never reads the chunk's
-// first size: the second alone, negative for LZSS, says how much it takes.
-bool walk_object(stream &s, const std::string &entry, bool drawn, int depth, walker &w, int32_t &type)
-{
-    int properties = 0;
-    for (;;) {
-        if (!read32(s, type))
-            return fail_short(w, s, entry);
-        if (type != property_id)
-            break;
-        int32_t property_type, property_size;
-        if (!read32(s, property_type) || !read32(s, property_size))
-            return fail_short(w, s, entry);
-        if (property_type == end_id || property_size < 0)
-            return fail(w, entry_name(entry) + " has a broken property");
-        if (++properties > max_properties)
-            return fail(w, entry_name(entry) + " has more than " + std::to_string(max_properties) + " properties");
-        if (s.size - s.pos < static_cast<size_t>(property_size))
-            return fail_short(w, s, entry);
-        s.pos += static_cast<size_t>(property_size);
-    }
-    if (type == end_id)
-        return fail(w, entry_name(entry) + " has a broken object type");
-    for (int32_t refused : refused_types)
-        if (type == refused)
-            return fail(w, entry_name(entry) + " is " + describe_type(type) + ", which the game does not accept");
-
-    int32_t packed_size, unpacked_size;
-    if (!read32(s, packed_size) || !read32(s, unpacked_size))
-        return fail_short(w, s, entry);
-    stream chunk;
-    chunk.owner = entry;
-    unpacked contents;
-    if (unpacked_size >= 0) {
-        if (s.size - s.pos < static_cast<size_t>(unpacked_size))
-            return fail_short(w, s, entry);
-        chunk.data = s.data + s.pos;
-        chunk.size = static_cast<size_t>(unpacked_size);
-        s.pos += chunk.size;
-    } else {
-        const size_t want = static_cast<size_t>(-static_cast<int64_t>(unpacked_size));
-        if (want > w.budget)
-            return fail(w, entry_name(entry) + " unpacks to more than " + megabytes(max_unpacked_bytes) +
-                               ", too much for the game's archive");
-        contents = unpack_lzss(s.data + s.pos, s.size - s.pos, want, want);
-        if (contents.broken)
-            return fail(w, entry_name(entry) + " is damaged: its compressed data is broken");
-        if (contents.bytes.size() < want)
-            return fail_short(w, s, entry);
-        w.budget -= want;
-        s.pos += contents.used;
-        chunk.data = contents.bytes.data();
-        chunk.size = want;
-    }
-
-    if (type == bitmap_id)
-        return check_bitmap(chunk, entry, drawn, w);
-    if (type == nested_file_id) {
-        if (depth + 1 > max_nesting)
-            return fail(w, entry_name(entry) + " nests archives more than " + std::to_string(max_nesting) + " deep");
-        return walk_list(chunk, depth + 1, w, nullptr);
-    }
-    return true;
-}
-
-// A count and that many objects; `types` takes the type of each when given.
-bool walk_list(stream &s, int depth, walker &w, std::vector<int32_t> *types)
-{
-    const std::string where = s.owner.empty() ? "" : entry_name(s.owner) + " ";
-    int32_t count;
-    if (!read32(s, count))
-        return fail_short(w, s, "");
-    // A negative count makes the loader write past the list it allocates.
-    if (count < 0)
-        return fail(w, where + "has a broken entry count");
-    for (int32_t n = 0; n < count; n++) {
-        if (s.pos == s.size && !s.broken && !s.capped)
-            return fail(w, where + "lists " + entries(static_cast<size_t>(count)) +
-                               (n == 0 ? " but holds none" : " but holds only " + std::to_string(n)));
-        const std::string entry = s.owner.empty() ? std::to_string(n) : s.owner + "/" + std::to_string(n);
-        int32_t type;
-        const bool drawn = s.owner.empty() && n < image_entries && is_drawn_entry(n);
-        if (!walk_object(s, entry, drawn, depth, w, type))
-            return false;
-        if (types)
-            types->push_back(type);
-    }
-    return true;
-}
-
-std::string read_archive_file(const char *path, std::vector<unsigned char> &bytes)
-{
-    struct stat st;
-    if (stat(path, &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return "not found in the game's folder";
-        return std::string("cannot be read: ") + std::strerror(errno);
-    }
-    if (S_ISDIR(st.st_mode))
-        return "is a folder, not a file";
-    if (!S_ISREG(st.st_mode))
-        return "is not a regular file";
-    if (static_cast<unsigned long long>(st.st_size) > max_file_bytes)
-        return "is too large to be the game's archive (over " + megabytes(max_file_bytes) + ")";
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::string("cannot be read: ") + std::strerror(errno);
-    // Read to the end, which may lie past the size stat saw if the file grows.
-    bytes.resize(static_cast<size_t>(st.st_size) + 1);
-    size_t got = 0;
-    for (;;) {
-        if (got == bytes.size()) {
-            if (bytes.size() > max_file_bytes)
-                break;
-            bytes.resize(std::min(bytes.size() * 2, max_file_bytes + 1));
-        }
-        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
+    int count = 0;
+    while (data[count].type != DAT_END)
+        count++;
+    if (count < image_entries)
+        return "holds " + std::to_string(count) + (count == 1 ? " entry" : " entries") + "; the game needs " +
+               std::to_string(image_entries);
+    for (int entry = 0; entry < image_entries; entry++) {
+        if (!is_drawn_entry(entry))
             continue;
-        if (n < 0) {
-            const int error = errno;
-            close(fd);
-            return std::string("cannot be read: ") + std::strerror(error);
-        }
-        if (n == 0)
-            break;
-        got += static_cast<size_t>(n);
+        const std::string name = "entry " + std::to_string(entry);
+        if (data[entry].type != DAT_BITMAP)
+            return name + " is " + describe_type(data[entry].type) + ", not a bitmap";
+        // Every depth the library converts comes in at 16 bits; one it has no
+        // conversion for (0, say) comes in as 8-bit, which the game's sprite
+        // calls would read as 16-bit pixels, past the end of each row.
+        const int depth = bitmap_color_depth(static_cast<BITMAP *>(data[entry].dat));
+        if (depth != 16)
+            return name + " is a bitmap the library loads in " + std::to_string(depth) +
+                   "-bit colour, which the game cannot draw";
     }
-    close(fd);
-    if (got > max_file_bytes)
-        return "is too large to be the game's archive (over " + megabytes(max_file_bytes) + ")";
-    bytes.resize(got);
     return "";
 }
 
-bool starts_like(const unsigned char *p, size_t size, const char *magic)
+// ---- the framing: whether the file holds every byte its archive declares ----
+//
+// The loader reads past the end of a cut file as if it went on in bytes of
+// -1, and a file cut inside its last object loads without a complaint.  So
+// before the trial load the child follows the archive's framing, as the
+// loader does: the entry count, then per entry its properties (type, size,
+// bytes) and its chunk (two sizes, then as many bytes, or for a negative
+// second size that many bytes unpacked), through the library's own reading
+// and unpacking.  What lies inside a chunk is the loader's to judge.
+
+// Reads a big-endian 32-bit value; returns how many of its 4 bytes the stream held.
+long read_long(PACKFILE *f, long &value)
 {
-    return size == 0 || std::memcmp(p, magic, size) == 0;
+    unsigned char b[4] = {};
+    const long got = pack_fread(b, 4, f);
+    value = static_cast<int32_t>((static_cast<uint32_t>(b[0]) << 24) | (static_cast<uint32_t>(b[1]) << 16) |
+                                 (static_cast<uint32_t>(b[2]) << 8) | b[3]);
+    return got;
+}
+
+bool skip_bytes(PACKFILE *f, long count)
+{
+    unsigned char block[4096];
+    while (count > 0) {
+        const long want = count < 4096 ? count : 4096;
+        if (pack_fread(block, want, f) != want)
+            return false;
+        count -= want;
+    }
+    return true;
+}
+
+bool skip_packed_bytes(PACKFILE *f, long count)
+{
+    LZSS_UNPACK_DATA *state = create_lzss_unpack_data();
+    if (!state)
+        return false;
+    unsigned char block[4096];
+    bool whole = true;
+    while (whole && count > 0) {
+        const int want = count < 4096 ? static_cast<int>(count) : 4096;
+        whole = lzss_read(f, state, want, block) == want;
+        count -= want;
+    }
+    free_lzss_unpack_data(state);
+    return whole;
+}
+
+std::string entries_text(long n)
+{
+    return std::to_string(n) + (n == 1 ? " entry" : " entries");
+}
+
+// One entry's properties and chunk; false when the bytes end inside them.
+bool skip_entry(PACKFILE *f, long type, std::string &broken)
+{
+    while (type == DAT_PROPERTY) {
+        long property_type, size;
+        if (read_long(f, property_type) != 4 || read_long(f, size) != 4)
+            return false;
+        // Broken framing; at -1 the loader even writes a byte before its copy.
+        if (size < 0) {
+            broken = "has a broken property";
+            return true;
+        }
+        if (!skip_bytes(f, size) || read_long(f, type) != 4)
+            return false;
+    }
+    // The first size is never read; a negative second one is packed data
+    // (and the most negative is none at all).
+    long stored, size;
+    if (read_long(f, stored) != 4 || read_long(f, size) != 4)
+        return false;
+    if (size >= 0)
+        return skip_bytes(f, size);
+    return size == INT32_MIN || skip_packed_bytes(f, -size);
+}
+
+std::string check_framing(const char *path)
+{
+    PACKFILE *f = pack_fopen(path, F_READ_PACKED);
+    if (!f)
+        return "is not an Allegro datafile";
+    std::string problem;
+    long magic = 0, count = 0;
+    if (read_long(f, magic) != 4 || (magic == DAT_MAGIC && read_long(f, count) != 4))
+        problem = "ends in the middle of its header";
+    else if (magic == DAT_ID('a', 'l', 'l', '.'))  // no chunks to tell a cut file from a whole one
+        problem = "is in the old Allegro 2 datafile format; rebuild it with the dat tool";
+    else if (magic != DAT_MAGIC)
+        problem = "is not an Allegro datafile";
+    else if (count < 0)
+        problem = "has a broken entry count";
+    for (long entry = 0; problem.empty() && entry < count; entry++) {
+        long type;
+        const long got = read_long(f, type);
+        std::string broken;
+        if (got == 0)
+            problem = "lists " + entries_text(count) + " but holds " +
+                      (entry == 0 ? "none" : "only " + std::to_string(entry));
+        else if (got != 4 || !skip_entry(f, type, broken))
+            problem = "ends in the middle of entry " + std::to_string(entry);
+        else if (!broken.empty())
+            problem = "entry " + std::to_string(entry) + " " + broken;
+    }
+    pack_fclose(f);
+    return problem;
+}
+
+// What a trial load that failed or crashed means: the loader fails on a
+// damaged file, and once an allocation fails it frees its list twice, so
+// running out of memory under the bound ends in a crash too.
+std::string failed_load(const std::string &how)
+{
+    return "is damaged, or needs more than " + megabytes(max_load_bytes) + " to load: the library's loader " + how;
+}
+
+// The child's verdict: '+' when the game can play the archive, else '-' and
+// what is wrong.  Written once; the pipe's end tells the parent the child is done.
+int verdict_fd = -1;
+
+void write_verdict(const std::string &problem)
+{
+    const std::string verdict = problem.empty() ? "+" : "-" + problem;
+    // Should the write fail, the parent reads no verdict and refuses the archive.
+    const ssize_t written = write(verdict_fd, verdict.data(), verdict.size());
+    (void)written;
+}
+
+// The address space the process holds now, in bytes.
+rlim_t address_space_now()
+{
+    unsigned long pages = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%lu", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// The child: loads the archive once as the game will, under the memory
+// bound, and says what it found.  Never returns, and runs none of the
+// parent's exit handlers.
+[[noreturn]] void judge_in_child(int verdict_out)
+{
+    verdict_fd = verdict_out;
+    // Gone with the parent; silent, since a crash report from the C library
+    // or a sanitizer is not for the player; no core file in the game's folder.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+    }
+    const struct rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    for (int s = 1; s < NSIG; s++)
+        std::signal(s, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+
+    // Start-up runs the check before it starts the library; tests run it
+    // with the library started.
+    if (!system_driver && install_allegro(SYSTEM_NONE, &errno, nullptr) != 0) {
+        write_verdict("cannot be checked: the library does not start");
+        _exit(0);
+    }
+    set_color_depth(16);
+    const std::string path = archive_bytes_path();
+
+    struct rlimit memory;
+    getrlimit(RLIMIT_AS, &memory);
+    memory.rlim_cur = address_space_now() + max_load_bytes;
+    setrlimit(RLIMIT_AS, &memory);
+
+    const std::string cut = check_framing(path.c_str());
+    if (!cut.empty()) {
+        write_verdict(cut);
+        _exit(0);
+    }
+    // The loader stops at the first object after which errno is set.
+    errno = 0;
+    DATAFILE *data = load_datafile(path.c_str());
+    if (!data)
+        write_verdict(failed_load("cannot load it"));
+    else
+        write_verdict(judge_entries(data));
+    _exit(0);
+}
+
+long millis_since(const timespec &start)
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+}
+
+// Runs the trial load and turns what became of the child into a verdict.
+std::string judge_archive()
+{
+    int verdict_pipe[2];
+    if (pipe2(verdict_pipe, O_CLOEXEC) != 0)
+        return std::string("cannot be checked: ") + std::strerror(errno);
+    const pid_t child = fork();
+    if (child < 0) {
+        const int error = errno;
+        close(verdict_pipe[0]);
+        close(verdict_pipe[1]);
+        return std::string("cannot be checked: ") + std::strerror(error);
+    }
+    if (child == 0) {
+        close(verdict_pipe[0]);
+        judge_in_child(verdict_pipe[1]);
+    }
+    close(verdict_pipe[1]);
+
+    // The verdict, until the child's end closes the pipe or time runs out.
+    std::string verdict;
+    bool finished = false;
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        const long left = max_load_seconds * 1000L - millis_since(start);
+        struct pollfd wait_for = {verdict_pipe[0], POLLIN, 0};
+        const int ready = left > 0 ? poll(&wait_for, 1, static_cast<int>(left)) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        char chunk[256];
+        const ssize_t got = read(verdict_pipe[0], chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        finished = got == 0;
+        if (got <= 0)
+            break;
+        verdict.append(chunk, static_cast<size_t>(got));
+    }
+    close(verdict_pipe[0]);
+    const bool overran = !finished;
+    if (overran)
+        kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+
+    if (overran)
+        return "takes the library more than " + std::to_string(max_load_seconds) +
+               " s to load; it is damaged, or far larger than the game's archive";
+    if (WIFSIGNALED(status))
+        return failed_load(std::string("crashed on it (") + strsignal(WTERMSIG(status)) + ")");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || verdict.empty())
+        return failed_load("failed on it");
+    if (verdict[0] == '+')
+        return "";
+    return verdict.substr(1);
 }
 
 }  // namespace
 
 std::string check_archive(const char *path)
 {
-    std::vector<unsigned char> file;
-    const std::string unreadable = read_archive_file(path, file);
-    if (!unreadable.empty())
-        return unreadable;
-    if (file.empty())
-        return "is empty";
-
-    // The file's own magic: packed means the rest is one LZSS stream.
-    walker w;
-    stream s;
-    if (file.size() < 4)
-        return starts_like(file.data(), file.size(), "slh") ? "ends in the middle of its header"
-                                                            : "is not an Allegro datafile";
-    stream head{file.data(), file.size(), 0, "", false, false};
-    int32_t magic;
-    read32(head, magic);
-    unpacked whole;
-    if (magic == unpacked_magic) {
-        s.data = file.data() + 4;
-        s.size = file.size() - 4;
-    } else if (magic == packed_magic) {
-        whole = unpack_lzss(file.data() + 4, file.size() - 4, SIZE_MAX, w.budget);
-        w.budget -= whole.bytes.size();
-        s.data = whole.bytes.data();
-        s.size = whole.bytes.size();
-        s.broken = whole.broken;
-        s.capped = whole.capped;
-    } else {
-        return "is not an Allegro datafile";
+    if (archive_fd >= 0)
+        close(archive_fd);
+    archive_fd = -1;
+    std::string problem = read_archive_bytes(path);
+    if (problem.empty())
+        problem = judge_archive();
+    if (!problem.empty() && archive_fd >= 0) {
+        close(archive_fd);
+        archive_fd = -1;
     }
+    return problem;
+}
 
-    int32_t kind;
-    if (!read32(s, kind)) {
-        if (!starts_like(s.data, s.size, "ALL."))
-            return "is not an Allegro datafile";
-        fail_short(w, s, "");
-        return w.problem;
-    }
-    if (kind == old_datafile_magic)
-        return "is in the old Allegro 2 datafile format; rebuild it with the dat tool";
-    if (kind != datafile_magic)
-        return "is not an Allegro datafile";
-
-    std::vector<int32_t> types;
-    if (!walk_list(s, 0, w, &types))
-        return w.problem;
-
-    // The catalogue: entries 0..19, a bitmap wherever the game draws.
-    if (types.size() < static_cast<size_t>(image_entries))
-        return "holds " + entries(types.size()) + "; the game needs " + std::to_string(image_entries);
-    for (int entry = 0; entry < image_entries; entry++)
-        if (is_drawn_entry(entry) && types[entry] != bitmap_id)
-            return entry_name(std::to_string(entry)) + " is " + describe_type(types[entry]) + ", not a bitmap";
-    return "";
+DATAFILE *load_checked_archive()
+{
+    if (archive_fd < 0)
+        return nullptr;
+    // As in the trial: a stale errno would stop the loader after one object.
+    errno = 0;
+    DATAFILE *data = load_datafile(archive_bytes_path().c_str());
+    close(archive_fd);
+    archive_fd = -1;
+    return data;
 }

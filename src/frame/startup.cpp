@@ -48,8 +48,18 @@ static std::string library_failure()
 
 void init_game()
 {
-    // A recording to play is read whole, and the file to record into made,
-    // before the library starts: a bad one is refused with no window shown.
+    // The archive first: its check forks, which is safe only while the
+    // program is one thread, before the library starts its own; and a broken
+    // install says so before a window opens.
+    const std::string archive_file = find_archive();
+    if (archive_file.empty())
+        fail_start(archive_not_found());
+    const std::string archive_problem = check_archive(archive_file.c_str());
+    if (!archive_problem.empty())
+        fail_start(archive_file + ": " + archive_problem);
+
+    // Then a recording to play, read whole, or the file to record into: a
+    // bad one is refused before the library starts, with no window shown.
     const std::string demo_problem = start_demo();
     if (!demo_problem.empty())
         fail_start(demo_problem);
@@ -67,15 +77,6 @@ void init_game()
     if (options.display != display_from_config)
         fullscreen = options.display == display_choose_fullscreen;
 
-    // Find and check the archive before a window opens, so a broken install
-    // says so at once; the library's loader would crash on a damaged file.
-    const std::string archive_file = find_archive();
-    if (archive_file.empty())
-        fail_start(archive_not_found());
-    const std::string archive_problem = check_archive(archive_file.c_str());
-    if (!archive_problem.empty())
-        fail_start(archive_file + ": " + archive_problem);
-
     const std::string display_problem = open_display(fullscreen);
     if (!display_problem.empty())
         fail_start(display_problem);
@@ -88,8 +89,8 @@ void init_game()
         fail_start("cannot create the 320x240 back buffer");
 
     // Loaded after the mode is set, so the pictures come in the display's
-    // own 16-bit pixel format.
-    images = load_datafile(archive_file.c_str());
+    // own 16-bit pixel format; the bytes are the ones checked.
+    images = load_checked_archive();
     if (!images)
         fail_start(archive_file + ": the library could not load it");
 

@@ -1,14 +1,20 @@
 # SPDX-License-Identifier: MIT
-"""test_bad_archive.py: a missing or damaged images.dat ends the program with status 1 and one clear line, never a signal."""
+"""test_bad_archive.py: images.dat as the real program meets it: every archive the library loads whole
+with bitmaps where the game draws starts and quits on ESC with 0; a missing, damaged or hostile one ends
+the program with status 1 and one clear line, never a signal, never a hang; a file swapped during
+start-up changes nothing."""
 
+import ctypes
 import os
 import random
+import select
 import shutil
 import struct
 import subprocess
+import threading
 import time
 
-from harness import Xvfb, game_folder, run
+from harness import Game, Xvfb, game_folder, run
 
 
 def dat(folder, *args):
@@ -51,7 +57,7 @@ def patched(data, at, fmt, value):
 
 
 def damage_cases(good):
-    """(name, how to make the folder's images.dat) pairs."""
+    """(name, how to make the folder's images.dat) pairs, each refused."""
     data = open(good, "rb").read()
     generator = random.Random(714)
     first_entry = 12 + 12 + be32(data, 20)   # past the file header and entry 0's name record
@@ -107,40 +113,241 @@ def damage_cases(good):
     return cases
 
 
-def test(args):
-    xvfb = Xvfb()
-    failures = []
-    cases = damage_cases(os.path.join(args.build, "images.dat"))
-    slowest = 0
-    try:
-        for name, make in cases:
-            folder = game_folder(args.build, archive=False)
+# ---- archives built with the dat tool from small generated files ----
+
+def bmp_file(width, height, seed):
+    """A 24-bit BMP of shifting colours."""
+    row = (width * 3 + 3) & ~3
+    pixels = bytearray()
+    for y in range(height):
+        for x in range(width):
+            pixels += bytes(((x * 40 + seed * 7) & 255, (y * 50 + seed * 3) & 255, (x * y + seed) & 255))
+        pixels += bytes(row - width * 3)
+    return (b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54) +
+            struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0) + bytes(pixels))
+
+
+def wav_file():
+    """Eight samples of 8-bit mono sound."""
+    data = bytes((128, 160, 192, 160, 128, 96, 64, 96))
+    return (b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, 1, 11025, 11025, 1, 8) + b"data" + struct.pack("<I", len(data)) + data)
+
+
+def midi_file():
+    """One note, type 0."""
+    track = bytes((0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00))
+    return b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) + b"MTrk" + struct.pack(">I", len(track)) + track
+
+
+# Files beside the pictures, each with the type the dat tool grabs it as.
+EXTRAS = {
+    "wav": ("SAMP", wav_file),
+    "mid": ("MIDI", midi_file),
+    "fnt": ("FONT", lambda: bytes((i * 7) & 255 for i in range(2048))),   # an 8 x 8 font of 256 glyphs
+    "fli": ("FLIC", lambda: bytes(128)),
+    "pat": ("PAT", lambda: b"GF1PATCH110\0" + bytes(100)),
+    "txt": ("DATA", lambda: b"level notes"),
+}
+
+
+def built_archive(pictures=None, extras=(), options=(), sizes=None):
+    """How to make images.dat with the dat tool: pictures p00.bmp.. (the entries given, 0..19 by
+    default) grabbed as bitmaps, extras as (name, type) pairs (a name without a dot is a picture
+    grabbed as that type; "FILE" nests an archive of two pictures). The dat tool sorts the objects
+    by name, so p14.wav lands between p13.bmp and p15.bmp."""
+    pictures = range(20) if pictures is None else pictures
+    sizes = sizes or {}
+
+    depth = list(options[options.index("-bpp"):][:2]) if "-bpp" in options else ["-bpp", "16"]
+    others = [o for i, o in enumerate(options) if "-bpp" not in options[max(0, i - 1):i + 1]]
+
+    def make(folder):
+        def grab(kind, names):
+            dat(folder, "-a", "-t", kind, *depth, "-s1", *others, "images.dat", *names)
+
+        bitmaps = []
+        for n in pictures:
+            width, height = sizes.get(n, (1 + n % 5, 1 + (n * 3) % 7))
+            name = "p%02d.bmp" % n
+            with open(os.path.join(folder, name), "wb") as out:
+                out.write(bmp_file(width, height, n))
+            bitmaps.append(name)
+        if bitmaps:
+            grab("BMP", bitmaps)
+        for name, kind in extras:
+            path = os.path.join(folder, name)
+            if kind == "FILE":
+                inner = os.path.join(folder, "inner")
+                os.mkdir(inner)
+                for n in range(2):
+                    with open(os.path.join(inner, "i%d.bmp" % n), "wb") as out:
+                        out.write(bmp_file(3, 3, n))
+                dat(inner, "-a", "-t", "BMP", "-bpp", "16", "-s1", name, "i0.bmp", "i1.bmp")
+                os.rename(os.path.join(inner, name), path)
+            elif "." in name and name.split(".")[1] in EXTRAS:
+                with open(path, "wb") as out:
+                    out.write(EXTRAS[name.split(".")[1]][1]())
+            else:
+                path += ".bmp"
+                name += ".bmp"
+                with open(path, "wb") as out:
+                    out.write(bmp_file(4, 3, 99))
+            grab(kind, [name])
+    return make
+
+
+def accepted_cases():
+    """(name, how to make images.dat) pairs, each of which starts and plays."""
+    every_type = [("p14.fnt", "FONT"), ("p15.mid", "MIDI"), ("p16.dat", "FILE"), ("p20.wav", "SAMP"),
+                  ("p21", "RLE"), ("p22", "CMP"), ("p23", "PAL"), ("p24.fli", "FLIC"), ("p25.pat", "PAT"),
+                  ("p26.txt", "DATA"), ("p27", "XCMP")]
+    unused = [n for n in range(20) if n not in (14, 15, 16)]
+    return [
+        ("the game's own archive", None),
+        ("16-bit pictures", built_archive()),
+        ("each object packed", built_archive(options=("-c1",))),
+        ("the whole file packed", built_archive(options=("-c2",))),
+        ("8-bit pictures", built_archive(options=("-bpp", "8"))),
+        ("15-bit pictures", built_archive(options=("-bpp", "15"))),
+        ("24-bit pictures", built_archive(options=("-bpp", "24"))),
+        ("32-bit pictures", built_archive(options=("-bpp", "32"))),
+        ("a sample in entry 14", built_archive([n for n in range(20) if n != 14], [("p14.wav", "SAMP")])),
+        ("a sample as entry 20", built_archive(extras=[("p20.wav", "SAMP")])),
+        ("an RLE sprite as entry 20", built_archive(extras=[("p20", "RLE")])),
+        ("every type in 14..16 and past 19", built_archive(unused, every_type)),
+        ("every type, each object packed", built_archive(unused, every_type, ("-c1",))),
+        ("a 2100 x 2 intro picture", built_archive(sizes={0: (2100, 2)})),
+        ("a 4000 x 1000 menu picture", built_archive(sizes={18: (4000, 1000)})),
+    ]
+
+
+def hostile_cases(good):
+    """(name, how to make images.dat) pairs, each refused within the check's bounds."""
+    data = open(good, "rb").read()
+
+    def write(folder, contents):
+        with open(os.path.join(folder, "images.dat"), "wb") as out:
+            out.write(contents)
+
+    def obj(kind, body):
+        return kind + struct.pack(">ii", len(body), len(body)) + body
+
+    # 8000 bitmaps 0 wide and 65535 tall after entry 19: 144 kB that ask for 4 GB of row pointers.
+    amplifier = patched(data, 8, ">i", be32(data, 8) + 8000) + obj(b"BMP ", struct.pack(">hHH", 16, 0, 65535)) * 8000
+
+    # 1 MB inside archives nested 2000 deep: every byte passes through every level, seconds of work.
+    # Each level is a list of one FILE object: a count and a header of 16 bytes.
+    inner = struct.pack(">i", 1) + obj(b"DATA", b"x" * (1 << 20))
+    headers = b"".join(struct.pack(">i4sii", 1, b"FILE", *[len(inner) + 16 * (level - 1)] * 2)
+                       for level in range(2000, 0, -1))
+    deep = patched(data, 8, ">i", be32(data, 8) + 1) + obj(b"FILE", headers + inner)
+
+    return [
+        ("a sample where the enemy is drawn", built_archive([n for n in range(20) if n != 17], [("p17.wav", "SAMP")])),
+        ("an RLE sprite where the intro is drawn", built_archive(range(1, 20), [("p00", "RLE")])),
+        ("a memory amplifier", lambda f: write(f, amplifier)),
+        ("a time amplifier", lambda f: write(f, deep)),
+    ]
+
+
+def swap_during_start_up(good):
+    """The game's archive at start, replaced by rename with a copy cut inside entry 10 the moment
+    the program has read it and closed it: the load must still see the bytes that were checked.
+    Returns make(folder) and a function telling whether the swap happened."""
+    data = open(good, "rb").read()
+    swapped = []
+
+    def make(folder):
+        path = os.path.join(folder, "images.dat")
+        cut = os.path.join(folder, "cut.dat")
+        with open(path, "wb") as out:
+            out.write(data)
+        with open(cut, "wb") as out:
+            out.write(data[:len(data) // 2])
+        libc = ctypes.CDLL(None, use_errno=True)
+        watch = libc.inotify_init1(os.O_CLOEXEC)
+        assert watch >= 0 and libc.inotify_add_watch(watch, path.encode(), 0x10) >= 0  # IN_CLOSE_NOWRITE
+
+        def swap():
             try:
-                make(folder)
-                started = time.monotonic()
-                try:
-                    result = subprocess.run([args.program], cwd=folder, env=xvfb.env(),
-                                            capture_output=True, text=True, timeout=5)
-                except subprocess.TimeoutExpired:
-                    failures.append("%s: still running after 5 s" % name)
-                    continue
-                took = time.monotonic() - started
-                slowest = max(slowest, took)
-                lines = result.stderr.strip().splitlines()
-                if result.returncode != 1:
-                    failures.append("%s: status %s (a negative status is a signal)" % (name, result.returncode))
-                elif not lines or "images.dat" not in lines[-1]:
-                    failures.append("%s: no message naming images.dat: %r" % (name, result.stderr))
-                elif took > 2:
-                    failures.append("%s: took %.1f s" % (name, took))
-                else:
-                    print("%-36s %s" % (name, lines[-1]))
+                if select.select([watch], [], [], 30)[0]:
+                    os.read(watch, 4096)
+                    os.rename(cut, path)
+                    swapped.append(True)
             finally:
-                shutil.rmtree(folder, ignore_errors=True)
+                os.close(watch)
+        threading.Thread(target=swap, daemon=True).start()
+    return make, lambda: bool(swapped)
+
+
+def refused_within_bounds(args, xvfb, name, make, timings, failures):
+    folder = game_folder(args.build, archive=False)
+    try:
+        make(folder)
+        started = time.monotonic()
+        try:
+            result = subprocess.run([args.program], cwd=folder, env=xvfb.env(),
+                                    capture_output=True, text=True, timeout=5)
+        except subprocess.TimeoutExpired:
+            failures.append("%s: still running after 5 s" % name)
+            return
+        took = time.monotonic() - started
+        timings.append((took, name))
+        lines = result.stderr.strip().splitlines()
+        if result.returncode != 1:
+            failures.append("%s: status %s (a negative status is a signal)" % (name, result.returncode))
+        elif not lines or "images.dat" not in lines[-1]:
+            failures.append("%s: no message naming images.dat: %r" % (name, result.stderr))
+        elif took > 2:
+            failures.append("%s: took %.1f s" % (name, took))
+        else:
+            print("%-40s %.2f s  %s" % (name, took, lines[-1]))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def plays(args, xvfb, name, make, failures):
+    folder = game_folder(args.build, archive=make is None)
+    game = None
+    try:
+        if make:
+            make(folder)
+        game = Game(args.program, folder, xvfb)
+        game.wait_for_window()
+        game.quit_with_escape()
+        print("%-40s starts, and quits on ESC with 0" % name)
+    except AssertionError as failure:
+        failures.append("%s: %s" % (name, failure))
+    finally:
+        if game:
+            game.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def test(args):
+    good = os.path.join(args.build, "images.dat")
+    swap, swap_happened = swap_during_start_up(good)
+    cases = ([(name, make, "plays") for name, make in accepted_cases()] +
+             [("a cut copy swapped in during start-up", swap, "plays")] +
+             [(name, make, "refused") for name, make in damage_cases(good) + hostile_cases(good)])
+    xvfb = Xvfb()
+    failures, timings = [], []
+    try:
+        for name, make, expected in cases:
+            if expected == "plays":
+                plays(args, xvfb, name, make, failures)
+            else:
+                refused_within_bounds(args, xvfb, name, make, timings, failures)
     finally:
         xvfb.close()
+    if not swap_happened():
+        failures.append("the swap during start-up never happened")
     assert not failures, "\n  ".join([""] + failures)
-    print("%d damaged archives, each refused with status 1; the slowest took %.2f s" % (len(cases), slowest))
+    refused = len(timings)
+    slowest, slowest_name = max(timings)
+    print("%d archives start and play; %d are refused with status 1, the slowest in %.2f s (%s)"
+          % (len(cases) - refused, refused, slowest, slowest_name))
 
 
 run(test)

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: MIT
+// draw_scene.cpp: art tool: draws one frame of the game headless, with a given archive, into a PNG.
+//
+// The library runs without a display (SYSTEM_NONE), as in the tests; the frame
+// is the game's own draw_frame into the 320 x 240 back buffer, so what it
+// shows is what the window shows, pixel for pixel.  It exists to look at the
+// art in situations that are slow to reach by hand (level 12 in full swing,
+// the intro picture at any point of its drift) and to compare two archives.
+//
+// usage: draw_scene ARCHIVE OUT.png intro SCROLL
+//        draw_scene ARCHIVE OUT.png menu
+//        draw_scene ARCHIVE OUT.png level N TICKS [POINTER_X POINTER_Y]
+//        draw_scene ARCHIVE OUT.png result [POINTER_X POINTER_Y]
+//
+// "level" starts level N, ends its briefing and plays TICKS ticks with no key
+// held and the pointer where given (default 250, 150).  "result" is level 0
+// won: its enemy stood next to the player and shot, so the result screen shows
+// with the firing arm's muzzle flash as it stays, the arms turned towards
+// the pointer if one is given.
+#include <allegro.h>
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame/frame_state.h"
+#include "frame/loop.h"
+#include "frame/startup.h"
+#include "front/front_state.h"
+#include "world/state.h"
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: draw_scene ARCHIVE OUT.png intro SCROLL\n"
+                 "       draw_scene ARCHIVE OUT.png menu\n"
+                 "       draw_scene ARCHIVE OUT.png level N TICKS [POINTER_X POINTER_Y]\n"
+                 "       draw_scene ARCHIVE OUT.png result [POINTER_X POINTER_Y]\n");
+    return 2;
+}
+
+void hold(int scancode, bool held)
+{
+    key[scancode] = held ? static_cast<char>(0x80) : 0;
+}
+
+void play(int ticks)
+{
+    for (int t = 0; t < ticks; t++)
+        update_tick();
+}
+
+// Level n in play: started, its briefing ended with one SPACE tick.
+void enter_level(int n)
+{
+    screen_state = screen_game;
+    level = n;
+    level_start_pending = 1;
+    update_tick();
+    hold(KEY_SPACE, true);
+    update_tick();
+    hold(KEY_SPACE, false);
+}
+
+bool write_png(BITMAP *picture, const char *path)
+{
+    std::vector<unsigned char> rgb;
+    for (int y = 0; y < picture->h; y++)
+        for (int x = 0; x < picture->w; x++) {
+            const int c = getpixel(picture, x, y);
+            rgb.push_back(static_cast<unsigned char>(getr(c)));
+            rgb.push_back(static_cast<unsigned char>(getg(c)));
+            rgb.push_back(static_cast<unsigned char>(getb(c)));
+        }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture->w);
+    image.height = static_cast<png_uint_32>(picture->h);
+    image.format = PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr)) {
+        std::fprintf(stderr, "draw_scene: %s: %s\n", path, image.message);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 4)
+        return usage();
+    const std::string scene = argv[3];
+
+    if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0) {
+        std::fprintf(stderr, "draw_scene: cannot start the library\n");
+        return 1;
+    }
+    set_color_depth(16);
+    reset_game_state();
+    back_buffer = create_bitmap(320, 240);
+    menu_backdrop = create_bitmap(100, 100);
+    images = load_datafile(argv[1]);
+    if (!back_buffer || !menu_backdrop || !images) {
+        std::fprintf(stderr, "draw_scene: cannot load %s\n", argv[1]);
+        return 1;
+    }
+    screen_state = screen_intro;
+
+    if (scene == "intro" && argc == 5) {
+        intro_scroll = std::strtof(argv[4], nullptr);
+    } else if (scene == "menu" && argc == 4) {
+        hold(KEY_SPACE, true);
+        update_tick();   // leaves the intro and paints the backdrop
+        hold(KEY_SPACE, false);
+    } else if (scene == "level" && (argc == 6 || argc == 8)) {
+        mouse_x = argc == 8 ? std::atoi(argv[6]) : 250;
+        mouse_y = argc == 8 ? std::atoi(argv[7]) : 150;
+        enter_level(std::atoi(argv[4]));
+        play(std::atoi(argv[5]));
+    } else if (scene == "result" && (argc == 4 || argc == 6)) {
+        enter_level(0);
+        play(500);   // he lands on the floor
+        enemy_x[1] = player_x + 40.0f;
+        mouse_x = 160 + 41;   // the hit point, one right of and three above its feet
+        mouse_y = 160 - 3;
+        play(1);
+        mouse_b = 1;
+        play(1);
+        mouse_b = 0;
+        play(20);
+        if (argc == 6) {
+            mouse_x = std::atoi(argv[4]);
+            mouse_y = std::atoi(argv[5]);
+            play(1);
+        }
+    } else {
+        return usage();
+    }
+
+    draw_frame(back_buffer);
+    return write_png(back_buffer, argv[2]) ? 0 : 1;
+}
