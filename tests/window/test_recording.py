@@ -131,18 +131,22 @@ def check_killed(args, xvfb):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def small_file_limit():
-    """In the child: files may not grow past 600 bytes, as on a disk that is full."""
+def ignore_file_size_signal():
+    """In the child: a write past the file-size limit fails instead of killing the program."""
     signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-    resource.setrlimit(resource.RLIMIT_FSIZE, (600, resource.RLIM_INFINITY))
 
 
 def check_full_disk(args, xvfb):
     folder = game_folder(args.build)
     try:
         with running_game(args, xvfb, folder=folder, keep_folder=True, command=["--record", "run.demo"],
-                          preexec=small_file_limit) as game:
+                          preexec=ignore_file_size_signal) as game:
             game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+            # Once start-up is over, no file of the program may grow by more than 100 bytes, as on a
+            # disk that is full: the next second's checkpoint does not fit.
+            unfinished = os.path.join(folder, leftovers(folder)[0])
+            hard = resource.prlimit(game.process.pid, resource.RLIMIT_FSIZE)[1]
+            resource.prlimit(game.process.pid, resource.RLIMIT_FSIZE, (os.path.getsize(unfinished) + 100, hard))
             deadline = time.monotonic() + 60
             while "cannot write" not in game.error_text():
                 assert time.monotonic() < deadline, "no word of the failed write: %r" % game.error_text()
