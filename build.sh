@@ -2,28 +2,36 @@
 # SPDX-License-Identifier: MIT
 # build.sh: sets up a Debian machine for Krellwick, builds it, and plays it or runs its tests.
 #
-#   ./build.sh play          install what is missing, build, start the game
-#   ./build.sh test          install what is missing, build (normal and sanitizer), run every test
-#   ./build.sh bench [args]  install what is missing, build, run the benchmarks; args go to
+#   ./build.sh play          install what building and playing need, build, start the game
+#   ./build.sh test          also the test tools; build (normal and sanitizer), run every test
+#   ./build.sh bench [args]  also Google Benchmark; build, run the benchmarks; args go to
 #                            Google Benchmark (--benchmark_filter=tick, --benchmark_repetitions=5)
-#   ./build.sh screenshots   build, play the game under Xvfb and renew docs/screenshots/
-#   ./build.sh deb           install the packaging tools, build the Debian package into build-deb/
+#   ./build.sh screenshots   also the window-test tools; build, play the game under Xvfb and
+#                            renew docs/screenshots/
+#   ./build.sh deb           also the packaging tools; build the Debian package into build-deb/
 #                            (with its tests; DEB_BUILD_OPTIONS=nocheck leaves them out), run lintian
 #
-# Packages come from Debian through apt-get, as root or through sudo.
+# Packages come from Debian through apt-get, as root or through sudo, and only those the
+# command needs: a player's machine gets no test or benchmark tools.
 set -eu
 
 cd "$(dirname "$0")"
 
-packages="build-essential cmake pkg-config liballegro4-dev libpng-dev libgtest-dev libbenchmark-dev
-python3 xvfb xdotool x11-apps x11-utils"
+# Building and playing: the compiler, CMake, Allegro 4 (with its dat tool) and libpng for px2img.
+play_packages="build-essential cmake pkg-config liballegro4-dev libpng-dev"
+# The window tests and the screenshots: Python, a private X server, xdotool, xwd (x11-apps),
+# xprop and xwininfo (x11-utils).
+window_packages="python3 xvfb xdotool x11-apps x11-utils"
+test_packages="$play_packages libgtest-dev $window_packages"
+bench_packages="$play_packages libbenchmark-dev"
 
 # The package build and the checks of the package (the tests build it too).
 packaging_tools="debhelper dpkg-dev lintian appstream desktop-file-utils mandoc man-db"
 
+# install_missing PACKAGE...
 install_missing() {
     missing=""
-    for p in $packages; do
+    for p in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
             missing="$missing $p"
         fi
@@ -52,25 +60,27 @@ build() {
     cmake --build "$folder" -j "$jobs"
 }
 
+# The package lists are split into words on purpose.
+# shellcheck disable=SC2086
 case "${1:-}" in
 play)
-    install_missing
-    build build
+    install_missing $play_packages
+    build build -DKRELLWICK_TESTS=OFF
     cd build
     exec ./krellwick
     ;;
 test)
-    packages="$packages $packaging_tools"
-    install_missing
-    build build
-    build build-asan -DKRELLWICK_SANITIZE=ON -DKRELLWICK_BENCH=OFF -DKRELLWICK_PACKAGE_TESTS=OFF
+    install_missing $test_packages $packaging_tools
+    build build -DKRELLWICK_TESTS=ON
+    build build-asan -DKRELLWICK_TESTS=ON -DKRELLWICK_SANITIZE=ON -DKRELLWICK_BENCH=OFF \
+        -DKRELLWICK_PACKAGE_TESTS=OFF
     (cd build && ctest -j "$jobs" --output-on-failure)
     (cd build-asan && ctest -j "$jobs" --output-on-failure)
     ;;
 bench)
     shift
-    install_missing
-    build build
+    install_missing $bench_packages
+    build build -DKRELLWICK_TESTS=OFF -DKRELLWICK_BENCH=ON
     if [ ! -x build/bench/krellwick_bench ]; then
         echo "build.sh: no benchmarks were built: CMake did not find Google Benchmark (libbenchmark-dev)" >&2
         exit 1
@@ -78,17 +88,17 @@ bench)
     exec ./build/bench/krellwick_bench "$@"
     ;;
 screenshots)
-    install_missing
-    build build
+    install_missing $play_packages $window_packages
+    build build -DKRELLWICK_TESTS=OFF
     python3 tools/screenshots.py --program build/krellwick --build build
     ;;
 deb)
-    packages="$packages $packaging_tools"
-    install_missing
+    # The package's own build runs the tests unless told nocheck.
     case " ${DEB_BUILD_OPTIONS:-} " in
-    *" nocheck "*) check="--nocheck" ;;
-    *) check="" ;;
+    *" nocheck "*) check="--nocheck" deb_packages="$play_packages python3" ;;
+    *) check="" deb_packages="$test_packages" ;;
     esac
+    install_missing $deb_packages $packaging_tools
     deb=$(python3 tools/build_deb.py --out build-deb --jobs "$jobs" $check)
     lintian --fail-on error,warning --display-info "$deb"
     echo "build.sh: built $deb; install it with: sudo apt install $deb"

@@ -54,6 +54,7 @@ TEST(options, what_each_accepted_form_asks_for)
         {{"--scale", "3"}, display_from_config, 3, "", "", ""},
         {{"--scale=1"}, display_from_config, 1, "", "", ""},
         {{"--scale", "auto"}, display_from_config, scale_auto, "", "", ""},
+        {{"--scale=AUTO"}, display_from_config, scale_auto, "", "", ""},
         {{"--win", "--scale", "64"}, display_choose_window, 64, "", "", ""},
         {{"--record", "run.rec"}, display_from_config, scale_from_config, "run.rec", "", ""},
         {{"--replay=run.rec"}, display_from_config, scale_from_config, "", "run.rec", ""},

@@ -9,7 +9,8 @@ Needs a build with the pace report compiled in:
     python3 tools/measure_pace.py --program build-pace/krellwick --build build-pace
 
 The game goes from the intro through the menu into level 0's play and is left
-there with the pointer still; from then on the script samples, once a second,
+there with the pointer still (in a 640x480 window, or as --scale and
+--fullscreen ask, on an X screen of --screen's size); from then on the script samples, once a second,
 the process's CPU time and memory from /proc, and collects the pace lines the
 program writes on standard error.  ESC ends the run, and the program's last
 line gives the totals.
@@ -24,7 +25,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "window"))
 
-from harness import BRIEFING_BACKDROP, GAME_BACKGROUND, Game, Xvfb, game_folder  # noqa: E402
+from harness import Game, Xvfb, game_folder  # noqa: E402
 
 PACE_LINE = re.compile(r"krellwick pace (now|at the end): ticks (\d+) consumed, (-?\d+) pending; "
                        r"elapsed ([\d.]+) ms; .*frames (\d+),")
@@ -59,30 +60,33 @@ def pace_lines(game):
             for m in PACE_LINE.finditer(game.error_text())]
 
 
-def reach_play(game, watch_screen):
+def reach_play(game, watch_screen, scale):
     """Intro, menu, START GAME, the briefing left: level 0 in play.  The screenshots are read
     only at depth 24; at any other depth the keys are pressed after fixed waits."""
-    game.wait_for_window()
+    game.wait_for_window(scale=scale)
     if not watch_screen:
         for key in ("space", "Return", "space"):
             time.sleep(1)
             game.press(key)
         time.sleep(1)
         return
-    game.to_menu()
-    game.press("Return")
-    game.wait_until("level 0's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
-    game.press("space")
-    game.wait_until("play", lambda s: not game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
-                    and game.any_in(s, 0, 40, 319, 200, GAME_BACKGROUND, 8))
+    game.to_play()
 
 
 def measure(args):
-    xvfb = Xvfb(depth=args.depth)
+    xvfb = Xvfb(depth=args.depth, size=args.screen)
     folder = game_folder(args.build)
-    game = Game(args.program, folder, xvfb)
+    options = ([] if args.scale is None else ["--scale", args.scale]) + (["--fullscreen"] if args.fullscreen else [])
+    game = Game(args.program, folder, xvfb, options=options)
     try:
-        reach_play(game, args.depth == 24)
+            # Full-screen is 640x480; --scale auto comes at whatever whole scale fits.
+        if args.fullscreen:
+            scale = 2
+        elif args.scale == "auto":
+            scale = None
+        else:
+            scale = int(args.scale or 2)
+        reach_play(game, args.depth == 24, scale)
         pid = game.process.pid
         started = time.monotonic()
         cpu_start = cpu_seconds(pid)
@@ -111,7 +115,10 @@ def measure(args):
         return 1
 
     print("machine: %d cores, %s, load %s" % (os.cpu_count(), cpu_model(), " ".join(open("/proc/loadavg").read().split()[:3])))
-    print("measured on the game screen (level 0 in play) for %.1f s, X server at depth %d" % (wall, args.depth))
+    shown = ("full-screen 640x480" if args.fullscreen else "window %dx%d (scale %d%s)" % (
+        320 * game.scale, 240 * game.scale, game.scale, ", auto" if args.scale == "auto" else ""))
+    print("measured on the game screen (level 0 in play) for %.1f s, X server %dx%d at depth %d, %s"
+          % (wall, args.screen[0], args.screen[1], args.depth, shown))
     print()
     print("from inside (pace report):")
     for when, ticks, pending, elapsed, frames in lines:
@@ -167,7 +174,11 @@ def main():
     parser.add_argument("--window", type=float, default=20, help="the span, in seconds, for the pace figure")
     parser.add_argument("--depth", type=int, default=24,
                         help="the X server's colour depth; at 16 the library needs no colour conversion")
+    parser.add_argument("--scale", help="passed to the game as --scale (a whole number or auto); without it, none")
+    parser.add_argument("--fullscreen", action="store_true", help="passed to the game: full-screen at 640x480")
+    parser.add_argument("--screen", default="1024x768", help="the X server's screen size, WIDTHxHEIGHT")
     args = parser.parse_args()
+    args.screen = tuple(int(v) for v in args.screen.split("x"))
     args.program = os.path.abspath(args.program)
     args.build = os.path.abspath(args.build)
     sys.exit(measure(args))

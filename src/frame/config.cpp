@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// config.cpp: finding "config.ini" and reading the display choice from it.
+// config.cpp: finding "config.ini" and reading the display choice and the window's scale from it.
 #include "frame/config.h"
 
 #include <allegro.h>
@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "frame/file_places.h"
+#include "frame/options.h"
 
 // Whether a file is at path at all; if one is but cannot be read, *problem
 // says why, else it is left empty.
@@ -52,4 +54,23 @@ bool read_fullscreen_choice()
     use_config_file(config_file_places(), stderr);
     // The library hands back the default for an empty value too.
     return ustricmp(get_config_string("graphics", "fullscreen", "1"), "1") == 0;
+}
+
+int read_scale_choice(std::string *problem)
+{
+    const char *text = get_config_string("graphics", "scale", "");
+    int scale = scale_from_config;
+    if (*text && !read_scale_value(text, &scale)) {
+        // Only the start of a long value goes into the message, and only
+        // printable bytes reach the terminal.
+        std::string value(text, std::min<size_t>(std::strlen(text), 40));
+        for (char &c : value)
+            if (c < ' ' || c > '~')
+                c = '?';
+        *problem = "config.ini: [graphics] scale = " + value +
+                   " is neither a whole number from 1 to " + std::to_string(scale_largest_asked) +
+                   " nor auto, and is left aside";
+        return scale_from_config;
+    }
+    return scale;
 }

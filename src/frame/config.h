@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// config.h: finding config.ini and its one key: full-screen or window.
+// config.h: finding config.ini and its keys: full-screen or window, and the window's scale.
 #pragma once
 
 #include <cstdio>
@@ -18,3 +18,9 @@ std::string use_config_file(const std::vector<std::string> &places, std::FILE *e
 // default when the key or its value is missing) selects full-screen,
 // anything else a window.
 bool read_fullscreen_choice();
+
+// Reads [graphics] scale from the configuration file read_fullscreen_choice
+// made the library's: a whole number from 1, or auto (as read_scale_value
+// takes them).  Without the key, or with an empty value, scale_from_config;
+// with a value it cannot read, scale_from_config too, and *problem names it.
+int read_scale_choice(std::string *problem);

@@ -4,12 +4,11 @@
 
 #include <allegro.h>
 
-int pointer_to_picture(int value, int picture_size, display_kind kind)
+int pointer_to_picture(int value, int picture_size, int pixel_size)
 {
-    if (kind == display_window)
-        value = value / 2;   // each picture pixel is two window pixels
     if (value < 0)
         return 0;
+    value /= pixel_size;
     if (value > picture_size - 1)
         return picture_size - 1;
     return value;
@@ -20,8 +19,8 @@ void read_pointer()
     if (display_opened == display_none)
         return;
     poll_mouse();
-    mouse_x = pointer_to_picture(mouse_x, picture_w, display_opened);
-    mouse_y = pointer_to_picture(mouse_y, picture_h, display_opened);
+    mouse_x = pointer_to_picture(mouse_x, picture_w, display_scale);
+    mouse_y = pointer_to_picture(mouse_y, picture_h, display_scale);
 }
 
 void read_keys()

@@ -4,10 +4,12 @@
 
 #include "frame/i_video.h"
 
-// A window reports window pixels 0..639 x 0..479 (and beyond, while a button
-// drags outside); full-screen reports motion already clipped to 0..319 x
-// 0..239.  Returns the picture coordinate for one axis of the library's value.
-int pointer_to_picture(int value, int picture_size, display_kind kind);
+// The library reports the pointer in display pixels from the picture's
+// top-left, in a window (beyond it too, while a button drags outside) and in
+// full-screen alike.  Returns the picture coordinate for one axis of the
+// library's value, with pixel_size display pixels to a picture pixel,
+// clipped to 0..picture_size - 1.
+int pointer_to_picture(int value, int picture_size, int pixel_size);
 
 // Polls the mouse and rewrites mouse_x and mouse_y as picture coordinates,
 // so that every reader sees the pointer as a position in the 320 x 240

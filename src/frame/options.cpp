@@ -3,10 +3,10 @@
 #include "frame/options.h"
 
 #include <getopt.h>
+#include <strings.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "frame/file_places.h"
@@ -51,10 +51,13 @@ const char usage_text[] =
     "Usage: krellwick [OPTION]...\n"
     "A side-view action game: a priest with two pistols against the hopping dead.\n"
     "\n"
-    "  --window           open a window, whatever the configuration says\n"
-    "  --fullscreen       open the 640x480 full-screen display\n"
-    "  --scale N          show each picture pixel as N x N pixels in a window\n"
-    "                     (N from 1; 'auto' takes the largest that fits the desktop)\n"
+    "  --window           play in a window, whatever config.ini says\n"
+    "  --fullscreen       play full-screen at 640x480, whatever config.ini says\n"
+    "  --scale N          a window of 320N x 240N pixels, each picture pixel N x N\n"
+    "                     (N from 1 to 64; one too large for the desktop is brought\n"
+    "                     down to the largest that fits); --scale auto takes the\n"
+    "                     largest that fits with room for the window's frame;\n"
+    "                     without it, config.ini's scale, else 2 (640x480)\n"
     "  --record FILE      play as usual and write the run's input to FILE\n"
     "  --replay FILE      show the run recorded in FILE, in real time\n"
     "  --timedemo FILE    play the run recorded in FILE as fast as it goes, and time it\n"
@@ -89,10 +92,17 @@ command_line_result wrong(std::FILE *err, const std::string &what)
     return command_line_wrong;
 }
 
-// "auto" or a whole number from 1 to scale_largest_asked, nothing else.
-bool read_scale(const char *text, int *scale)
+// The option as the player wrote it, for the message.
+std::string written_option(char **argv, int index)
 {
-    if (std::strcmp(text, "auto") == 0) {
+    return index > 0 ? argv[index - 1] : "?";
+}
+
+}  // namespace
+
+bool read_scale_value(const char *text, int *scale)
+{
+    if (strcasecmp(text, "auto") == 0) {
         *scale = scale_auto;
         return true;
     }
@@ -106,14 +116,6 @@ bool read_scale(const char *text, int *scale)
     *scale = int(n);
     return true;
 }
-
-// The option as the player wrote it, for the message.
-std::string written_option(char **argv, int index)
-{
-    return index > 0 ? argv[index - 1] : "?";
-}
-
-}  // namespace
 
 command_line_result read_command_line(int argc, char **argv, std::FILE *out, std::FILE *err)
 {
@@ -139,7 +141,7 @@ command_line_result read_command_line(int argc, char **argv, std::FILE *out, std
             options.display = display_choose_fullscreen;
             break;
         case option_scale:
-            if (!read_scale(optarg, &options.scale))
+            if (!read_scale_value(optarg, &options.scale))
                 return wrong(err, std::string("invalid value '") + optarg +
                                       "' for --scale: a whole number from 1, or auto");
             break;

@@ -31,5 +31,9 @@ enum command_line_result {
 // Reads argv into options.  Nothing here needs the library or a display.
 command_line_result read_command_line(int argc, char **argv, std::FILE *out, std::FILE *err);
 
+// Reads a scale as the command line and the configuration write it: "auto"
+// (any case) or a whole number from 1 to scale_largest_asked, nothing else.
+bool read_scale_value(const char *text, int *scale);
+
 // Puts options back to the defaults (program start, tests).
 void reset_options();

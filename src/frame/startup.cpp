@@ -13,6 +13,7 @@
 #include "frame/demo.h"
 #include "frame/file_places.h"
 #include "frame/frame_state.h"
+#include "frame/i_desktop.h"
 #include "frame/i_system.h"
 #include "frame/i_video.h"
 #include "frame/options.h"
@@ -46,6 +47,28 @@ static std::string library_failure()
     std::exit(1);
 }
 
+// The window's scale: the command line's, else the configuration's (read
+// after read_fullscreen_choice made it the library's), brought to the
+// desktop.  That it had to be brought down is said only when a window is
+// what the player asked for.
+static int window_scale(bool fullscreen)
+{
+    int asked = options.scale;
+    if (asked == scale_from_config) {
+        std::string problem;
+        asked = read_scale_choice(&problem);
+        if (!problem.empty())
+            std::fprintf(stderr, "krellwick: %s\n", problem.c_str());
+    }
+    int desktop_w, desktop_h;
+    read_desktop_size(&desktop_w, &desktop_h);
+    std::string notice;
+    const int scale = choose_window_scale(asked, desktop_w, desktop_h, &notice);
+    if (!notice.empty() && !fullscreen)
+        std::fprintf(stderr, "krellwick: %s\n", notice.c_str());
+    return scale;
+}
+
 void init_game()
 {
     // The archive first: its check forks, which is safe only while the
@@ -64,8 +87,10 @@ void init_game()
     if (!demo_problem.empty())
         fail_start(demo_problem);
 
+    name_the_window();
     if (allegro_init() != 0)
         fail_start(std::string("cannot start the Allegro library: ") + library_failure());
+    join_the_desktop();
     install_timer();
     install_keyboard();
     install_mouse();
@@ -76,8 +101,9 @@ void init_game()
     bool fullscreen = read_fullscreen_choice();
     if (options.display != display_from_config)
         fullscreen = options.display == display_choose_fullscreen;
+    const int scale = window_scale(fullscreen);
 
-    const std::string display_problem = open_display(fullscreen);
+    const std::string display_problem = open_display(fullscreen, scale);
     if (!display_problem.empty())
         fail_start(display_problem);
 
@@ -88,8 +114,8 @@ void init_game()
     if (!back_buffer)
         fail_start("cannot create the 320x240 back buffer");
 
-    // Loaded after the mode is set, so the pictures come in the display's
-    // own 16-bit pixel format; the bytes are the ones checked.
+    // Loaded after the mode is set, so the pictures come in the 16-bit
+    // pixel format the library settled on with it; the bytes are the ones checked.
     images = load_checked_archive();
     if (!images)
         fail_start(archive_file + ": the library could not load it");

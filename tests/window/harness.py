@@ -6,6 +6,8 @@ times, so that they hold on a loaded machine.
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import os
 import shutil
 import signal
@@ -31,10 +33,11 @@ def parse_args():
 class Xvfb:
     """A private X server; the display number is chosen by the server itself."""
 
-    def __init__(self, depth=24):
+    def __init__(self, depth=24, size=(1024, 768)):
+        self.size = size
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x%d" % depth,
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx%d" % (size[0], size[1], depth),
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -92,40 +95,59 @@ def near(colour, wanted, tolerance=10):
 
 
 class Game:
-    """The program running in a folder of its own, on a private X server."""
+    """The program running in a folder of its own, on a private X server, with options if given.
+    The picture's pixels are scale x scale display pixels (2 until wait_for_window finds another)."""
 
-    def __init__(self, program, folder, xvfb, env=None, args=(), preexec=None):
-        """env: variables to set for the program, over the X server's environment; args: the
-        program's command line; preexec: run in the child before the program starts (limits)."""
+    def __init__(self, program, folder, xvfb, env=None, options=(), preexec=None):
+        """env: variables to set for the program, over the X server's environment; preexec: run
+        in the child before the program starts (signal dispositions, limits)."""
         self.xvfb = xvfb
         self.folder = folder
         self.stderr = tempfile.TemporaryFile()
         self.stdout = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([program] + list(args), cwd=folder, env=dict(xvfb.env(), **(env or {})),
+        self.process = subprocess.Popen([program] + list(options), cwd=folder,
+                                        env=dict(xvfb.env(), **(env or {})),
                                         stdout=self.stdout, stderr=self.stderr, preexec_fn=preexec)
         self.window = None
         self.origin = (0, 0)
+        self.scale = 2
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.xvfb.env(),
                               capture_output=True, text=True, timeout=30).stdout
 
-    def wait_for_window(self, timeout=30):
-        """Finds the game's 640x480 window, gives it the keyboard and puts the pointer on it."""
+    def wait_for_window(self, timeout=30, scale=2):
+        """Finds the game's window of 320 x 240 picture pixels at scale (640x480 by default;
+        None takes any whole scale, short of the whole screen), gives it the keyboard and
+        puts the pointer on it."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
                 raise AssertionError("the program ended before its window opened: %s" % self.error_text())
             for wid in self.xdotool("search", "--onlyvisible", "--name", "").split():
                 values = self.window_info(wid)
-                if values.get("Width") == "640" and values.get("Height") == "480":
+                width, height = int(values.get("Width", 0)), int(values.get("Height", 0))
+                found = width // 320 if width % 320 == 0 and width * 3 == height * 4 else 0
+                if found and (found == scale or (scale is None and (width, height) != self.xvfb.size)):
                     self.window = wid
                     self.origin = (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]))
+                    self.scale = found
                     self.xdotool("windowfocus", "--sync", wid)
                     self.point_at(160, 120)
                     return
             time.sleep(0.1)
-        raise AssertionError("no 640x480 window appeared")
+        raise AssertionError("no window of %s appeared" % ("%dx%d" % (320 * scale, 240 * scale) if scale else
+                                                          "a whole scale"))
+
+    def top_window(self):
+        """The window the window manager would frame: the one with the game's class."""
+        found = self.xdotool("search", "--classname", "krellwick").split()
+        assert found, "no window of class krellwick"
+        return found[0]
+
+    def request_close(self):
+        """What a window manager's close button does: WM_DELETE_WINDOW to the top window."""
+        send_close_request(self.xvfb.display, int(self.top_window()))
 
     def full_screen(self):
         """Whether the picture shows full-screen: a top-level window then covers the whole X screen
@@ -152,8 +174,8 @@ class Game:
         return Screen(data)
 
     def picture_rgb(self, screen, x, y):
-        """The colour of picture pixel (x, y): the top-left of its 2x2 block on the display."""
-        return screen.rgb(self.origin[0] + 2 * x, self.origin[1] + 2 * y)
+        """The colour of picture pixel (x, y): the top-left of its block of display pixels."""
+        return screen.rgb(self.origin[0] + self.scale * x, self.origin[1] + self.scale * y)
 
     def wait_until(self, what, check, timeout=30):
         """Polls screenshots until check(screen) holds; fails with what after the deadline."""
@@ -183,8 +205,13 @@ class Game:
         time.sleep(0.03)
 
     def point_at(self, x, y):
-        """Puts the pointer over picture pixel (x, y)."""
-        self.xdotool("mousemove", self.origin[0] + 2 * x + 1, self.origin[1] + 2 * y + 1)
+        """Puts the pointer over picture pixel (x, y), inside its block of display pixels."""
+        self.xdotool("mousemove", self.origin[0] + self.scale * x + self.scale // 2,
+                     self.origin[1] + self.scale * y + self.scale // 2)
+
+    def point_at_display(self, x, y):
+        """Puts the pointer at display pixel (x, y) of the game's window, from its top-left."""
+        self.xdotool("mousemove", self.origin[0] + x, self.origin[1] + y)
 
     def click(self, button=1, hold=0.08):
         self.xdotool("mousedown", button)
@@ -203,6 +230,41 @@ class Game:
         self.press("space")
         self.wait_until("the menu", lambda s: self.sees(s, 300, 5, BLACK)
                         and self.any_in(s, 185, 160, 200, 167, LIGHT_RED, 24))
+
+    def to_play(self):
+        """From the intro through the menu and level 0's briefing into play."""
+        self.to_menu()
+        self.menu_to_play()
+
+    def menu_to_play(self):
+        """From the menu with START GAME selected through level 0's briefing into play."""
+        self.press("Return")
+        self.wait_until("level 0's briefing", lambda s: self.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
+                        and self.any_in(s, 90, 35, 230, 42, LIGHT_RED, 24))
+        # Held past the briefing's last tick, SPACE makes one harmless jump.
+        self.press("space")
+        self.wait_until("play", lambda s: self.sees(s, 2, 100, GAME_BACKGROUND, 8)
+                        or not self.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
+
+    def crosshair_at(self, screen, x, y):
+        """Whether the crosshair's five pixels stand centred on picture pixel (x, y) (those of
+        them inside the picture)."""
+        arms = [(x + dx, y + dy) for dx, dy in ((0, 0), (2, 0), (-2, 0), (0, 2), (0, -2))]
+        return all(self.sees(screen, ax, ay, CROSSHAIR, 24) for ax, ay in arms
+                   if 0 <= ax < PICTURE_W and 0 <= ay < PICTURE_H)
+
+    def crosshairs(self, screen):
+        """Every picture pixel the crosshair is centred on (slow: for failure messages)."""
+        return [(x, y) for y in range(PICTURE_H) for x in range(PICTURE_W)
+                if self.sees(screen, x, y, CROSSHAIR, 24) and self.crosshair_at(screen, x, y)]
+
+    def wait_for_crosshair(self, x, y, timeout=30):
+        """Waits until the crosshair stands on picture pixel (x, y); says where it is if not."""
+        try:
+            return self.wait_until("the crosshair at (%d, %d)" % (x, y), lambda s: self.crosshair_at(s, x, y),
+                                   timeout)
+        except AssertionError as failure:
+            raise AssertionError("%s; it is at %s" % (failure, self.crosshairs(self.screenshot()) or "no place"))
 
     def wait_exit(self, timeout=10):
         try:
@@ -226,18 +288,20 @@ class Game:
 
 class running_game:
     """with running_game(args, xvfb) as game: the program in a fresh folder, its window found;
-    killed if still running at the end, its folder removed."""
+    killed if still running at the end, its folder removed.  options go on its command line;
+    scale is the window's expected scale; preexec runs in the child before the program;
+    keep_folder leaves the folder for the caller to look into and remove."""
 
-    def __init__(self, args, xvfb, config=True, program=None, folder=None, env=None, command=(),
+    def __init__(self, args, xvfb, config=True, program=None, folder=None, env=None, options=(), scale=2,
                  preexec=None, keep_folder=False):
-        """command: the program's options; keep_folder: leave the folder for the caller to remove."""
         self.folder = folder or game_folder(args.build, config=config)
+        self.game = Game(program or args.program, self.folder, xvfb, env=env, options=options, preexec=preexec)
+        self.scale = scale
         self.keep_folder = keep_folder
-        self.game = Game(program or args.program, self.folder, xvfb, env=env, args=command, preexec=preexec)
 
     def __enter__(self):
         try:
-            self.game.wait_for_window()
+            self.game.wait_for_window(scale=self.scale)
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -248,6 +312,98 @@ class running_game:
         if not self.keep_folder:
             shutil.rmtree(self.folder, ignore_errors=True)
         return False
+
+
+def libx11():
+    """libX11 itself, through ctypes, so that no X library for Python is needed."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x11
+
+
+class x_connection:
+    """with x_connection(display) as (x11, connection): a connection of our own to the X server."""
+
+    def __init__(self, display):
+        self.x11 = libx11()
+        self.connection = self.x11.XOpenDisplay(display.encode())
+        assert self.connection, "cannot open X display " + display
+
+    def __enter__(self):
+        return self.x11, self.connection
+
+    def __exit__(self, *exc):
+        self.x11.XCloseDisplay(self.connection)   # flushes what was sent
+        return False
+
+
+def send_close_request(display, window):
+    """Sends WM_DELETE_WINDOW to window as a window manager's close button does."""
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):   # XEvent: any event, padded to 24 longs
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    with x_connection(display) as (x11, connection):
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.POINTER(Event)]
+        event = Event()
+        event.xclient.type = 33   # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+        assert x11.XSendEvent(connection, window, 0, 0, ctypes.byref(event)), "XSendEvent failed"
+
+
+def window_icon(display, window):
+    """The icon a window offers the window manager (its WM_HINTS pixmap and mask), as rows of
+    (r, g, b), None where the mask leaves it out; None when it offers no icon pixmap."""
+    class WMHints(ctypes.Structure):
+        _fields_ = [("flags", ctypes.c_long), ("input", ctypes.c_int), ("initial_state", ctypes.c_int),
+                    ("icon_pixmap", ctypes.c_ulong), ("icon_window", ctypes.c_ulong), ("icon_x", ctypes.c_int),
+                    ("icon_y", ctypes.c_int), ("icon_mask", ctypes.c_ulong), ("window_group", ctypes.c_ulong)]
+
+    icon_pixmap_hint, icon_mask_hint = 1 << 2, 1 << 5
+    with x_connection(display) as (x11, connection):
+        x11.XGetWMHints.restype = ctypes.POINTER(WMHints)
+        x11.XGetWMHints.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
+        x11.XGetImage.restype = ctypes.c_void_p
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XGetPixel.restype = ctypes.c_ulong
+        x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        hints_pointer = x11.XGetWMHints(connection, window)
+        if not hints_pointer:
+            return None
+        hints = WMHints.from_buffer_copy(hints_pointer.contents)
+        x11.XFree(hints_pointer)
+        if not hints.flags & icon_pixmap_hint:
+            return None
+
+        def image(pixmap):
+            root, x, y, border, depth = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int(), ctypes.c_uint(), ctypes.c_uint()
+            width, height = ctypes.c_uint(), ctypes.c_uint()
+            x11.XGetGeometry(connection, pixmap, ctypes.byref(root), ctypes.byref(x), ctypes.byref(y),
+                             ctypes.byref(width), ctypes.byref(height), ctypes.byref(border), ctypes.byref(depth))
+            # ZPixmap; the image is not freed (XDestroyImage is a macro), a few KiB in a test.
+            got = x11.XGetImage(connection, pixmap, 0, 0, width.value, height.value, 0xFFFFFFFF, 2)
+            assert got, "cannot read pixmap %#x" % pixmap
+            return [[x11.XGetPixel(got, i, j) for i in range(width.value)] for j in range(height.value)]
+
+        colours = image(hints.icon_pixmap)
+        mask = image(hints.icon_mask) if hints.flags & icon_mask_hint else None
+    return [[None if mask and not mask[j][i] else ((p >> 16) & 255, (p >> 8) & 255, p & 255)
+             for i, p in enumerate(row)] for j, row in enumerate(colours)]
 
 
 def game_folder(build, config=True, archive=True):
@@ -261,11 +417,11 @@ def game_folder(build, config=True, archive=True):
 
 
 INTRO_BLUE = (0, 48, 151)
-CROSSHAIR = (100, 255, 100)
-LIGHT_BLUE = (120, 120, 255)
 GAME_BACKGROUND = (73, 73, 37)
 BRIEFING_BACKDROP = (25, 25, 25)
 LIGHT_RED = (255, 120, 120)
+CROSSHAIR = (100, 255, 100)
+LIGHT_BLUE = (120, 120, 255)
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 
@@ -366,21 +522,13 @@ def enemy_picture():
 
 
 def clear_level_0(game, enemy):
-    """From the menu with START GAME selected: starts the game, leaves level 0's briefing, walks
-    right until the enemy is in view, shoots it, and returns the result screen showing 10 points."""
-    game.press("Return")
-    game.wait_until("level 0's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
-                    and game.any_in(s, 90, 35, 230, 42, LIGHT_RED, 24))
-
-    # Held past the briefing's last tick, SPACE makes one harmless jump.
-    game.press("space")
-    game.wait_until("play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8)
-                    or not game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
+    """From the intro: into level 0's play, the crosshair checked under the pointer, a walk right until
+    the enemy is in view, one shot at it; returns the result screen showing 10 points."""
+    game.to_play()
 
     # The crosshair stands under the pointer.
     game.point_at(200, 100)
-    game.wait_until("the crosshair at (200, 100)", lambda s: all(
-        game.sees(s, x, y, CROSSHAIR, 24) for x, y in ((200, 100), (202, 100), (198, 100), (200, 102), (200, 98))))
+    game.wait_for_crosshair(200, 100)
 
     # Walk right until the enemy, standing at the far end, comes into view.
     game.xdotool("keydown", "d")

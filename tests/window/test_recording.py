@@ -44,11 +44,11 @@ def leftovers(folder):
 def record_level_0(args, xvfb, folder):
     """Plays level 0 to its result screen under --record and quits; returns the result texts."""
     enemy = enemy_picture()
-    with running_game(args, xvfb, folder=folder, keep_folder=True, command=["--record", "run.demo"]) as game:
-        game.to_menu()
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
+        game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
         assert not os.path.exists(os.path.join(folder, "run.demo")), "the recording appeared before the run ended"
         assert len(leftovers(folder)) == 1, "no temporary file beside the recording: %s" % os.listdir(folder)
-        result = clear_level_0(game, enemy)
+        clear_level_0(game, enemy)
         # A while on the result screen, so the replay shows it for as long.
         time.sleep(1.5)
         wanted = text_pixels(game, game.screenshot(), RESULT_TEXT)
@@ -58,7 +58,7 @@ def record_level_0(args, xvfb, folder):
 
 
 def check_replay(args, xvfb, folder, wanted):
-    with running_game(args, xvfb, folder=folder, keep_folder=True, command=["--replay", "run.demo"]) as game:
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
         # Live input is ignored: a key and a click of the player's own change nothing.
         game.press("Return")
         game.click(1)
@@ -71,7 +71,7 @@ def check_replay(args, xvfb, folder, wanted):
 
 def check_escape_ends_replay(args, xvfb, folder):
     """ESC is the one key a replay takes from the player: it ends the replay with 0."""
-    with running_game(args, xvfb, folder=folder, keep_folder=True, command=["--replay", "run.demo"]) as game:
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
         game.wait_until("the replay's intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
         game.quit_with_escape()
 
@@ -112,7 +112,7 @@ def check_killed(args, xvfb):
     """Killed in mid-run: no file by the recording's name, and the unfinished one is refused."""
     folder = game_folder(args.build)
     try:
-        with running_game(args, xvfb, folder=folder, keep_folder=True, command=["--record", "run.demo"]) as game:
+        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
             game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
             # Killed once the first second's checkpoint is on its way to the disk.
             deadline = time.monotonic() + 60
@@ -139,7 +139,7 @@ def ignore_file_size_signal():
 def check_full_disk(args, xvfb):
     folder = game_folder(args.build)
     try:
-        with running_game(args, xvfb, folder=folder, keep_folder=True, command=["--record", "run.demo"],
+        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"],
                           preexec=ignore_file_size_signal) as game:
             game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
             # Once start-up is over, no file of the program may grow by more than 100 bytes, as on a
@@ -166,7 +166,7 @@ def check_full_disk(args, xvfb):
 def check_quit_game(args, xvfb):
     folder = game_folder(args.build)
     try:
-        with running_game(args, xvfb, folder=folder, keep_folder=True, command=["--record", "run.demo"]) as game:
+        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
             game.to_menu()
             game.press("Up")
             game.wait_until("QUIT GAME selected", lambda s: game.any_in(s, 185, 180, 200, 187, LIGHT_RED, 24))

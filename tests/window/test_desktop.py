@@ -1,0 +1,76 @@
+# SPDX-License-Identifier: MIT
+"""test_desktop.py: the window as the desktop sees it: title, class and the game's own icon;
+the close button ends the game with 0 on the intro and in play, as ESC does."""
+
+import os
+import subprocess
+
+from harness import INTRO_BLUE, Xvfb, load_picture, run, running_game, window_icon
+
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+ASSETS = os.path.join(SOURCE, "assets")
+
+
+def xprop(game, window, *names):
+    return subprocess.run(["xprop", "-display", game.xvfb.display, "-id", window] + list(names),
+                          capture_output=True, text=True, timeout=30).stdout
+
+
+def check_identity(game):
+    window = game.top_window()
+    text = xprop(game, window, "WM_CLASS", "WM_NAME", "WM_PROTOCOLS")
+    assert 'WM_CLASS(STRING) = "krellwick", "Krellwick"' in text, text
+    assert 'WM_NAME(STRING) = "Krellwick"' in text, text
+    assert "WM_DELETE_WINDOW" in text, text
+    # Taskbars match the window to the desktop entry by its class.
+    entry = dict(line.split("=", 1) for line in open(os.path.join(SOURCE, "data", "krellwick.desktop"))
+                 .read().splitlines() if "=" in line)
+    assert entry.get("StartupWMClass") == "Krellwick", entry
+
+    icon = window_icon(game.xvfb.display, int(window))
+    assert icon, "the window offers no icon"
+    drawn = load_picture(os.path.join(ASSETS, "icon", "krellwick_48.px"), os.path.join(ASSETS, "palette.txt"))
+    assert (len(icon[0]), len(icon)) == (len(drawn[0]), len(drawn)), \
+        "the icon is %dx%d, the game's drawing %dx%d" % (len(icon[0]), len(icon), len(drawn[0]), len(drawn))
+    wrong = [(x, y) for y, row in enumerate(drawn) for x, colour in enumerate(row)
+             if (colour is None) != (icon[y][x] is None)
+             or (colour and any(abs(a - b) > 8 for a, b in zip(colour, icon[y][x])))]
+    assert not wrong, "the icon is not the game's: %d of its pixels differ, first at %s" % (len(wrong), wrong[0])
+
+
+def close_on_intro(game):
+    game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+    check_identity(game)
+    game.request_close()
+
+
+def close_in_play(game):
+    game.to_play()
+    # Walking as the close request comes: the loop still ends at its next pass.
+    game.xdotool("keydown", "d")
+    try:
+        game.request_close()
+        status = game.wait_exit()
+    finally:
+        game.xdotool("keyup", "d")
+    return status
+
+
+def test(args):
+    xvfb = Xvfb()
+    try:
+        for name, options, steps in (("on the intro", (), close_on_intro),
+                                     ("in play, at scale 3", ("--scale", "3"), close_in_play)):
+            scale = 3 if options else 2
+            with running_game(args, xvfb, options=options, scale=scale) as game:
+                steps(game)
+                status = game.wait_exit()
+                assert status == 0, "%s: the close button ended the game with %s: %s" % (
+                    name, status, game.error_text())
+                assert game.error_text() == "", "%s: the game wrote %r" % (name, game.error_text())
+            print("closed %s: status 0" % name)
+    finally:
+        xvfb.close()
+
+
+run(test)
