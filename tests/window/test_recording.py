@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 """test_recording.py: a run recorded with --record while playing through level 0 replays with
 --replay to the same result screen and ends with 0 (or at ESC); --timedemo prints its figures; a
-replay that goes its own way says where and ends with 1.  The file appears only whole: not after a kill, not on
-a full disk.  A "QUIT GAME" run is recorded whole too, and a run without --record writes nothing."""
+replay that goes its own way says where and ends with 1.  The file appears only whole: not after a
+kill, not on a full disk.  A run ended by "QUIT GAME" or the close button is recorded whole too,
+the close button ends a replay, and a run without --record writes nothing."""
 
 import os
 import re
@@ -180,6 +181,27 @@ def check_quit_game(args, xvfb):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def check_close_button(args, xvfb):
+    """The window's close button ends a recorded run with the file written whole, and ends a
+    replay with 0."""
+    folder = game_folder(args.build)
+    try:
+        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
+            game.to_menu()
+            game.request_close()
+            status = game.wait_exit()
+            assert status == 0, "closed under --record, it ended with %s: %s" % (status, game.error_text())
+        timed = run_to_end(args, xvfb, folder, "--timedemo", "run.demo")
+        assert timed.returncode == 0, "the closed run: %s %s" % (timed.returncode, timed.stderr)
+        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
+            game.wait_until("the replay's intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+            game.request_close()
+            status = game.wait_exit()
+            assert status == 0, "a replay closed ended with %s: %s" % (status, game.error_text())
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def check_nothing_written(args, xvfb):
     folder = game_folder(args.build)
     home = tempfile.mkdtemp(prefix="krellwick-home-")
@@ -210,6 +232,7 @@ def test(args):
         check_killed(args, xvfb)
         check_full_disk(args, xvfb)
         check_quit_game(args, xvfb)
+        check_close_button(args, xvfb)
         check_nothing_written(args, xvfb)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
