@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/frame_state.h"
+#include "frame/i_system.h"
 #include "frame/options.h"
 
 display_kind display_opened = display_none;
@@ -187,6 +188,6 @@ void show_frame(BITMAP *picture)
         scale_picture<uint32_t>(picture, display_picture, display_scale,
                                 [](uint16_t c) { return display_colour[c]; });
     if (use_vsync == 1)
-        vsync();
+        wait_for_retrace();
     blit(display_picture, screen, 0, 0, 0, 0, display_picture->w, display_picture->h);
 }

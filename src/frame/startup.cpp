@@ -14,6 +14,7 @@
 #include "frame/file_places.h"
 #include "frame/frame_state.h"
 #include "frame/i_desktop.h"
+#include "frame/i_signal.h"
 #include "frame/i_system.h"
 #include "frame/i_video.h"
 #include "frame/options.h"
@@ -87,9 +88,17 @@ void init_game()
     if (!demo_problem.empty())
         fail_start(demo_problem);
 
+    // The library would wait for ever on a display that never answers.
+    // (The probe is a thread, so it comes after the archive's fork.)
+    const std::string silent_display = check_display_answers();
+    if (!silent_display.empty())
+        fail_start(silent_display);
+
     name_the_window();
+    hold_end_signals();
     if (allegro_init() != 0)
         fail_start(std::string("cannot start the Allegro library: ") + library_failure());
+    take_over_end_signals();
     join_the_desktop();
     install_timer();
     install_keyboard();

@@ -9,6 +9,7 @@ import argparse
 import ctypes
 import ctypes.util
 import os
+import resource
 import shutil
 import signal
 import struct
@@ -414,6 +415,64 @@ def game_folder(build, config=True, archive=True):
     if archive:
         shutil.copy(os.path.join(build, "images.dat"), folder)
     return folder
+
+
+class Ending:
+    """How a process ended: "exited" with a status, "killed" by a signal, or "dumped" (killed, with a core)."""
+
+    KINDS = {os.CLD_EXITED: "exited", os.CLD_KILLED: "killed", os.CLD_DUMPED: "dumped"}
+
+    def __init__(self, kind, number):
+        self.kind, self.number = kind, number
+
+    def __eq__(self, other):
+        if not isinstance(other, Ending):
+            return NotImplemented
+        return (self.kind, self.number) == (other.kind, other.number)
+
+    def __hash__(self):
+        return hash((self.kind, self.number))
+
+    def __repr__(self):
+        if self.kind == "exited":
+            return "exit status %d" % self.number
+        name = signal.Signals(self.number).name
+        return name + (" with a core" if self.kind == "dumped" else "")
+
+
+def wait_ending(process, timeout):
+    """Reaps a subprocess.Popen and says how it ended, or None if it still runs after timeout seconds.
+    Unlike Popen.wait it tells a death with a core from one without."""
+    deadline = time.monotonic() + timeout
+    while True:
+        info = os.waitid(os.P_PID, process.pid, os.WEXITED | os.WNOHANG)
+        if info is not None and info.si_pid == process.pid:
+            ending = Ending(Ending.KINDS[info.si_code], info.si_status)
+            process.returncode = info.si_status if ending.kind == "exited" else -info.si_status
+            return ending
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(0.01)
+
+
+def signal_set(pid, field):
+    """The signals in one mask of /proc/PID/status: "SigCgt" (caught), "SigIgn", "SigBlk"."""
+    for line in open("/proc/%d/status" % pid).read().splitlines():
+        if line.startswith(field + ":"):
+            mask = int(line.split()[1], 16)
+            return {n + 1 for n in range(64) if mask >> n & 1}
+    return set()
+
+
+def forbid_core_dumps():
+    """No child of this test leaves a core: a core limit of 1 byte stops the dump both to a file
+    and to a core_pattern pipe (systemd-coredump, apport), which ignores the limit otherwise.
+    A death that would have dumped shows as killed, by a signal whose default is to dump."""
+    hard = resource.getrlimit(resource.RLIMIT_CORE)[1]
+    try:
+        resource.setrlimit(resource.RLIMIT_CORE, (1, hard if hard != 0 else 1))
+    except (ValueError, OSError):
+        resource.setrlimit(resource.RLIMIT_CORE, (0, hard))   # a hard limit of 0 only root may raise
 
 
 INTRO_BLUE = (0, 48, 151)

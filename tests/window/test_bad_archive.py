@@ -14,7 +14,7 @@ import subprocess
 import threading
 import time
 
-from harness import Game, Xvfb, game_folder, run
+from harness import INTRO_BLUE, Game, Xvfb, game_folder, run
 
 
 def dat(folder, *args):
@@ -315,6 +315,8 @@ def plays(args, xvfb, name, make, failures):
             make(folder)
         game = Game(args.program, folder, xvfb)
         game.wait_for_window()
+        # The window opens before the archive loads; ESC counts once the loop runs.
+        game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
         game.quit_with_escape()
         print("%-40s starts, and quits on ESC with 0" % name)
     except AssertionError as failure:

@@ -1,0 +1,125 @@
+# SPDX-License-Identifier: MIT
+"""test_pauses.py: after a pause of any length the game draws again and quits on ESC within a second,
+having caught up the pause's first ten seconds only.
+
+The pause is simulated: the game runs with the clock_jump library preloaded, is stopped, its clocks are
+moved forward by the length of the pause, and it runs on.  The library's timer then sees the gap a real
+pause would leave: up to about 1800 s it delivers every tick of it, beyond that its count of time wraps.
+The intro's tag rises 7 pixels a second (0.007 per tick), so its rise across the pause tells how many
+ticks the game caught up.
+"""
+
+import os
+import signal
+import struct
+import tempfile
+import time
+
+from harness import INTRO_BLUE, Xvfb, forbid_core_dumps, run, running_game
+
+CATCH_UP_SECONDS = 10      # catch_up_limit, in seconds
+RISE_PER_SECOND = 7        # pixels per second of ticks
+ANSWER_SECONDS = 1.0
+
+# Pauses, in seconds: one shorter than the catch-up, one just under the library's 1800 s, then
+# gaps its timer wraps to a negative count (2400, 6000) and to a positive one (4500: as 900 s).
+PAUSES = [5, 28 * 60, 40 * 60, 75 * 60, 100 * 60]
+
+RED_TAG = (255, 100, 100)
+
+
+def tag_top(game, screen):
+    """The top row of the red "[KRWK]" tag, the highest red text of the intro."""
+    for y in range(240):
+        if any(game.sees(screen, x, y, RED_TAG, 24) for x in range(136, 185)):
+            return y
+    return None
+
+
+def timed_screenshot(game):
+    """A screenshot and the moment it was taken: the middle of xwd's run."""
+    start = time.monotonic()
+    screen = game.screenshot()
+    return screen, (start + time.monotonic()) / 2
+
+
+def stopped(pid):
+    return open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()[0] == "T"
+
+
+def one_pause(args, pause):
+    """Returns (seconds until a screenshot has shown a new frame, seconds until the end on ESC, the
+    tag's rise beyond the running time, in seconds of ticks)."""
+    xvfb = Xvfb(size=(640, 480))
+    jump = tempfile.NamedTemporaryFile(prefix="krellwick-clock-")
+    jump.write(struct.pack("=q", 0))
+    jump.flush()
+    env = {"LD_PRELOAD": os.path.join(args.build, "tests", "libkrellwick_clock_jump.so"),
+           "KRELLWICK_CLOCK_JUMP_FILE": jump.name,
+           # The sanitizer runtime would insist on coming first in the library list.
+           "ASAN_OPTIONS": ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))}
+    try:
+        with running_game(args, xvfb, env=env) as game:
+            pid = game.process.pid
+            game.wait_until("the intro's tag", lambda s: game.sees(s, 300, 5, INTRO_BLUE)
+                            and tag_top(game, s) is not None)
+            before, seen_before = timed_screenshot(game)
+            top_before = tag_top(game, before)
+
+            game.process.send_signal(signal.SIGSTOP)
+            deadline = time.monotonic() + 10
+            while not stopped(pid):
+                assert time.monotonic() < deadline, "the game did not stop"
+                time.sleep(0.005)
+            stopped_at = time.monotonic()
+            frozen = game.screenshot()
+            os.pwrite(jump.fileno(), struct.pack("=q", pause), 0)
+            game.process.send_signal(signal.SIGCONT)
+            resumed = time.monotonic()
+
+            # The pause's ticks come before the next frame, and every pause here lifts the tag and
+            # the title below it by more than 30 pixels: none of their red is left in their old rows.
+            # (Other pixels may change sooner: the frame the stop cut short.)  Screenshots back to
+            # back; the time is the end of the first that shows the new frame.
+            top_frozen = tag_top(game, frozen)
+            while True:
+                after, seen_after = timed_screenshot(game)
+                if not any(game.sees(after, x, y, RED_TAG, 24)
+                           for y in range(top_frozen, top_frozen + 18) for x in range(136, 185)):
+                    break
+                assert seen_after - resumed < 30, "no new frame within 30 s"
+            frame_back = time.monotonic() - resumed
+
+            ended_from = time.monotonic()
+            game.quit_with_escape()
+            ended = time.monotonic() - ended_from
+
+            running = (seen_after - seen_before) - (resumed - stopped_at)
+            top_after = tag_top(game, after)
+            risen = (top_before - top_after) / RISE_PER_SECOND - running if top_after is not None else None
+            return frame_back, ended, risen
+    finally:
+        jump.close()
+        xvfb.close()
+
+
+def test(args):
+    forbid_core_dumps()
+    # One at a time: the answer is timed, and pauses side by side would slow each other.
+    results = [one_pause(args, pause) for pause in PAUSES]
+    failures = []
+    for pause, (frame_back, ended, risen) in zip(PAUSES, results):
+        caught_up = min(pause, CATCH_UP_SECONDS)
+        print("pause %5d s: a new frame after %4.0f ms, ended on ESC in %4.0f ms, caught up %s s" % (
+            pause, 1000 * frame_back, 1000 * ended, "?" if risen is None else "%.1f" % risen))
+        if frame_back > ANSWER_SECONDS:
+            failures.append("after a pause of %d s the first frame came after %.2f s" % (pause, frame_back))
+        if ended > ANSWER_SECONDS:
+            failures.append("after a pause of %d s ESC took %.2f s to end the game" % (pause, ended))
+        # Half a second's slack for the moments of the two screenshots.
+        if risen is None or abs(risen - caught_up) > 0.5:
+            failures.append("after a pause of %d s the game caught up %s s, not %d s" % (pause, risen, caught_up))
+    assert not failures, "; ".join(failures)
+
+
+run(test)
