@@ -2,7 +2,7 @@
 """test_recording.py: a run recorded with --record while playing through level 0 replays with
 --replay to the same result screen and ends with 0 (or at ESC); --timedemo prints its figures; a
 replay that goes its own way says where and ends with 1.  The file appears only whole: not after a
-kill, not on a full disk.  A run ended by "QUIT GAME" or the close button is recorded whole too,
+kill, not on a full disk.  A run ended by "QUIT GAME", the close button or SIGTERM is recorded whole,
 the close button ends a replay, and a run without --record writes nothing."""
 
 import os
@@ -202,6 +202,24 @@ def check_close_button(args, xvfb):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def check_signal(args, xvfb):
+    """SIGTERM ends a recorded run as the close button does: the file is written whole before the
+    game ends by the signal."""
+    folder = game_folder(args.build)
+    try:
+        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
+            game.to_menu()
+            game.process.send_signal(signal.SIGTERM)
+            status = game.wait_exit()
+            assert status == -signal.SIGTERM, "SIGTERM under --record ended with %s: %s" % (
+                status, game.error_text())
+        timed = run_to_end(args, xvfb, folder, "--timedemo", "run.demo")
+        assert timed.returncode == 0, "the run ended by SIGTERM: %s %s" % (timed.returncode, timed.stderr)
+        assert leftovers(folder) == [], "temporary files left: %s" % leftovers(folder)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def check_nothing_written(args, xvfb):
     folder = game_folder(args.build)
     home = tempfile.mkdtemp(prefix="krellwick-home-")
@@ -233,6 +251,7 @@ def test(args):
         check_full_disk(args, xvfb)
         check_quit_game(args, xvfb)
         check_close_button(args, xvfb)
+        check_signal(args, xvfb)
         check_nothing_written(args, xvfb)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
