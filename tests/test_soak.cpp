@@ -12,6 +12,7 @@
 // KRELLWICK_SOAK_TICKS sets the number of ticks (2 000 000 by default) and
 // KRELLWICK_SOAK_SEED the input's seed, for a longer or another run.
 #include "support/headless.h"
+#include "support/hunter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,6 @@
 
 #include "frame/frame_state.h"
 #include "frame/loop.h"
-#include "frame/startup.h"
 #include "front/front_state.h"
 #include "world/level.h"
 #include "world/state.h"
@@ -100,11 +100,6 @@ const char *broken_particle()
     return nullptr;
 }
 
-void set_key(int scancode, bool held)
-{
-    key[scancode] = held ? static_cast<char>(0x80) : 0;
-}
-
 // The input of the soak: random holds of the game's keys, a wandering
 // pointer and buttons, and the hunter that clears the levels.
 class soak_input {
@@ -126,17 +121,16 @@ public:
             set_key(KEY_SPACE, false);
         }
         if (screen_state == screen_game && hunting)
-            hunt();
+            hunter_.hunt();
     }
 
-    long long shots = 0;
+    long long shots() const { return hunter_.shots; }
 
 private:
     std::mt19937 rng;
+    hunter hunter_;
     long segment_left = 0;
     bool hunting = false;
-    int target = 0;
-    unsigned since_choice = 0;
     long intro_left = 0;
 
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; }
@@ -183,70 +177,6 @@ private:
         if (chance(0.03))
             mouse_b = below(4);
     }
-
-    // The living enemy nearest the player across.
-    int nearest_enemy() const
-    {
-        int best = 0;
-        for (int i = enemy_count; i >= 1; i--)
-            if (enemy_alive[i] == 1 &&
-                (best == 0 || std::fabs(enemy_x[i] - player_x) < std::fabs(enemy_x[best] - player_x)))
-                best = i;
-        return best;
-    }
-
-    // A press of whichever pistol can fire: a button counts only after a
-    // tick without it, and an empty pair is reloaded with R first.
-    void fire()
-    {
-        mouse_b = 0;
-        if (left_gun_ammo == 0 && right_gun_ammo == 0 && !reload_requested) {
-            set_key(KEY_R, true);
-            return;
-        }
-        set_key(KEY_R, false);
-        if (left_button_down == 0 && left_gun_recoil == 0 && (left_gun_ammo > 0 || reload_requested))
-            mouse_b = 1;
-        else if (right_button_down == 0 && right_gun_recoil == 0 && (right_gun_ammo > 0 || reload_requested))
-            mouse_b = 2;
-        if (mouse_b != 0)
-            shots++;
-    }
-
-    void hunt()
-    {
-        // Past the last level nobody is left to hunt: random play only.
-        if (level >= level_table_size)
-            return;
-        if (briefing_active == 1) {
-            set_key(KEY_SPACE, true);
-            return;
-        }
-        if (enemies_left == 0) {
-            set_key(KEY_ENTER, true);
-            return;
-        }
-        set_key(KEY_ENTER, false);
-        // The nearest enemy is chosen afresh once its predecessor is dead
-        // and every 64 ticks, as the enemies jump about.
-        if (target > enemy_count || enemy_alive[target] != 1 || (++since_choice & 63) == 0)
-            target = nearest_enemy();
-        if (target == 0)
-            return;
-        // The hit point in picture pixels; the square around the pointer
-        // forgives the player's move of this tick.
-        const int x = static_cast<int>(std::lround(enemy_x[target] + 1 - (player_x - 160)));
-        const int y = static_cast<int>(std::lround(enemy_y[target] - 3 - (player_y - 160)));
-        set_key(KEY_A, x < 10);
-        set_key(KEY_D, x > 309);
-        if (x < 0 || x > 319 || y < 0 || y > 239) {
-            mouse_b = 0;
-            return;
-        }
-        mouse_x = x;
-        mouse_y = y;
-        fire();
-    }
 };
 
 constexpr soak_input::key_odds soak_input::odds[];
@@ -270,19 +200,6 @@ protected:
         make_bitmaps();
         load_archive(KRELLWICK_GAME_ARCHIVE);
     }
-
-    // Program start again, keeping the bitmaps and the archive made once.
-    static void start_run()
-    {
-        BITMAP *picture = back_buffer;
-        BITMAP *backdrop = menu_backdrop;
-        DATAFILE *archive = images;
-        reset_game_state();
-        back_buffer = picture;
-        menu_backdrop = backdrop;
-        images = archive;
-        screen_state = screen_intro;
-    }
 };
 
 TEST_P(soak_test, random_play_through_every_level_keeps_the_world_sound)
@@ -294,7 +211,7 @@ TEST_P(soak_test, random_play_through_every_level_keeps_the_world_sound)
     std::mt19937 run_lengths(seed + 1000);
 
     while (totals.ticks < total_ticks) {
-        start_run();
+        start_program_again();
         input.start_run();
         totals.runs++;
         // Past the last level a run plays on for a while, then ends.
@@ -330,7 +247,7 @@ TEST_P(soak_test, random_play_through_every_level_keeps_the_world_sound)
     std::printf("soak part %d (seed %u): %lld ticks, %lld runs (%lld quit from the menu, %lld past level 12), "
                 "highest level %d, %lld shots, %lld kills, frames %lld intro, %lld menu, %lld game\n",
                 GetParam(), seed, totals.ticks, totals.runs, totals.quits, totals.runs_past_last_level,
-                totals.highest_level, input.shots, totals.kills, totals.frames[screen_intro],
+                totals.highest_level, input.shots(), totals.kills, totals.frames[screen_intro],
                 totals.frames[screen_menu], totals.frames[screen_game]);
     EXPECT_GE(totals.runs_past_last_level, 1) << "no run cleared level 12 in " << totals.ticks << " ticks";
 }

@@ -1,97 +1,284 @@
 // SPDX-License-Identifier: MIT
-// test_world_demo.cpp: the recorded session through levels 0 to 2, and the session player's own reports.
-#include "support/world_play.h"
+// test_world_demo.cpp: recordings through the program's own loop: the session of levels 0 to 2, recording, replay, timedemo.
+#include "support/headless.h"
 
-#include <gtest/gtest-spi.h>
-
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
-#include <vector>
 
+#include "frame/demo.h"
 #include "frame/frame_state.h"
-#include "support/demo_player.h"
+#include "frame/loop.h"
+#include "frame/options.h"
+#include "frame/recording.h"
+#include "support/hunt_demo.h"
+#include "support/hunter.h"
+#include "world/level.h"
 #include "world/state.h"
 
 namespace {
 
-// The failures a session reports, caught here instead of failing the test.
-std::vector<std::string> failures_of(const std::string &session)
+const std::string session_path = KRELLWICK_SOURCE_DIR "/tests/demos/levels_0_to_2.demo";
+
+struct demo_end {
+    int status;
+    std::string out, err;
+};
+
+// What finish_demo prints and returns.
+demo_end finish()
 {
-    ::testing::TestPartResultArray results;
-    {
-        ::testing::ScopedFakeTestPartResultReporter reporter(
-            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-        play_demo(session, "session");
-    }
-    std::vector<std::string> messages;
-    for (int i = 0; i < results.size(); i++)
-        messages.push_back(results.GetTestPartResult(i).message());
-    return messages;
+    char *out_text = nullptr, *err_text = nullptr;
+    size_t out_size = 0, err_size = 0;
+    std::FILE *out = open_memstream(&out_text, &out_size);
+    std::FILE *err = open_memstream(&err_text, &err_size);
+    demo_end end;
+    end.status = finish_demo(out, err);
+    std::fclose(out);
+    std::fclose(err);
+    end.out = out_text;
+    end.err = err_text;
+    std::free(out_text);
+    std::free(err_text);
+    return end;
 }
 
-class demo_test : public world_test {
+// The program's start and loop, headless: the options read, start_demo as
+// start-up runs it, then passes of the loop as the clock would feed them.
+class demo_test : public screen_test {
 protected:
-    void SetUp() override
+    void TearDown() override
     {
-        world_test::SetUp();
-        make_bitmaps();   // leaving the intro paints the menu backdrop
+        reset_demo();
+        reset_options();
+        screen_test::TearDown();
+    }
+
+    // Plays the file with --replay (or --timedemo) through run_loop_pass
+    // until the loop ends, the clock giving each pass ticks_a_pass ticks.
+    static demo_end play(const std::string &path, bool timed = false, int ticks_a_pass = 1000)
+    {
+        reset_options();
+        (timed ? options.timedemo_file : options.replay_file) = path;
+        const std::string problem = start_demo();
+        if (!problem.empty())
+            return {-1, "", problem};
+        for (;;) {
+            tick_counter = ticks_a_pass;
+            if (!run_loop_pass())
+                break;
+        }
+        return finish();
+    }
+
+    static demo_end play_text(const std::string &text, bool timed = false, int ticks_a_pass = 1000)
+    {
+        const std::string path = folder() + "/session.demo";
+        write_file(path, text);
+        return play(path, timed, ticks_a_pass);
+    }
+
+    // A new run of the program, with no key or button held.
+    static void restart()
+    {
+        start_program_again();
+        release_all_keys();
+        point_at(0, 0);
+        buttons(0);
+    }
+
+    static void start_recording(const std::string &path)
+    {
+        reset_options();
+        options.record_file = path;
+        ASSERT_EQ(start_demo(), "");
+    }
+
+    // One tick of the loop with the input as it stands.
+    static void ticks(int n)
+    {
+        for (int i = 0; i < n; i++)
+            run_tick();
+    }
+
+    static const std::string &folder()
+    {
+        static const std::string made = make_temp_folder();
+        return made;
     }
 };
 
 TEST_F(demo_test, the_recorded_session_plays_levels_0_to_2_as_recorded)
 {
-    const std::string path = KRELLWICK_SOURCE_DIR "/tests/demos/levels_0_to_2.demo";
-    const std::string session = read_file(path);
-    ASSERT_FALSE(session.empty()) << path;
-    const long ticks = play_demo(session, "levels_0_to_2.demo");
-    EXPECT_EQ(ticks, 16134);
+    const demo_end end = play(session_path);
+    EXPECT_EQ(end.status, 0) << end.err;
+    EXPECT_EQ(end.err, "");
     EXPECT_EQ(level, 3);
+    EXPECT_EQ(score, 310);
+    EXPECT_TRUE(demo_over());
 }
 
-TEST_F(demo_test, a_wrong_checkpoint_is_reported_with_its_line)
+TEST_F(demo_test, a_check_that_fails_names_its_line_tick_and_values)
 {
-    const std::string session = "start menu\n"
-                                "play 1 keys ENTER\n"
-                                "check level 0\n"
-                                "check enemies_left 2   # level 0 has one\n";
-    const std::vector<std::string> failures = failures_of(session);
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find("session line 4 (tick 1): enemies_left is 1, expected 2"),
+    const demo_end end = play_text("krellwick-recording 1\n"
+                                   "game 1.0\n"
+                                   "play 1 keys SPACE\n"
+                                   "play 1\n"
+                                   "play 1 keys ENTER\n"
+                                   "check level 0\n"
+                                   "check enemies_left 2   # level 0 has one\n"
+                                   "play 5\n"
+                                   "end 8\n");
+    EXPECT_EQ(end.status, 1);
+    EXPECT_NE(end.err.find("session.demo line 7: the replay went its own way at tick 3: "
+                           "enemies_left 1, recorded 2"),
               std::string::npos)
-        << failures[0];
+        << end.err;
+    // The replay stops where it went its own way.
+    EXPECT_EQ(screen_state, screen_game);
+    EXPECT_EQ(briefing_active, 1);
 }
 
-TEST_F(demo_test, lines_that_cannot_be_read_are_reported)
+TEST_F(demo_test, a_range_and_a_recording_of_another_version_are_named_in_the_report)
 {
-    struct {
-        const char *line, *message;
-    } cases[] = {
-        {"jump 3", "unknown command jump"},
-        {"play 3 keys Q", "cannot read Q"},
-        {"check speed 1", "cannot check speed"},
-        {"check clock 10:20", "clock needs M:S:MS"},
-        {"start outro", "unknown screen outro"},
-    };
-    for (auto c : cases) {
-        const std::vector<std::string> failures = failures_of(c.line);
-        ASSERT_EQ(failures.size(), 1u) << c.line;
-        EXPECT_NE(failures[0].find(c.message), std::string::npos) << failures[0];
-    }
+    const demo_end end = play_text("krellwick-recording 1\n"
+                                   "game 0.9\n"
+                                   "play 2 keys SPACE ENTER\n"
+                                   "check armour 10.5 11\n"
+                                   "end 2\n");
+    EXPECT_EQ(end.status, 1);
+    EXPECT_NE(end.err.find("at tick 2: armour 10, recorded 10.5 to 11 (recorded by krellwick 0.9, this is "),
+              std::string::npos)
+        << end.err;
 }
 
 TEST_F(demo_test, keys_buttons_and_pointer_reach_the_game_as_written)
 {
-    const std::string session = "start menu\n"
-                                "play 1 keys ENTER\n"
-                                "play 1 keys SPACE\n"
-                                "play 400 keys D pointer 300 20 buttons 2\n"
-                                "check right_gun_ammo 11\n"
-                                "play 1\n";
-    play_demo(session, "input");
-    EXPECT_GT(player_x, 800.0f);
+    const demo_end end = play_text("krellwick-recording 1\n"
+                                   "game 1.0\n"
+                                   "play 1 keys SPACE\n"
+                                   "play 1 keys ENTER\n"
+                                   "play 1 keys SPACE\n"
+                                   "play 400 keys D pointer 300 20 buttons 2\n"
+                                   "check right_gun_ammo 11\n"
+                                   "check player_x 800.5 900\n"
+                                   "play 1\n"
+                                   "end 404\n");
+    EXPECT_EQ(end.status, 0) << end.err;
     EXPECT_EQ(mouse_x, 300);
     EXPECT_EQ(mouse_y, 20);
     EXPECT_EQ(mouse_b, 0);
     EXPECT_EQ(key[KEY_D], 0);
+}
+
+TEST_F(demo_test, a_recorded_run_replays_and_a_changed_checkpoint_is_caught)
+{
+    const std::string path = folder() + "/run.demo";
+    start_recording(path);
+    // Intro, menu, level 0's briefing, then a walk with a shot in it.
+    set_key(KEY_SPACE, true);
+    ticks(1);
+    set_key(KEY_SPACE, false);
+    set_key(KEY_ENTER, true);
+    ticks(1);
+    set_key(KEY_ENTER, false);
+    set_key(KEY_SPACE, true);
+    ticks(1);
+    set_key(KEY_SPACE, false);
+    set_key(KEY_D, true);
+    mouse_x = 250;
+    mouse_y = 120;
+    ticks(2500);
+    mouse_b = 1;
+    ticks(3);
+    mouse_b = 0;
+    set_key(KEY_D, false);
+    ticks(96);
+    EXPECT_FALSE(std::ifstream(path).good()) << "the file appears only when the run ends";
+    const demo_end recorded = finish();
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const float x = player_x;
+    const int left = left_gun_ammo;
+
+    const std::string text = read_file(path);
+    // A checkpoint each second and one at the end, and the input in runs.
+    EXPECT_NE(text.find("\ncheckpoint 1000 screen_state 3 "), std::string::npos) << text;
+    EXPECT_NE(text.find("\ncheckpoint 2000 "), std::string::npos);
+    EXPECT_NE(text.find("\ncheckpoint 2602 "), std::string::npos);
+    EXPECT_NE(text.find("\nplay 997 keys D pointer 250 120\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nplay 3 keys D buttons 1\nplay 96\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 9), "end 2602\n");
+
+    restart();
+    const demo_end replayed = play(path);
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(player_x, x);
+    EXPECT_EQ(left_gun_ammo, left);
+
+    // The same run with one recorded value changed: the replay says where.
+    std::string changed = text;
+    const size_t at = changed.find("left_gun_ammo 11", changed.find("checkpoint 2602"));
+    ASSERT_NE(at, std::string::npos);
+    changed.replace(at, 16, "left_gun_ammo 10");
+    restart();
+    const demo_end diverged = play_text(changed);
+    EXPECT_EQ(diverged.status, 1);
+    EXPECT_NE(diverged.err.find("the replay went its own way at tick 2602: left_gun_ammo 11, recorded 10"),
+              std::string::npos)
+        << diverged.err;
+}
+
+TEST_F(demo_test, a_timedemo_shows_a_frame_every_14_ticks_and_prints_its_figures)
+{
+    const demo_end end = play(session_path, true);
+    ASSERT_EQ(end.status, 0) << end.err;
+    // 16134 ticks, 14 a frame: 1152 full frames and one of 6 ticks.
+    EXPECT_NE(end.out.find("timedemo " + session_path + ": 16134 ticks, 1153 frames in "), std::string::npos)
+        << end.out;
+    EXPECT_NE(end.out.find(" ticks/s, "), std::string::npos);
+    EXPECT_NE(end.out.find(" frames/s, "), std::string::npos);
+    EXPECT_NE(end.out.find(" ms a frame\n"), std::string::npos);
+    EXPECT_EQ(level, 3);
+}
+
+TEST_F(demo_test, quit_game_ends_the_replay_with_the_rest_of_its_pass)
+{
+    // QUIT GAME at tick 4; the pass that saw it ran 20 more ticks when it
+    // was recorded, and the replay's clock gives only 5 a pass.
+    const demo_end end = play_text("krellwick-recording 1\n"
+                                   "game 1.0\n"
+                                   "play 1 keys SPACE\n"
+                                   "play 1 keys UP\n"
+                                   "play 1\n"
+                                   "play 1 keys ENTER\n"
+                                   "check menu_cursor 2\n"
+                                   "play 20\n"
+                                   "checkpoint 24 screen_state 2\n"
+                                   "end 24\n",
+                                   false, 5);
+    EXPECT_EQ(end.status, 0) << end.err;
+    EXPECT_EQ(game_running, 0);
+    EXPECT_TRUE(demo_over());
+}
+
+// The hunter through all thirteen levels, recorded by the loop's own tick
+// and replayed by the loop: the round trip of a long run with input that
+// changes every 10 ticks, every level's draws and 500 enemies in the digest.
+TEST_F(demo_test, the_hunter_through_every_level_replays_as_recorded)
+{
+    const std::string path = folder() + "/hunt.demo";
+    start_recording(path);
+    const long long ticks = play_hunt(5000);
+    ASSERT_EQ(level, level_table_size - 1) << "the hunter did not reach level 12 in " << ticks << " ticks";
+    const int recorded_score = score;
+    ASSERT_EQ(finish().status, 0);
+
+    restart();
+    const demo_end replayed = play(path);
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(level, level_table_size - 1);
+    EXPECT_EQ(score, recorded_score);
 }
 
 }  // namespace

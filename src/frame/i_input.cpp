@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// i_input.cpp: polling the mouse and bringing the pointer into picture coordinates.
+// i_input.cpp: polling the mouse and bringing the pointer into picture coordinates; polling the keys.
 #include "frame/i_input.h"
 
 #include <allegro.h>
@@ -21,4 +21,9 @@ void read_pointer()
     poll_mouse();
     mouse_x = pointer_to_picture(mouse_x, picture_w, display_scale);
     mouse_y = pointer_to_picture(mouse_y, picture_h, display_scale);
+}
+
+void read_keys()
+{
+    poll_keyboard();
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// i_input.h: the platform edge for the pointer: mouse_x and mouse_y in picture coordinates.
+// i_input.h: the platform edge for input: mouse_x and mouse_y in picture coordinates, the keys held still.
 #pragma once
 
 #include "frame/i_video.h"
@@ -17,3 +17,10 @@ int pointer_to_picture(int value, int picture_size, int pixel_size);
 // polled again, so the values stay put until the next call.  Nothing
 // happens without a display (tests write the globals themselves).
 void read_pointer();
+
+// Takes the keyboard's state into key[] now and keeps it there until the
+// next call: the library's polled mode, in which clear_keybuf polls too.
+// An update then reads the same keys from its first test to its last, as a
+// recording of the tick has them.  Only recording and playing back use it;
+// nothing happens without a keyboard (tests).
+void read_keys();

@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 
+#include "frame/demo.h"
 #include "frame/frame_state.h"
 #include "frame/i_input.h"
 #include "frame/i_system.h"
@@ -68,25 +69,42 @@ void draw_frame(BITMAP *target)
     release_bitmap(target);
 }
 
+// Whether one more tick runs in this pass.  Logic keeps to real time: every
+// tick that has passed gets its update before the next frame, however many
+// there are.  A recording played back says itself how many ticks it has.
+static bool take_tick()
+{
+    if (demo_plays())
+        return take_demo_tick();
+    if (tick_counter.load() <= 0)
+        return false;
+    tick_counter.fetch_sub(1);
+    return true;
+}
+
+void run_tick()
+{
+    read_pointer();
+    take_tick_input();
+    update_tick();
+    end_demo_tick();
+    note_pace_tick();
+}
+
 bool run_loop_pass()
 {
-    if (game_running != 1 || key[KEY_ESC] || quit_request.load() != 0) {
+    if (game_running != 1 || key[KEY_ESC] || quit_request.load() != 0 || demo_over()) {
         report_pace_at_end();
         return false;
     }
 
-    // Logic keeps to real time: every tick that has passed gets its update
-    // before the next frame, however many there are.
-    while (tick_counter.load() > 0) {
-        tick_counter.fetch_sub(1);
-        read_pointer();
-        update_tick();
-        note_pace_tick();
-    }
+    while (take_tick())
+        run_tick();
     note_pace_ticks_consumed();
 
     draw_frame(back_buffer);
     note_pace_frame();
+    note_demo_frame();
     rest_between_passes();
     return true;
 }

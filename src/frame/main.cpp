@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// main.cpp: the program: the command line, start-up, the main loop until ESC or "QUIT GAME", exit status 0.
+// main.cpp: the program: the command line, start-up, the main loop until ESC or "QUIT GAME", the exit status.
 #include <allegro.h>
 
 #include <cstdio>
 
+#include "frame/demo.h"
 #include "frame/loop.h"
 #include "frame/options.h"
 #include "frame/startup.h"
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
 
     // Nothing is released by hand: the library's shutdown runs at exit.
     clear_keybuf();
-    return 0;
+    // 0, or 1 when a recording could not be written or a replay went its own way.
+    return finish_demo(stdout, stderr);
 }
 END_OF_MAIN()

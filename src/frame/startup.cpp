@@ -10,6 +10,7 @@
 
 #include "frame/archive.h"
 #include "frame/config.h"
+#include "frame/demo.h"
 #include "frame/file_places.h"
 #include "frame/frame_state.h"
 #include "frame/i_desktop.h"
@@ -24,6 +25,7 @@
 void reset_game_state()
 {
     reset_frame_state();
+    reset_demo();
     reset_front_state();
     reset_world_state();
     reset_random();
@@ -80,6 +82,12 @@ void init_game()
     if (!archive_problem.empty())
         fail_start(archive_file + ": " + archive_problem);
 
+    // Then a recording to play, read whole, or the file to record into: a
+    // bad one is refused before the library starts, with no window shown.
+    const std::string demo_problem = start_demo();
+    if (!demo_problem.empty())
+        fail_start(demo_problem);
+
     // The library would wait for ever on a display that never answers.
     // (The probe is a thread, so it comes after the archive's fork.)
     const std::string silent_display = check_display_answers();
@@ -125,5 +133,10 @@ void init_game()
     if (!menu_backdrop)
         fail_start("cannot create the 100x100 menu backdrop");
 
-    start_ticks();
+    // A timedemo takes its ticks from the recording as fast as they run,
+    // with no clock and no wait for the retrace.
+    if (demo_timed())
+        use_vsync = 0;
+    else
+        start_ticks();
 }

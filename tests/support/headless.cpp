@@ -73,6 +73,18 @@ void headless_test::buttons(int b)
     mouse_b = b;
 }
 
+void headless_test::start_program_again()
+{
+    BITMAP *picture = back_buffer;
+    BITMAP *backdrop = menu_backdrop;
+    DATAFILE *archive = images;
+    reset_game_state();
+    back_buffer = picture;
+    menu_backdrop = backdrop;
+    images = archive;
+    screen_state = screen_intro;
+}
+
 void headless_test::load_archive(const char *path)
 {
     if (images)

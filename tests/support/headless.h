@@ -23,6 +23,10 @@ protected:
     static void point_at(int x, int y);   // mouse_x, mouse_y in picture pixels
     static void buttons(int b);           // mouse_b: 1 left, 2 right, 3 both
 
+    // Program start again, as a new run of the program: every global at its
+    // start value and the intro showing, the bitmaps and the archive kept.
+    static void start_program_again();
+
     // Loads an archive into `images` for the test; freed again in TearDown.
     static void load_archive(const char *path);
     // Creates back_buffer and menu_backdrop as start-up does; freed in TearDown.

@@ -99,14 +99,16 @@ class Game:
     """The program running in a folder of its own, on a private X server, with options if given.
     The picture's pixels are scale x scale display pixels (2 until wait_for_window finds another)."""
 
-    def __init__(self, program, folder, xvfb, env=None, options=()):
-        """env: variables to set for the program, over the X server's environment."""
+    def __init__(self, program, folder, xvfb, env=None, options=(), preexec=None):
+        """env: variables to set for the program, over the X server's environment; preexec: run
+        in the child before the program starts (signal dispositions, limits)."""
         self.xvfb = xvfb
         self.folder = folder
         self.stderr = tempfile.TemporaryFile()
+        self.stdout = tempfile.TemporaryFile()
         self.process = subprocess.Popen([program] + list(options), cwd=folder,
                                         env=dict(xvfb.env(), **(env or {})),
-                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
+                                        stdout=self.stdout, stderr=self.stderr, preexec_fn=preexec)
         self.window = None
         self.origin = (0, 0)
         self.scale = 2
@@ -275,6 +277,10 @@ class Game:
         self.stderr.seek(0)
         return self.stderr.read().decode(errors="replace")
 
+    def output_text(self):
+        self.stdout.seek(0)
+        return self.stdout.read().decode(errors="replace")
+
     def close(self):
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGKILL)
@@ -284,12 +290,15 @@ class Game:
 class running_game:
     """with running_game(args, xvfb) as game: the program in a fresh folder, its window found;
     killed if still running at the end, its folder removed.  options go on its command line;
-    scale is the window's expected scale."""
+    scale is the window's expected scale; preexec runs in the child before the program;
+    keep_folder leaves the folder for the caller to look into and remove."""
 
-    def __init__(self, args, xvfb, config=True, program=None, folder=None, env=None, options=(), scale=2):
+    def __init__(self, args, xvfb, config=True, program=None, folder=None, env=None, options=(), scale=2,
+                 preexec=None, keep_folder=False):
         self.folder = folder or game_folder(args.build, config=config)
-        self.game = Game(program or args.program, self.folder, xvfb, env=env, options=options)
+        self.game = Game(program or args.program, self.folder, xvfb, env=env, options=options, preexec=preexec)
         self.scale = scale
+        self.keep_folder = keep_folder
 
     def __enter__(self):
         try:
@@ -301,7 +310,8 @@ class running_game:
 
     def __exit__(self, *exc):
         self.game.close()
-        shutil.rmtree(self.folder, ignore_errors=True)
+        if not self.keep_folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
         return False
 
 
@@ -470,6 +480,7 @@ GAME_BACKGROUND = (73, 73, 37)
 BRIEFING_BACKDROP = (25, 25, 25)
 LIGHT_RED = (255, 120, 120)
 CROSSHAIR = (100, 255, 100)
+LIGHT_BLUE = (120, 120, 255)
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 
@@ -561,3 +572,41 @@ def find_picture(game, screen, picture, x1, y1, x2, y2, mirrored=False, toleranc
             if all(game.sees(screen, left + x, top + y, c, tolerance) for x, y, c in opaque):
                 return left, top
     return None
+
+
+def enemy_picture():
+    """The enemy's picture as the archive's source draws it."""
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+    return load_picture(os.path.join(source, "images", "17_enemy.px"), os.path.join(source, "palette.txt"))
+
+
+def clear_level_0(game, enemy):
+    """From the intro: into level 0's play, the crosshair checked under the pointer, a walk right until
+    the enemy is in view, one shot at it; returns the result screen showing 10 points."""
+    game.to_play()
+
+    # The crosshair stands under the pointer.
+    game.point_at(200, 100)
+    game.wait_for_crosshair(200, 100)
+
+    # Walk right until the enemy, standing at the far end, comes into view.
+    game.xdotool("keydown", "d")
+    try:
+        game.wait_until("the enemy in view", lambda s: find_picture(
+            game, s, enemy, 215, 148, 300, 158) is not None, timeout=60)
+    finally:
+        game.xdotool("keyup", "d")
+    # He stops when D is let go; find the enemy where it stands now.
+    time.sleep(0.3)
+    screen = game.screenshot()
+    at = find_picture(game, screen, enemy, 170, 148, 319, 158)
+    assert at is not None, "the enemy left the view after the player stopped"
+    left, top = at
+    hit_x, hit_y = left + 3, top + 3   # the enemy's hit point, 1 right of and 3 above its feet
+
+    game.point_at(hit_x, hit_y)
+    game.wait_until("the crosshair on the enemy", lambda s: game.sees(s, hit_x + 2, hit_y, CROSSHAIR, 24))
+    game.click(1)
+
+    return game.wait_until("level 0's result screen", lambda s: read_number(
+        game, s, 70 + 8 * len("Total Score: "), 105, LIGHT_RED, 2) == 10)

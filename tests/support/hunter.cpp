@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+// hunter.cpp: the hunter's choice of keys, pointer and buttons for one tick.
+#include "support/hunter.h"
+
+#include <allegro.h>
+
+#include <cmath>
+
+#include "frame/frame_state.h"
+#include "world/level.h"
+#include "world/state.h"
+
+void set_key(int scancode, bool held)
+{
+    key[scancode] = held ? static_cast<char>(0x80) : 0;
+}
+
+// The living enemy nearest the player across.
+int hunter::nearest_enemy() const
+{
+    int best = 0;
+    for (int i = enemy_count; i >= 1; i--)
+        if (enemy_alive[i] == 1 &&
+            (best == 0 || std::fabs(enemy_x[i] - player_x) < std::fabs(enemy_x[best] - player_x)))
+            best = i;
+    return best;
+}
+
+// A press of whichever pistol can fire: a button counts only after a
+// tick without it, and an empty pair is reloaded with R first.
+void hunter::fire()
+{
+    mouse_b = 0;
+    if (left_gun_ammo == 0 && right_gun_ammo == 0 && !reload_requested) {
+        set_key(KEY_R, true);
+        return;
+    }
+    set_key(KEY_R, false);
+    if (left_button_down == 0 && left_gun_recoil == 0 && (left_gun_ammo > 0 || reload_requested))
+        mouse_b = 1;
+    else if (right_button_down == 0 && right_gun_recoil == 0 && (right_gun_ammo > 0 || reload_requested))
+        mouse_b = 2;
+    if (mouse_b != 0)
+        shots++;
+}
+
+void hunter::hunt()
+{
+    // Past the last level nobody is left to hunt.
+    if (level >= level_table_size)
+        return;
+    if (briefing_active == 1) {
+        set_key(KEY_SPACE, true);
+        return;
+    }
+    if (enemies_left == 0) {
+        set_key(KEY_ENTER, true);
+        return;
+    }
+    set_key(KEY_ENTER, false);
+    // The nearest enemy is chosen afresh once its predecessor is dead
+    // and every 64 ticks, as the enemies jump about.
+    if (target > enemy_count || enemy_alive[target] != 1 || (++since_choice & 63) == 0)
+        target = nearest_enemy();
+    if (target == 0)
+        return;
+    // The hit point in picture pixels; the square around the pointer
+    // forgives the player's move of this tick.
+    const int x = static_cast<int>(std::lround(enemy_x[target] + 1 - (player_x - 160)));
+    const int y = static_cast<int>(std::lround(enemy_y[target] - 3 - (player_y - 160)));
+    set_key(KEY_A, x < 10);
+    set_key(KEY_D, x > 309);
+    if (x < 0 || x > 319 || y < 0 || y > 239) {
+        mouse_b = 0;
+        return;
+    }
+    mouse_x = x;
+    mouse_y = y;
+    fire();
+}

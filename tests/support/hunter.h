@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// hunter.h: input that clears every level by the rules: walk to the nearest enemy, point at it, fire.
+#pragma once
+
+// The hunter plays the game screen as a player could: it ends each
+// briefing with SPACE, walks towards the living enemy nearest across, puts
+// the pointer on its hit point once it is in the picture and presses
+// whichever pistol can fire (R first when both are empty), and takes ENTER
+// once the level is cleared.  Past the last level it leaves the input be.
+class hunter {
+public:
+    // Sets key[], mouse_x, mouse_y and mouse_b for the next game tick.
+    void hunt();
+
+    long long shots = 0;
+
+private:
+    int nearest_enemy() const;
+    void fire();
+
+    int target = 0;
+    unsigned since_choice = 0;
+};
+
+// Holds or releases a key as the keyboard driver would.
+void set_key(int scancode, bool held);

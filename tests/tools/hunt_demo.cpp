@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// hunt_demo.cpp: writes a recording of the hunter playing through every level and on into level 12.
+//
+//   krellwick_hunt_demo FILE [SECONDS]
+//
+// The recording is written by the program's own recorder, as --record
+// writes it; SECONDS (120 unless given) is how long the hunter plays level 12.
+// It is the fixed piece of play that --timedemo times in PERFORMANCE.md.
+#include <allegro.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "frame/demo.h"
+#include "frame/frame_state.h"
+#include "frame/options.h"
+#include "frame/startup.h"
+#include "front/front_state.h"
+#include "support/hunt_demo.h"
+#include "world/state.h"
+
+int main(int argc, char **argv)
+{
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: %s FILE [SECONDS]\n", argv[0]);
+        return 2;
+    }
+    const double seconds = argc == 3 ? std::atof(argv[2]) : 120.0;
+    if (!(seconds > 0)) {
+        std::fprintf(stderr, "%s: SECONDS must be above 0\n", argv[0]);
+        return 2;
+    }
+    if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0)
+        return 1;
+    set_color_depth(16);
+
+    reset_game_state();
+    reset_options();
+    options.record_file = argv[1];
+    const std::string problem = start_demo();
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], problem.c_str());
+        return 1;
+    }
+    // Leaving the intro paints the menu backdrop; nothing is drawn else.
+    menu_backdrop = create_bitmap(100, 100);
+    back_buffer = create_bitmap(320, 240);
+    screen_state = screen_intro;
+
+    const long long ticks = play_hunt(static_cast<long long>(seconds * 1000));
+    const int status = finish_demo(stdout, stderr);
+    std::printf("%s: %lld ticks, level %d, score %d, %d enemies left\n", argv[1], ticks, int(level),
+                int(score), int(enemies_left));
+    return status;
+}

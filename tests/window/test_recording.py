@@ -1,0 +1,261 @@
+# SPDX-License-Identifier: MIT
+"""test_recording.py: a run recorded with --record while playing through level 0 replays with
+--replay to the same result screen and ends with 0 (or at ESC); --timedemo prints its figures; a
+replay that goes its own way says where and ends with 1.  The file appears only whole: not after a
+kill, not on a full disk.  A run ended by "QUIT GAME", the close button or SIGTERM is recorded whole,
+the close button ends a replay, and a run without --record writes nothing."""
+
+import os
+import re
+import resource
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+from harness import (INTRO_BLUE, LIGHT_RED, Xvfb, clear_level_0, enemy_picture, game_folder, run,
+                     running_game)
+
+RESULT_TEXT = (60, 70, 260, 115)   # the result screen's lines of text
+
+
+def text_pixels(game, screen, box):
+    """The picture pixels of the box drawn in the result texts' colour."""
+    x1, y1, x2, y2 = box
+    return frozenset((x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1)
+                     if game.sees(screen, x, y, LIGHT_RED, 24))
+
+
+def folder_state(folder):
+    """Every file and folder under folder with its size and change time."""
+    state = {}
+    for root, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            path = os.path.join(root, name)
+            info = os.lstat(path)
+            state[os.path.relpath(path, folder)] = (info.st_size, info.st_mtime_ns)
+    return state
+
+
+def leftovers(folder):
+    return sorted(n for n in os.listdir(folder) if n.startswith("run.demo."))
+
+
+def record_level_0(args, xvfb, folder):
+    """Plays level 0 to its result screen under --record and quits; returns the result texts."""
+    enemy = enemy_picture()
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
+        game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+        assert not os.path.exists(os.path.join(folder, "run.demo")), "the recording appeared before the run ended"
+        assert len(leftovers(folder)) == 1, "no temporary file beside the recording: %s" % os.listdir(folder)
+        clear_level_0(game, enemy)
+        # A while on the result screen, so the replay shows it for as long.
+        time.sleep(1.5)
+        wanted = text_pixels(game, game.screenshot(), RESULT_TEXT)
+        game.quit_with_escape()
+    assert wanted, "no result text on the recorded screen"
+    return wanted
+
+
+def check_replay(args, xvfb, folder, wanted):
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
+        # Live input is ignored: a key and a click of the player's own change nothing.
+        game.press("Return")
+        game.click(1)
+        game.wait_until("the replay's result screen with the recorded texts",
+                        lambda s: text_pixels(game, s, RESULT_TEXT) == wanted, timeout=120)
+        status = game.wait_exit(timeout=60)
+        assert status == 0, "the replay ended with %s: %s" % (status, game.error_text())
+        assert game.error_text() == "", "the replay said: %s" % game.error_text()
+
+
+def check_escape_ends_replay(args, xvfb, folder):
+    """ESC is the one key a replay takes from the player: it ends the replay with 0."""
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
+        game.wait_until("the replay's intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+        game.quit_with_escape()
+
+
+def run_to_end(args, xvfb, folder, *options, timeout=120):
+    return subprocess.run([args.program] + list(options), cwd=folder, env=xvfb.env(),
+                          capture_output=True, text=True, timeout=timeout)
+
+
+def check_timedemo(args, xvfb, folder):
+    result = run_to_end(args, xvfb, folder, "--timedemo", "run.demo")
+    assert result.returncode == 0, "timedemo ended with %s: %s" % (result.returncode, result.stderr)
+    figures = re.search(r"timedemo run\.demo: (\d+) ticks, (\d+) frames in ([\d.]+) s: (\d+) ticks/s, "
+                        r"([\d.]+) frames/s, ([\d.]+) ms a frame", result.stdout)
+    assert figures, "no figures from the timedemo: %r" % result.stdout
+    ticks, frames = int(figures.group(1)), int(figures.group(2))
+    assert frames == (ticks + 13) // 14, "%d frames for %d ticks, not one every 14" % (frames, ticks)
+    print("  " + result.stdout.strip())
+    return ticks
+
+
+def check_divergence(args, xvfb, folder):
+    """The last checkpoint's score changed in a copy: the replay says where it went its own way."""
+    text = open(os.path.join(folder, "run.demo")).read()
+    last = text.rindex("checkpoint ")
+    tick = int(text[last:].split()[1])
+    changed = text[:last] + text[last:].replace(" score 10 ", " score 20 ", 1)
+    assert changed != text, "no score 10 in the last checkpoint"
+    with open(os.path.join(folder, "changed.demo"), "w") as out:
+        out.write(changed)
+    result = run_to_end(args, xvfb, folder, "--timedemo", "changed.demo")
+    wanted = "the replay went its own way at tick %d: score 10, recorded 20" % tick
+    assert result.returncode == 1 and wanted in result.stderr, \
+        "status %s, %r: wanted 1 and %r" % (result.returncode, result.stderr, wanted)
+
+
+def check_killed(args, xvfb):
+    """Killed in mid-run: no file by the recording's name, and the unfinished one is refused."""
+    folder = game_folder(args.build)
+    try:
+        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
+            game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+            # Killed once the first second's checkpoint is on its way to the disk.
+            deadline = time.monotonic() + 60
+            while not any(os.path.getsize(os.path.join(folder, n)) for n in leftovers(folder)):
+                assert time.monotonic() < deadline, "nothing written into %s" % leftovers(folder)
+                time.sleep(0.05)
+            game.process.send_signal(signal.SIGKILL)
+            game.process.wait()
+        assert not os.path.exists(os.path.join(folder, "run.demo")), "a killed run left run.demo"
+        unfinished = leftovers(folder)
+        assert len(unfinished) == 1, unfinished
+        result = run_to_end(args, xvfb, folder, "--replay", unfinished[0])
+        assert result.returncode == 1 and "without its end line: it is cut short" in result.stderr, \
+            "the unfinished file: status %s, %r" % (result.returncode, result.stderr)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def ignore_file_size_signal():
+    """In the child: a write past the file-size limit fails instead of killing the program."""
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+
+
+def check_full_disk(args, xvfb):
+    folder = game_folder(args.build)
+    try:
+        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"],
+                          preexec=ignore_file_size_signal) as game:
+            game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+            # Once start-up is over, no file of the program may grow by more than 100 bytes, as on a
+            # disk that is full: the next second's checkpoint does not fit.
+            unfinished = os.path.join(folder, leftovers(folder)[0])
+            hard = resource.prlimit(game.process.pid, resource.RLIMIT_FSIZE)[1]
+            resource.prlimit(game.process.pid, resource.RLIMIT_FSIZE, (os.path.getsize(unfinished) + 100, hard))
+            deadline = time.monotonic() + 60
+            while "cannot write" not in game.error_text():
+                assert time.monotonic() < deadline, "no word of the failed write: %r" % game.error_text()
+                time.sleep(0.1)
+            # The game goes on: the menu still comes.
+            game.to_menu()
+            game.press("Escape")
+            status = game.wait_exit()
+            message = game.error_text()
+        assert status == 1, "a recording that could not be written ended with %s" % status
+        assert "run.demo: cannot write the recording: File too large; the game goes on unrecorded" in message, message
+        assert sorted(os.listdir(folder)) == ["config.ini", "images.dat"], "left behind: %s" % os.listdir(folder)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def check_quit_game(args, xvfb):
+    folder = game_folder(args.build)
+    try:
+        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
+            game.to_menu()
+            game.press("Up")
+            game.wait_until("QUIT GAME selected", lambda s: game.any_in(s, 185, 180, 200, 187, LIGHT_RED, 24))
+            game.press("Return")
+            status = game.wait_exit()
+            assert status == 0, "QUIT GAME under --record ended with %s: %s" % (status, game.error_text())
+        replayed = run_to_end(args, xvfb, folder, "--replay", "run.demo")
+        assert replayed.returncode == 0, "the QUIT GAME run replayed with %s: %s" % (
+            replayed.returncode, replayed.stderr)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def check_close_button(args, xvfb):
+    """The window's close button ends a recorded run with the file written whole, and ends a
+    replay with 0."""
+    folder = game_folder(args.build)
+    try:
+        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
+            game.to_menu()
+            game.request_close()
+            status = game.wait_exit()
+            assert status == 0, "closed under --record, it ended with %s: %s" % (status, game.error_text())
+        timed = run_to_end(args, xvfb, folder, "--timedemo", "run.demo")
+        assert timed.returncode == 0, "the closed run: %s %s" % (timed.returncode, timed.stderr)
+        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
+            game.wait_until("the replay's intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+            game.request_close()
+            status = game.wait_exit()
+            assert status == 0, "a replay closed ended with %s: %s" % (status, game.error_text())
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def check_signal(args, xvfb):
+    """SIGTERM ends a recorded run as the close button does: the file is written whole before the
+    game ends by the signal."""
+    folder = game_folder(args.build)
+    try:
+        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
+            game.to_menu()
+            game.process.send_signal(signal.SIGTERM)
+            status = game.wait_exit()
+            assert status == -signal.SIGTERM, "SIGTERM under --record ended with %s: %s" % (
+                status, game.error_text())
+        timed = run_to_end(args, xvfb, folder, "--timedemo", "run.demo")
+        assert timed.returncode == 0, "the run ended by SIGTERM: %s %s" % (timed.returncode, timed.stderr)
+        assert leftovers(folder) == [], "temporary files left: %s" % leftovers(folder)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def check_nothing_written(args, xvfb):
+    folder = game_folder(args.build)
+    home = tempfile.mkdtemp(prefix="krellwick-home-")
+    try:
+        before = (folder_state(folder), folder_state(home))
+        with running_game(args, xvfb, folder=folder, keep_folder=True, env={"HOME": home}) as game:
+            game.to_menu()
+            game.quit_with_escape()
+        after = (folder_state(folder), folder_state(home))
+        assert before == after, "a run without --record changed %s" % (after,)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def test(args):
+    xvfb = Xvfb()
+    folder = game_folder(args.build)
+    try:
+        wanted = record_level_0(args, xvfb, folder)
+        assert leftovers(folder) == [], "temporary files left: %s" % leftovers(folder)
+        size = os.path.getsize(os.path.join(folder, "run.demo"))
+        ticks = check_timedemo(args, xvfb, folder)
+        print("  the recording of level 0: %d ticks in %d bytes" % (ticks, size))
+        check_replay(args, xvfb, folder, wanted)
+        check_escape_ends_replay(args, xvfb, folder)
+        check_divergence(args, xvfb, folder)
+        check_killed(args, xvfb)
+        check_full_disk(args, xvfb)
+        check_quit_game(args, xvfb)
+        check_close_button(args, xvfb)
+        check_signal(args, xvfb)
+        check_nothing_written(args, xvfb)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+        xvfb.close()
+
+
+run(test)
