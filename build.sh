@@ -65,13 +65,13 @@ build() {
 case "${1:-}" in
 play)
     install_missing $play_packages
-    build build -DKRELLWICK_TESTS=OFF
+    build build -DKRELLWICK_TESTS=OFF -DKRELLWICK_BENCH=OFF
     cd build
     exec ./krellwick
     ;;
 test)
     install_missing $test_packages $packaging_tools
-    build build -DKRELLWICK_TESTS=ON
+    build build -DKRELLWICK_TESTS=ON -DKRELLWICK_BENCH=ON
     build build-asan -DKRELLWICK_TESTS=ON -DKRELLWICK_SANITIZE=ON -DKRELLWICK_BENCH=OFF \
         -DKRELLWICK_PACKAGE_TESTS=OFF
     (cd build && ctest -j "$jobs" --output-on-failure)
@@ -89,7 +89,7 @@ bench)
     ;;
 screenshots)
     install_missing $play_packages $window_packages
-    build build -DKRELLWICK_TESTS=OFF
+    build build -DKRELLWICK_TESTS=OFF -DKRELLWICK_BENCH=OFF
     python3 tools/screenshots.py --program build/krellwick --build build
     ;;
 deb)
