@@ -31,6 +31,13 @@ def parse_args():
     return args
 
 
+def end_with_parent():
+    """In a child before it execs: it gets SIGTERM when the test that started it ends, however the
+    test ends (a timeout's kill included), so no server outlives its test."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
 class Xvfb:
     """A private X server; the display number is chosen by the server itself."""
 
@@ -40,7 +47,8 @@ class Xvfb:
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx%d" % (size[0], size[1], depth),
              "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=end_with_parent)
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + 30

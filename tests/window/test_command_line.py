@@ -104,7 +104,9 @@ def check_wrong(args, xvfb):
 
 
 def check_start(args, xvfbs, what, options, config, screen, shown, notice):
-    xvfb = xvfbs.setdefault(screen, Xvfb(size=screen))
+    if screen not in xvfbs:
+        xvfbs[screen] = Xvfb(size=screen)
+    xvfb = xvfbs[screen]
     folder = game_folder(args.build, config=False)
     with open(os.path.join(folder, "config.ini"), "w") as out:
         out.write(config)
