@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -102,10 +103,19 @@ protected:
             run_tick();
     }
 
+    // One folder for the test program's run, removed when it ends.
     static const std::string &folder()
     {
-        static const std::string made = make_temp_folder();
-        return made;
+        struct temp_folder {
+            std::string path = make_temp_folder();
+            ~temp_folder()
+            {
+                std::error_code ignored;
+                std::filesystem::remove_all(path, ignored);
+            }
+        };
+        static const temp_folder made;
+        return made.path;
     }
 };
 
