@@ -9,6 +9,7 @@
 
 #include "frame/file_places.h"
 #include "frame/options.h"
+#include "support/headless.h"
 
 namespace {
 
@@ -25,18 +26,12 @@ reading read(std::vector<std::string> words)
         argv.push_back(&w[0]);
     argv.push_back(nullptr);
 
-    char *out_text = nullptr, *err_text = nullptr;
-    size_t out_size = 0, err_size = 0;
-    std::FILE *out = open_memstream(&out_text, &out_size);
-    std::FILE *err = open_memstream(&err_text, &err_size);
     reading r;
-    r.result = read_command_line(int(argv.size() - 1), argv.data(), out, err);
-    std::fclose(out);
-    std::fclose(err);
-    r.out = out_text;
-    r.err = err_text;
-    std::free(out_text);
-    std::free(err_text);
+    const streams_text text = capture_streams([&](std::FILE *out, std::FILE *err) {
+        r.result = read_command_line(int(argv.size() - 1), argv.data(), out, err);
+    });
+    r.out = text.out;
+    r.err = text.err;
     return r;
 }
 

@@ -30,18 +30,11 @@ struct demo_end {
 // What finish_demo prints and returns.
 demo_end finish()
 {
-    char *out_text = nullptr, *err_text = nullptr;
-    size_t out_size = 0, err_size = 0;
-    std::FILE *out = open_memstream(&out_text, &out_size);
-    std::FILE *err = open_memstream(&err_text, &err_size);
     demo_end end;
-    end.status = finish_demo(out, err);
-    std::fclose(out);
-    std::fclose(err);
-    end.out = out_text;
-    end.err = err_text;
-    std::free(out_text);
-    std::free(err_text);
+    const streams_text text =
+        capture_streams([&end](std::FILE *out, std::FILE *err) { end.status = finish_demo(out, err); });
+    end.out = text.out;
+    end.err = text.err;
     return end;
 }
 

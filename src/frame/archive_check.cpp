@@ -159,6 +159,11 @@ std::string describe_type(int type)
     return std::string(vowel ? "an " : "a ") + text + " object";
 }
 
+std::string entries_text(long n)
+{
+    return std::to_string(n) + (n == 1 ? " entry" : " entries");
+}
+
 // What the game needs of a loaded archive: entries 0..19, a 16-bit bitmap wherever it draws.
 std::string judge_entries(const DATAFILE *data)
 {
@@ -166,8 +171,7 @@ std::string judge_entries(const DATAFILE *data)
     while (data[count].type != DAT_END)
         count++;
     if (count < image_entries)
-        return "holds " + std::to_string(count) + (count == 1 ? " entry" : " entries") + "; the game needs " +
-               std::to_string(image_entries);
+        return "holds " + entries_text(count) + "; the game needs " + std::to_string(image_entries);
     for (int entry = 0; entry < image_entries; entry++) {
         if (!is_drawn_entry(entry))
             continue;
@@ -231,11 +235,6 @@ bool skip_packed_bytes(PACKFILE *f, long count)
     }
     free_lzss_unpack_data(state);
     return whole;
-}
-
-std::string entries_text(long n)
-{
-    return std::to_string(n) + (n == 1 ? " entry" : " entries");
 }
 
 // One entry's properties and chunk; false when the bytes end inside them.

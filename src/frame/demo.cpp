@@ -61,6 +61,20 @@ void write_recorded_text()
         stop_recording("cannot write the recording: " + out_file.error());
 }
 
+// The last checkpoint and the end line written, the file committed and the
+// writer let go.  "" or why the commit failed; a failed write has already
+// stopped the recording and said so.
+std::string close_recording()
+{
+    writer->finish();
+    write_recorded_text();
+    if (!writer)
+        return "";
+    const std::string problem = out_file.commit();
+    writer.reset();
+    return problem;
+}
+
 void compare_checks()
 {
     while (check_at < played.checks.size() && played.checks[check_at].tick == ticks_played) {
@@ -152,14 +166,9 @@ void take_tick_input()
         if (writer && !writer->add_tick(read_tick_input())) {
             std::fprintf(stderr, "krellwick: %s: the recording stops at %d ticks, all a recording holds\n",
                          file_name.c_str(), int(recording_longest));
-            writer->finish();
-            write_recorded_text();
-            if (writer) {
-                const std::string problem = out_file.commit();
-                if (!problem.empty())
-                    stop_recording("cannot write the recording: " + problem);
-                writer.reset();
-            }
+            const std::string problem = close_recording();
+            if (!problem.empty())
+                stop_recording("cannot write the recording: " + problem);
         }
         return;
     }
@@ -202,22 +211,15 @@ int finish_demo(std::FILE *out, std::FILE *err)
     case demo_none:
         return 0;
     case demo_record:
-        if (recording_failed)
-            return 1;
         if (writer) {
-            writer->finish();
-            write_recorded_text();
-            if (recording_failed)
-                return 1;
-            const std::string problem = out_file.commit();
-            writer.reset();
+            const std::string problem = close_recording();
             if (!problem.empty()) {
                 std::fprintf(err, "krellwick: %s: cannot write the recording: %s\n", file_name.c_str(),
                              problem.c_str());
                 return 1;
             }
         }
-        return 0;
+        return recording_failed ? 1 : 0;
     case demo_replay:
     case demo_timedemo:
         break;

@@ -6,13 +6,13 @@
 
 #include <pthread.h>
 #include <signal.h>
-#include <time.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 #include "frame/frame_state.h"
+#include "frame/i_system.h"
 
 static const int end_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2};
 
@@ -28,14 +28,6 @@ static sigset_t end_signal_set()
     for (int signal_number : end_signals)
         sigaddset(&set, signal_number);
     return set;
-}
-
-// clock_gettime may be called from a signal handler.
-static long long monotonic_ms()
-{
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 static void set_default_action(int signal_number)

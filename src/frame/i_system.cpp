@@ -54,7 +54,7 @@ static long long monotonic_us()
     return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
-static long long monotonic_ms()
+long long monotonic_ms()
 {
     return monotonic_us() / 1000;
 }

@@ -17,6 +17,9 @@ enum { timer_silence_limit = 100 };
 // Seconds the X display has to answer at start-up.
 enum { display_answer_seconds = 5 };
 
+// Milliseconds of the monotonic clock; safe in a signal handler.
+long long monotonic_ms();
+
 void tick_handler();          // timer thread: adds one to tick_counter (a gap: catch_up_limit at most)
 void start_ticks();           // installs tick_handler with a 1 ms period
 void reset_tick_record();     // forgets the ticks delivered so far (start_ticks, tests)

@@ -134,3 +134,18 @@ std::string make_temp_folder()
         return "";
     return made;
 }
+
+streams_text capture_streams(const std::function<void(std::FILE *out, std::FILE *err)> &fn)
+{
+    char *out_text = nullptr, *err_text = nullptr;
+    size_t out_size = 0, err_size = 0;
+    std::FILE *out = open_memstream(&out_text, &out_size);
+    std::FILE *err = open_memstream(&err_text, &err_size);
+    fn(out, err);
+    std::fclose(out);
+    std::fclose(err);
+    streams_text text{out_text, err_text};
+    std::free(out_text);
+    std::free(err_text);
+    return text;
+}

@@ -5,6 +5,8 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 
 // Every test starts from program-start state: all globals at their start
@@ -46,3 +48,9 @@ std::string read_file(const std::string &path);
 
 // A fresh empty folder under the system's temporary folder.
 std::string make_temp_folder();
+
+// What fn writes to the two streams it is handed, as text.
+struct streams_text {
+    std::string out, err;
+};
+streams_text capture_streams(const std::function<void(std::FILE *out, std::FILE *err)> &fn);
