@@ -131,7 +131,7 @@ void archive_check(benchmark::State &state)
 }
 BENCHMARK(archive_check)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

@@ -26,7 +26,8 @@ namespace {
 std::string be32(int64_t value)
 {
     const uint32_t v = static_cast<uint32_t>(value);
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
 }
 
 std::string be16(int value)
@@ -60,7 +61,8 @@ std::string literal_lzss(const std::string &bytes)
 // An object whose chunk is LZSS: the unpacked size stored negative.
 std::string packed_object(const char *type, const std::string &contents, const std::string &lzss)
 {
-    return type + be32(static_cast<int64_t>(lzss.size())) + be32(-static_cast<int64_t>(contents.size())) + lzss;
+    return type + be32(static_cast<int64_t>(lzss.size())) +
+           be32(-static_cast<int64_t>(contents.size())) + lzss;
 }
 
 std::string packed_object(const char *type, const std::string &contents)
@@ -111,11 +113,13 @@ std::vector<std::string> catalogue(int n = image_entries)
 {
     std::vector<std::string> objects;
     for (int i = 0; i < n; i++)
-        objects.push_back(property("NAME", "PICTURE_" + std::to_string(i)) + bitmap_object(1 + i % 3, 1 + i % 4));
+        objects.push_back(property("NAME", "PICTURE_" + std::to_string(i)) +
+                          bitmap_object(1 + i % 3, 1 + i % 4));
     return objects;
 }
 
-std::vector<std::string> with(std::vector<std::string> objects, int entry, const std::string &replacement)
+std::vector<std::string> with(std::vector<std::string> objects, int entry,
+                              const std::string &replacement)
 {
     objects[static_cast<size_t>(entry)] = replacement;
     return objects;
@@ -136,14 +140,14 @@ std::string bmp_file(int width, int height, int seed)
         pixels += std::string(static_cast<size_t>(row - width * 3), '\0');
     }
     auto le32 = [](uint32_t v) {
-        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                           static_cast<char>(v >> 24)};
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8),
+                           static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
     };
     auto le16 = [](int v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
     const uint32_t data = static_cast<uint32_t>(pixels.size());
-    return "BM" + le32(54 + data) + le32(0) + le32(54) + le32(40) + le32(static_cast<uint32_t>(width)) +
-           le32(static_cast<uint32_t>(height)) + le16(1) + le16(24) + le32(0) + le32(data) + le32(2835) +
-           le32(2835) + le32(0) + le32(0) + pixels;
+    return "BM" + le32(54 + data) + le32(0) + le32(54) + le32(40) +
+           le32(static_cast<uint32_t>(width)) + le32(static_cast<uint32_t>(height)) + le16(1) +
+           le16(24) + le32(0) + le32(data) + le32(2835) + le32(2835) + le32(0) + le32(0) + pixels;
 }
 
 // The same small-number generator everywhere, so a failure repeats.
@@ -169,7 +173,8 @@ const bool bounds_keep_their_words = true;
 // The loader crashes once an allocation fails, so running out of memory
 // reads as a failed load; the time bound has words of its own.
 const char failed_load[] = "is damaged, or needs more than 256 MB to load: the library's loader ";
-const char too_slow[] = "takes the library more than 1 s to load; it is damaged, or far larger than the game's archive";
+const char too_slow[] =
+    "takes the library more than 1 s to load; it is damaged, or far larger than the game's archive";
 
 class archive_check_test : public headless_test {
 protected:
@@ -322,28 +327,28 @@ TEST_F(archive_check_test, the_games_own_archive_passes_loads_and_plays)
 TEST_F(archive_check_test, archives_the_dat_tool_writes_pass_load_and_play)
 {
     const std::string names = write_bmps(23);
-    put("zz_notes.txt", "plain data at the end");  // the dat tool sorts by name: this goes last
+    put("zz_notes.txt", "plain data at the end");   // the dat tool sorts by name: this goes last
     struct {
         const char *file;
         const char *options;
     } cases[] = {
-        {"plain.dat", "-bpp 16 -s1 -c0"},
-        {"each_packed.dat", "-bpp 16 -s1 -c1"},
-        {"all_packed.dat", "-bpp 16 -s1 -c2"},
-        {"with_names.dat", "-bpp 32 -s0 -c0"},
+        {"plain.dat", "-bpp 16 -s1 -c0"},      {"each_packed.dat", "-bpp 16 -s1 -c1"},
+        {"all_packed.dat", "-bpp 16 -s1 -c2"}, {"with_names.dat", "-bpp 32 -s0 -c0"},
         {"eight_bit.dat", "-bpp 8 -s2 -c1"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         ASSERT_TRUE(run_dat(std::string("-a -t BMP ") + c.options + " " + c.file + names));
-        ASSERT_TRUE(run_dat(std::string("-a -t DATA ") + c.options + " " + c.file + " zz_notes.txt"));
+        ASSERT_TRUE(
+            run_dat(std::string("-a -t DATA ") + c.options + " " + c.file + " zz_notes.txt"));
         expect_plays(folder + "/" + c.file);
     }
 }
 
 // ---- the archive as the library loads it ----
 
-TEST_F(archive_check_test, an_archive_plays_when_the_library_loads_it_whole_with_bitmaps_where_the_game_draws)
+TEST_F(archive_check_test,
+       an_archive_plays_when_the_library_loads_it_whole_with_bitmaps_where_the_game_draws)
 {
     std::vector<std::string> every_depth = catalogue();
     const int depths[] = {8, 15, 16, 24, 32, -32};
@@ -355,8 +360,9 @@ TEST_F(archive_check_test, an_archive_plays_when_the_library_loads_it_whole_with
     data_in_unused[15] = object("DATA", "");
     data_in_unused[16] = property("NAME", "X") + object("WAVE", std::string(300, '\x7F'));
 
-    const std::string nested = list({bitmap_object(), packed_object("DATA", "inside"),
-                                     object("FILE", list({bitmap_object(4, 4, 24)})), object("FILE", list({}))});
+    const std::string nested =
+        list({bitmap_object(), packed_object("DATA", "inside"),
+              object("FILE", list({bitmap_object(4, 4, 24)})), object("FILE", list({}))});
     std::vector<std::string> long_list = catalogue(25);
     long_list[22] = object("DATA", std::string(5000, 'a'));
 
@@ -382,23 +388,28 @@ TEST_F(archive_check_test, an_archive_plays_when_the_library_loads_it_whole_with
         {"a sample in 14", archive(with(catalogue(), 14, object("SAMP", sample)))},
         {"a sample as entry 20", archive(with(catalogue(21), 20, object("SAMP", sample)))},
         {"a nested archive at 15", archive(with(catalogue(), 15, object("FILE", nested)))},
-        {"a packed nested archive at 14", archive(with(catalogue(), 14, packed_object("FILE", nested)))},
+        {"a packed nested archive at 14",
+         archive(with(catalogue(), 14, packed_object("FILE", nested)))},
         {"archives nested twelve deep", archive(with(catalogue(), 15, object("FILE", deep)))},
-        {"packed bitmaps", archive(with(with(catalogue(), 0, packed_object("BMP ", bitmap(9, 9))), 19,
-                                        packed_object("BMP ", bitmap(2, 2, -32))))},
+        {"packed bitmaps", archive(with(with(catalogue(), 0, packed_object("BMP ", bitmap(9, 9))),
+                                        19, packed_object("BMP ", bitmap(2, 2, -32))))},
         {"a 2100 x 2 intro picture", archive(with(catalogue(), 0, bitmap_object(2100, 2, 16)))},
-        {"a 4000 x 1000 menu picture", archive(with(catalogue(), 18, bitmap_object(4000, 1000, 8)))},
+        {"a 4000 x 1000 menu picture",
+         archive(with(catalogue(), 18, bitmap_object(4000, 1000, 8)))},
         {"empty bitmaps, also where the game draws",
-         archive(with(with(with(catalogue(21), 4, bitmap_object(0, 3)), 6, bitmap_object(5, 0, 24)), 20,
-                      bitmap_object(3000, 1, 8)))},
+         archive(with(with(with(catalogue(21), 4, bitmap_object(0, 3)), 6, bitmap_object(5, 0, 24)),
+                      20, bitmap_object(3000, 1, 8)))},
         {"bytes after the last entry", archive(catalogue()) + "left over"},
-        {"three hundred properties", archive(with(catalogue(), 7, many_properties + bitmap_object()))},
+        {"three hundred properties",
+         archive(with(catalogue(), 7, many_properties + bitmap_object()))},
         {"a property after the last entry", archive(catalogue()) + property("NAME", "dangling")},
         {"the whole file packed", packed_archive(catalogue(21))},
         {"the whole file packed, then junk", packed_archive(catalogue()) + literal_lzss("junk")},
-        {"the file's first size not matching", [] {
+        {"the file's first size not matching",
+         [] {
              std::string bytes = archive(catalogue());
-             bytes[12 + 4 + 4 + 4 + 9 + 4 + 3] = '\x55';  // entry 0's first chunk size: the loader never reads it
+             bytes[12 + 4 + 4 + 4 + 9 + 4 + 3] =
+                 '\x55';   // entry 0's first chunk size: the loader never reads it
              return bytes;
          }()},
     };
@@ -424,14 +435,15 @@ TEST_F(archive_check_test, a_damaged_archive_is_refused_with_what_is_wrong)
     struct {
         const char *name;
         std::string bytes;
-        std::string expected;  // the message, or for a refusal by a bound how it begins
-        bool by_a_bound;       // refused by the memory or the time bound
+        std::string expected;   // the message, or for a refusal by a bound how it begins
+        bool by_a_bound;        // refused by the memory or the time bound
     } cases[] = {
         {"random bytes", noise, "is not an Allegro datafile", false},
         {"a file magic and noise", "slh." + noise, "is not an Allegro datafile", false},
         {"a packed file magic and noise", "slh!" + noise, "is not an Allegro datafile", false},
         {"the first bytes of a file magic", "sl", "is not an Allegro datafile", false},
-        {"the old format", "slh.all." + be32(20), "is in the old Allegro 2 datafile format; rebuild it with the dat tool", false},
+        {"the old format", "slh.all." + be32(20),
+         "is in the old Allegro 2 datafile format; rebuild it with the dat tool", false},
         {"nineteen entries", archive(catalogue(19)), "holds 19 entries; the game needs 20", false},
         {"one entry", archive(catalogue(1)), "holds 1 entry; the game needs 20", false},
         {"no entries", archive({}), "holds 0 entries; the game needs 20", false},
@@ -440,43 +452,63 @@ TEST_F(archive_check_test, a_damaged_archive_is_refused_with_what_is_wrong)
         {"a sample where the enemy is drawn",
          archive(with(catalogue(), 17, object("SAMP", be16(8) + be16(8000) + be32(1) + "\x80"))),
          "entry 17 is a SAMP object, not a bitmap", false},
-        {"a nested archive where a picture is drawn", archive(with(catalogue(), 3, object("FILE", list({})))),
+        {"a nested archive where a picture is drawn",
+         archive(with(catalogue(), 3, object("FILE", list({})))),
          "entry 3 is a FILE object, not a bitmap", false},
-        {"an unprintable type where a picture is drawn", archive(with(catalogue(), 0, object("\x01\x02\x03\x04", ""))),
+        {"an unprintable type where a picture is drawn",
+         archive(with(catalogue(), 0, object("\x01\x02\x03\x04", ""))),
          "entry 0 is an object of type 0x01020304, not a bitmap", false},
-        {"a property running past the end", twenty_listed(catalogue(3)) + "propNAME" + be32(1000) + "abc",
+        {"a property running past the end",
+         twenty_listed(catalogue(3)) + "propNAME" + be32(1000) + "abc",
          "ends in the middle of entry 3", false},
-        {"a property of negative size", archive(with(catalogue(), 9, "propNAME" + be32(-1) + bitmap_object())),
+        {"a property of negative size",
+         archive(with(catalogue(), 9, "propNAME" + be32(-1) + bitmap_object())),
          "entry 9 has a broken property", false},
-        {"a chunk running past the end", twenty_listed(catalogue(19)) + "BMP " + be32(100) + be32(100) + bitmap(2, 2),
+        {"a chunk running past the end",
+         twenty_listed(catalogue(19)) + "BMP " + be32(100) + be32(100) + bitmap(2, 2),
          "ends in the middle of entry 19", false},
-        {"the last picture cut short", archive(catalogue()).substr(0, archive(catalogue()).size() - 1),
+        {"the last picture cut short",
+         archive(catalogue()).substr(0, archive(catalogue()).size() - 1),
          "ends in the middle of entry 19", false},
-        {"a count far above what the file holds", "slh.ALL." + be32(1000000) + list(catalogue()).substr(4),
+        {"a count far above what the file holds",
+         "slh.ALL." + be32(1000000) + list(catalogue()).substr(4),
          "lists 1000000 entries but holds only 20", false},
-        {"a count and nothing more", "slh.ALL." + be32(20), "lists 20 entries but holds none", false},
-        {"a negative count", "slh.ALL." + be32(-1) + list(catalogue()).substr(4), "has a broken entry count", false},
-        {"a packed chunk cut short", twenty_listed(catalogue(19)) + packed_object("BMP ", bitmap(3, 3)).substr(0, 30),
+        {"a count and nothing more", "slh.ALL." + be32(20), "lists 20 entries but holds none",
+         false},
+        {"a negative count", "slh.ALL." + be32(-1) + list(catalogue()).substr(4),
+         "has a broken entry count", false},
+        {"a packed chunk cut short",
+         twenty_listed(catalogue(19)) + packed_object("BMP ", bitmap(3, 3)).substr(0, 30),
          "ends in the middle of entry 19", false},
         {"a packed chunk larger than its bytes",
-         archive(with(catalogue(), 14, "DATA" + be32(4) + be32(-0x7FFFFFFF) + "\xFF" "abc")),
+         archive(with(catalogue(), 14,
+                      "DATA" + be32(4) + be32(-0x7FFFFFFF) +
+                          "\xFF"
+                          "abc")),
          "ends in the middle of entry 14", false},
-        {"an archive bomb", [] {
+        {"an archive bomb",
+         [] {
              // A 70 MB chunk of zeros from two-byte matches of 18 bytes each, and nothing after it.
-             std::string bytes = "slh!" + literal_lzss("ALL." + be32(20) + "DATA" + be32(70 << 20) + be32(70 << 20));
+             std::string bytes = "slh!" + literal_lzss("ALL." + be32(20) + "DATA" + be32(70 << 20) +
+                                                       be32(70 << 20));
              for (int i = 0; i < 500000; i++)
                  bytes += std::string("\x00", 1) + std::string(16, '\x0F');
              return bytes;
          }(),
          "ends in the middle of entry 0", false},
-        {"a 40000 x 40000 picture", archive(with(catalogue(), 2, object("BMP ", be16(16) + be16(40000) + be16(40000)))),
+        {"a 40000 x 40000 picture",
+         archive(with(catalogue(), 2, object("BMP ", be16(16) + be16(40000) + be16(40000)))),
          failed_load, true},
         {"a 20000 x 20000 picture past entry 19",
-         archive(with(catalogue(21), 20, object("BMP ", be16(16) + be16(20000) + be16(20000)))), failed_load, true},
+         archive(with(catalogue(21), 20, object("BMP ", be16(16) + be16(20000) + be16(20000)))),
+         failed_load, true},
         {"8000 empty pictures 65535 tall", archive(amplifier), failed_load, true},
-        {"a picture of colour depth 0 where the game draws", archive(with(catalogue(), 19, bitmap_object(3, 2, 0))),
-         "entry 19 is a bitmap the library loads in 8-bit colour, which the game cannot draw", false},
-        {"1 MB nested 2000 archives deep", [] {
+        {"a picture of colour depth 0 where the game draws",
+         archive(with(catalogue(), 19, bitmap_object(3, 2, 0))),
+         "entry 19 is a bitmap the library loads in 8-bit colour, which the game cannot draw",
+         false},
+        {"1 MB nested 2000 archives deep",
+         [] {
              // Every byte passes through every level's buffer: seconds of work.
              // Each level is a list of one FILE object: a count and a header of 16 bytes.
              const std::string inner = list({object("DATA", std::string(1 << 20, 'x'))});
@@ -511,9 +543,10 @@ TEST_F(archive_check_test, files_that_are_missing_or_not_files_are_refused)
     EXPECT_EQ(check_archive("/dev/null"), "is not a regular file");
     const std::string pipe = folder + "/pipe.dat";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_EQ(check_archive(pipe.c_str()), "is not a regular file");  // and does not wait for a writer
+    EXPECT_EQ(check_archive(pipe.c_str()),
+              "is not a regular file");   // and does not wait for a writer
     const std::string huge = put("huge.dat", archive(catalogue()));
-    ASSERT_EQ(truncate(huge.c_str(), (64 << 20) + 1), 0);  // sparse: nothing is written
+    ASSERT_EQ(truncate(huge.c_str(), (64 << 20) + 1), 0);   // sparse: nothing is written
     EXPECT_EQ(check_archive(huge.c_str()), "is too large to be the game's archive (over 64 MB)");
 }
 
@@ -533,7 +566,8 @@ TEST_F(archive_check_test, the_load_takes_the_bytes_the_check_read_whatever_beco
     ASSERT_EQ(check_archive(path.c_str()), "");
     // Cut, then replaced by a damaged file: the checked bytes stay.
     ASSERT_EQ(truncate(path.c_str(), 30), 0);
-    ASSERT_EQ(std::rename(put("other.dat", "slh.ALL." + be32(20) + "BMP ").c_str(), path.c_str()), 0);
+    ASSERT_EQ(std::rename(put("other.dat", "slh.ALL." + be32(20) + "BMP ").c_str(), path.c_str()),
+              0);
     ASSERT_TRUE(load_passed_archive());
     play_briefly();
     // The bytes are let go after the load.
@@ -555,14 +589,16 @@ std::string expected_cut(size_t length, const std::vector<size_t> &starts, size_
     for (size_t entry = 0; entry < starts.size(); entry++) {
         const size_t next = entry + 1 < starts.size() ? starts[entry + 1] : end;
         if (length == starts[entry])
-            return entry == 0 ? "lists 20 entries but holds none" : "lists 20 entries but holds only " + std::to_string(entry);
+            return entry == 0 ? "lists 20 entries but holds none"
+                              : "lists 20 entries but holds only " + std::to_string(entry);
         if (length < next)
             return "ends in the middle of entry " + std::to_string(entry);
     }
     return "";
 }
 
-TEST_F(archive_check_test, a_small_archive_cut_at_any_length_is_refused_at_the_entry_it_breaks_off_in)
+TEST_F(archive_check_test,
+       a_small_archive_cut_at_any_length_is_refused_at_the_entry_it_breaks_off_in)
 {
     std::vector<std::string> objects = catalogue();
     objects[3] = property("NAME", "PACKED") + packed_object("BMP ", bitmap(3, 3));
@@ -591,8 +627,9 @@ TEST_F(archive_check_test, a_small_archive_cut_at_any_length_is_refused_at_the_e
         const size_t unpacked = stream / 9 * 8 + (stream % 9 == 0 ? 0 : stream % 9 - 1);
         const std::string expected = length == 0  ? "is empty"
                                      : length < 4 ? "is not an Allegro datafile"
-                                     : unpacked < 4 ? "ends in the middle of its header"
-                                                  : expected_cut(unpacked + 4, starts, whole.size());
+                                     : unpacked < 4
+                                         ? "ends in the middle of its header"
+                                         : expected_cut(unpacked + 4, starts, whole.size());
         EXPECT_EQ(check(packed.substr(0, length)), expected);
     }
 }
@@ -602,14 +639,16 @@ TEST_F(archive_check_test, archives_the_dat_tool_packs_cut_at_any_length_are_ref
     const std::string names = write_bmps(20);
     for (const char *options : {"-c1", "-c2"}) {
         SCOPED_TRACE(options);
-        ASSERT_TRUE(run_dat(std::string("-a -t BMP -bpp 16 -s1 ") + options + " small.dat" + names));
+        ASSERT_TRUE(
+            run_dat(std::string("-a -t BMP -bpp 16 -s1 ") + options + " small.dat" + names));
         const std::string whole = read_file(folder + "/small.dat");
         std::remove((folder + "/small.dat").c_str());
         ASSERT_EQ(check(whole), "");
         for (size_t length = 0; length < whole.size(); length++) {
             SCOPED_TRACE(length);
             const std::string problem = check(whole.substr(0, length));
-            const bool says_cut = problem == "is empty" || problem == "is not an Allegro datafile" ||
+            const bool says_cut = problem == "is empty" ||
+                                  problem == "is not an Allegro datafile" ||
                                   problem.rfind("ends in the middle of ", 0) == 0 ||
                                   problem.rfind("lists 20 entries but holds ", 0) == 0;
             EXPECT_TRUE(says_cut) << problem;
@@ -621,11 +660,13 @@ TEST_F(archive_check_test, the_games_archive_cut_anywhere_is_refused)
 {
     const std::string whole = read_file(KRELLWICK_GAME_ARCHIVE);
     ASSERT_GT(whole.size(), 1000u);
-    for (size_t length = 0; length < whole.size(); length += length < 200 || whole.size() - length < 300 ? 1 : 97) {
+    for (size_t length = 0; length < whole.size();
+         length += length < 200 || whole.size() - length < 300 ? 1 : 97) {
         SCOPED_TRACE(length);
         const std::string problem = check(whole.substr(0, length));
         EXPECT_TRUE(problem == "is empty" || problem == "is not an Allegro datafile" ||
-                    problem.rfind("ends in the middle of ", 0) == 0 || problem.rfind("lists ", 0) == 0)
+                    problem.rfind("ends in the middle of ", 0) == 0 ||
+                    problem.rfind("lists ", 0) == 0)
             << problem;
     }
 }
@@ -680,10 +721,19 @@ TEST_F(archive_check_test, whatever_the_check_passes_among_mutated_archives_load
             for (int i = 0; i < changes; i++) {
                 const size_t at = random.next() % bytes.size();
                 switch (random.next() % 4) {
-                case 0: bytes[at] = static_cast<char>(random.next()); break;
-                case 1: bytes[at] = static_cast<char>(bytes[at] ^ (1 << (random.next() % 8))); break;
-                case 2: bytes.erase(at, 1 + random.next() % 8); break;
-                default: bytes.insert(at, std::string(1 + random.next() % 8, static_cast<char>(random.next()))); break;
+                case 0:
+                    bytes[at] = static_cast<char>(random.next());
+                    break;
+                case 1:
+                    bytes[at] = static_cast<char>(bytes[at] ^ (1 << (random.next() % 8)));
+                    break;
+                case 2:
+                    bytes.erase(at, 1 + random.next() % 8);
+                    break;
+                default:
+                    bytes.insert(
+                        at, std::string(1 + random.next() % 8, static_cast<char>(random.next())));
+                    break;
                 }
                 if (bytes.empty())
                     bytes = seed;
@@ -696,7 +746,7 @@ TEST_F(archive_check_test, whatever_the_check_passes_among_mutated_archives_load
             }
         }
     }
-    EXPECT_GT(passed, 0);  // some mutations leave a playable archive: the play above ran
+    EXPECT_GT(passed, 0);   // some mutations leave a playable archive: the play above ran
 }
 
-}  // namespace
+}   // namespace

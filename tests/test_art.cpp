@@ -38,7 +38,8 @@ TEST_F(art_test, the_enemys_hit_point_lies_on_its_body_whichever_way_it_faces)
         EXPECT_NE(getpixel(back_buffer, static_cast<int>(c.enemy + 1), 97), backdrop) << c.facing;
         for (int x = 0; x < 320; x++)
             for (int y = 100; y < 240; y++)
-                ASSERT_EQ(getpixel(back_buffer, x, y), backdrop) << c.facing << " at " << x << "," << y;
+                ASSERT_EQ(getpixel(back_buffer, x, y), backdrop)
+                    << c.facing << " at " << x << "," << y;
     }
 }
 
@@ -61,4 +62,4 @@ TEST_F(art_test, the_intro_picture_melts_into_the_blue_at_every_edge)
         }
 }
 
-}  // namespace
+}   // namespace

@@ -72,7 +72,8 @@ config_use use(const std::vector<std::string> &places)
     return u;
 }
 
-TEST_F(config_test, the_first_config_ini_there_is_read_and_one_that_cannot_be_read_is_said_and_passed_over)
+TEST_F(config_test,
+       the_first_config_ini_there_is_read_and_one_that_cannot_be_read_is_said_and_passed_over)
 {
     const std::string a = folder + "/a/config.ini", b = folder + "/b/config.ini";
     std::filesystem::create_directory(folder + "/a");
@@ -138,9 +139,9 @@ TEST_F(config_test, only_the_value_1_in_the_graphics_section_selects_full_screen
         {"[graphics]\nfullscreen = yes\n", false},
         {"[graphics]\nfullscreen = 10\n", false},
         {"[graphics]\r\nfullscreen = 0\r\n", false},
-        {"[graphics]\nfullscreen =\n", true},       // empty counts as absent
-        {"[graphics]\nwindowed = 1\n", true},       // key absent
-        {"fullscreen = 0\n", true},                 // outside the section: not seen
+        {"[graphics]\nfullscreen =\n", true},   // empty counts as absent
+        {"[graphics]\nwindowed = 1\n", true},   // key absent
+        {"fullscreen = 0\n", true},             // outside the section: not seen
         {"[sound]\nfullscreen = 0\n", true},
         {"", true},
         {"\x01\xff\x02[graph\x7f\n\xfe = \x80\n", true},
@@ -157,4 +158,4 @@ TEST_F(config_test, a_very_long_line_does_not_hide_the_key)
     EXPECT_FALSE(read_fullscreen_choice());
 }
 
-}  // namespace
+}   // namespace

@@ -12,13 +12,11 @@
 #include "frame/file_places.h"
 #include "support/headless.h"
 
-namespace
-{
+namespace {
 
 // Sets or unsets an environment variable for one test and puts it back after.
-class scoped_env
-{
-  public:
+class scoped_env {
+public:
     scoped_env(const char *name, const char *value) : name_(name)
     {
         const char *old = std::getenv(name);
@@ -38,7 +36,7 @@ class scoped_env
             unsetenv(name_);
     }
 
-  private:
+private:
     const char *name_;
     bool had_;
     std::string old_;
@@ -81,9 +79,8 @@ TEST(file_places, images_dat_in_the_working_folder_then_the_data_folder)
     EXPECT_EQ(archive_places(), (std::vector<std::string>{"images.dat", folder + "/images.dat"}));
 }
 
-class archive_search_test : public ::testing::Test
-{
-  protected:
+class archive_search_test : public ::testing::Test {
+protected:
     void SetUp() override
     {
         folder = make_temp_folder();
@@ -130,4 +127,4 @@ TEST_F(archive_search_test, the_message_for_a_missing_archive_names_both_folders
         << message;
 }
 
-} // namespace
+}   // namespace

@@ -87,11 +87,12 @@ TEST_F(front_test, the_first_frame_shows_tag_and_title_and_the_story_below_the_e
 {
     draw_frame(back_buffer);
     const int red = makecol(255, 100, 100);
-    EXPECT_TRUE(colour_in(back_buffer, {130, 210, 190, 217}, red));    // tag
+    EXPECT_TRUE(colour_in(back_buffer, {130, 210, 190, 217}, red));   // tag
     EXPECT_FALSE(colour_in(back_buffer, {130, 218, 190, 219}, red));
-    EXPECT_TRUE(colour_in(back_buffer, {120, 220, 200, 227}, red));    // title
+    EXPECT_TRUE(colour_in(back_buffer, {120, 220, 200, 227}, red));   // title
     EXPECT_FALSE(colour_in(back_buffer, {0, 0, 319, 239}, makecol(244, 169, 11)));
-    EXPECT_TRUE(colour_in(back_buffer, {30, 225, 290, 232}, makecol(100, 100, 100)));   // prompt at its first grey
+    EXPECT_TRUE(colour_in(back_buffer, {30, 225, 290, 232},
+                          makecol(100, 100, 100)));   // prompt at its first grey
 }
 
 TEST_F(front_test, story_lines_show_a_fringe_on_the_left_of_their_face)
@@ -212,4 +213,4 @@ TEST_F(front_test, the_selected_row_stands_out_left_in_light_red)
         EXPECT_EQ(getpixel(back_buffer, x, 109), black);
 }
 
-}  // namespace
+}   // namespace

@@ -89,4 +89,4 @@ TEST_F(loop_test, the_game_screen_is_drawn_over_its_background_colour)
     EXPECT_EQ(getpixel(back_buffer, 300, 100), makecol(73, 73, 37));
 }
 
-}  // namespace
+}   // namespace

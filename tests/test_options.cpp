@@ -53,7 +53,11 @@ TEST(options, what_each_accepted_form_asks_for)
         {{"--win", "--scale", "64"}, display_choose_window, 64, "", "", ""},
         {{"--record", "run.rec"}, display_from_config, scale_from_config, "run.rec", "", ""},
         {{"--replay=run.rec"}, display_from_config, scale_from_config, "", "run.rec", ""},
-        {{"--timedemo", "run.rec", "--window"}, display_choose_window, scale_from_config, "", "",
+        {{"--timedemo", "run.rec", "--window"},
+         display_choose_window,
+         scale_from_config,
+         "",
+         "",
          "run.rec"},
     };
     for (const auto &c : cases) {
@@ -129,11 +133,14 @@ TEST(options, help_names_the_places_each_file_is_read_from_in_their_order)
     ASSERT_NE(config, std::string::npos) << help;
     ASSERT_NE(images, std::string::npos) << help;
     size_t at = config;
-    for (const std::string &place : {std::string("the folder the game runs in"), std::string("$XDG_CONFIG_HOME/krellwick/"),
-                                    std::string("~/.config/krellwick/"),
-                                     std::filesystem::path(system_config_file()).parent_path().string() + "/"}) {
+    for (const std::string &place :
+         {std::string("the folder the game runs in"), std::string("$XDG_CONFIG_HOME/krellwick/"),
+          std::string("~/.config/krellwick/"),
+          std::filesystem::path(system_config_file()).parent_path().string() + "/"}) {
         const size_t found = help.find(place, at);
-        EXPECT_TRUE(found != std::string::npos && found < images) << place << " after config.ini in:\n" << help;
+        EXPECT_TRUE(found != std::string::npos && found < images)
+            << place << " after config.ini in:\n"
+            << help;
         at = found;
     }
     const size_t here = help.find("the folder the game runs in", images);
@@ -141,4 +148,4 @@ TEST(options, help_names_the_places_each_file_is_read_from_in_their_order)
     EXPECT_NE(help.find(data_folder() + "/", here), std::string::npos) << help;
 }
 
-}  // namespace
+}   // namespace

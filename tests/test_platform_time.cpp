@@ -49,4 +49,4 @@ TEST_F(platform_time_test, a_signal_is_noted_and_ends_the_loop_at_the_head_of_it
     EXPECT_EQ(tick_counter.load(), 5);
 }
 
-}  // namespace
+}   // namespace

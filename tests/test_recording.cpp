@@ -125,7 +125,8 @@ TEST_F(recording_test, a_float_checkpoint_reads_back_to_the_same_float)
 {
     struct {
         float value;
-    } cases[] = {{1399.13086f}, {0.972856283f}, {-80712.8828f}, {1e-7f}, {3.40282347e38f}, {1600.0001f}};
+    } cases[] = {{1399.13086f}, {0.972856283f},   {-80712.8828f},
+                 {1e-7f},       {3.40282347e38f}, {1600.0001f}};
     for (auto c : cases) {
         recording_writer writer("1.0");
         writer.add_tick(tick_input());
@@ -152,10 +153,15 @@ TEST_F(recording_test, bad_recordings_are_refused_in_one_line_naming_what_is_wro
         const char *message;
     } cases[] = {
         {"", "it is empty"},
-        {"hello\n", "it is not a Krellwick recording (its first line is not 'krellwick-recording 1')"},
-        {std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "it is not a Krellwick recording"},
+        {"hello\n",
+         "it is not a Krellwick recording (its first line is not 'krellwick-recording 1')"},
+        {std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10),
+         "it is not a Krellwick recording"},
         {"krellwick-rec", "it is cut short inside its first line"},
-        {"krellwick-recording 2\ngame 9.0\nend 0\n", "it is in format version 2, newer than this game reads (1)"},
+        {"krellwick-recording 2\ngame 9.0\nend 0\n",
+         "it is in format version 2, newer than this game reads (1)"},
         {"krellwick-recording 0\n", "line 1: unknown format version '0'"},
         {"krellwick-recording one\n", "line 1: unknown format version 'one'"},
         {"krellwick-recording 1", "line 1: cut short: the file ends inside it, without a newline"},
@@ -169,48 +175,64 @@ TEST_F(recording_test, bad_recordings_are_refused_in_one_line_naming_what_is_wro
         {head + "play 99999999999\nend 0\n", "line 3: play needs a count of ticks from 1"},
         {head + "play -4\nend 0\n", "line 3: play needs a count of ticks"},
         {head + "play\nend 0\n", "line 3: play needs a count of ticks"},
-        {head + "play 2147483647\nplay 1\n", "line 4: the play lines come to more than 2147483647 ticks"},
+        {head + "play 2147483647\nplay 1\n",
+         "line 4: the play lines come to more than 2147483647 ticks"},
         {head + "play 1 keys Q\nend 1\n", "line 3: unknown key 'Q'"},
         {head + "play 1 keys d\nend 1\n", "line 3: unknown key 'd'"},
         {head + "play 1 keys A A\nend 1\n", "line 3: key 'A' twice"},
         {head + "play 1 keys\nend 1\n", "line 3: keys without a key"},
-        {head + "play 1 pointer 320 0\nend 1\n", "line 3: pointer needs x from 0 to 319 and y from 0 to 239"},
+        {head + "play 1 pointer 320 0\nend 1\n",
+         "line 3: pointer needs x from 0 to 319 and y from 0 to 239"},
         {head + "play 1 pointer 0 240\nend 1\n", "line 3: pointer needs x"},
         {head + "play 1 pointer 10\nend 1\n", "line 3: pointer needs x"},
         {head + "play 1 buttons 256\nend 1\n", "line 3: buttons needs a number from 0 to 255"},
-        {head + "play 1 buttons 1 buttons 2\nend 1\n", "line 3: cannot read 'buttons' in a play line"},
+        {head + "play 1 buttons 1 buttons 2\nend 1\n",
+         "line 3: cannot read 'buttons' in a play line"},
         {head + "play 1 jump\nend 1\n", "line 3: cannot read 'jump' in a play line"},
         {head + "play 10\ncheckpoint 11 score 0\nend 10\n",
          "line 4: checkpoint at tick 11, but the play lines before it come to 10 ticks"},
         {head + "play 10\ncheckpoint 10 score 0\ncheckpoint 10 level 0\nend 10\n",
          "line 5: a second checkpoint at tick 10"},
-        {head + "play 10\ncheckpoint 10\nend 10\n", "line 4: checkpoint needs names and their values"},
-        {head + "play 10\ncheckpoint 10 score\nend 10\n", "line 4: checkpoint needs names and their values"},
+        {head + "play 10\ncheckpoint 10\nend 10\n",
+         "line 4: checkpoint needs names and their values"},
+        {head + "play 10\ncheckpoint 10 score\nend 10\n",
+         "line 4: checkpoint needs names and their values"},
         {head + "play 10\ncheckpoint 10 speed 3\nend 10\n", "line 4: cannot check 'speed'"},
-        {head + "play 10\ncheckpoint 10 score 0 score 0\nend 10\n", "line 4: 'score' twice in a checkpoint"},
-        {head + "play 10\ncheckpoint 10 score ten\nend 10\n", "line 4: 'score' needs a whole number, not 'ten'"},
-        {head + "play 10\ncheckpoint 10 player_x nan\nend 10\n", "line 4: 'player_x' needs a number, not 'nan'"},
-        {head + "play 10\ncheckpoint 10 player_x 1e999\nend 10\n", "line 4: 'player_x' needs a number"},
+        {head + "play 10\ncheckpoint 10 score 0 score 0\nend 10\n",
+         "line 4: 'score' twice in a checkpoint"},
+        {head + "play 10\ncheckpoint 10 score ten\nend 10\n",
+         "line 4: 'score' needs a whole number, not 'ten'"},
+        {head + "play 10\ncheckpoint 10 player_x nan\nend 10\n",
+         "line 4: 'player_x' needs a number, not 'nan'"},
+        {head + "play 10\ncheckpoint 10 player_x 1e999\nend 10\n",
+         "line 4: 'player_x' needs a number"},
         {head + "play 10\ncheckpoint 10 health 1e39\nend 10\n", "line 4: 'health' needs a number"},
         {head + "play 10\ncheckpoint 10 random_state 12\nend 10\n",
          "line 4: 'random_state' needs a hexadecimal number (0x...), not '12'"},
-        {head + "play 10\ncheckpoint 10 clock 10:20\nend 10\n", "line 4: 'clock' needs minutes:seconds:ticks"},
+        {head + "play 10\ncheckpoint 10 clock 10:20\nend 10\n",
+         "line 4: 'clock' needs minutes:seconds:ticks"},
         {head + "check score 0\nplay 1\nend 1\n", "line 3: a check before the first tick"},
-        {head + "checkpoint 0 score 0\nplay 1\nend 1\n", "line 3: a checkpoint before the first tick"},
+        {head + "checkpoint 0 score 0\nplay 1\nend 1\n",
+         "line 3: a checkpoint before the first tick"},
         {head + "play 1\ncheck score\nend 1\n", "line 4: check needs a name and a value"},
-        {head + "play 1\ncheck random_state 0x1 0x2\nend 1\n", "line 4: 'random_state' is checked exactly"},
-        {head + "play 1\ncheck armour 2 1\nend 1\n", "line 4: the range's highest value is below its lowest"},
-        {head + "play 10\nend 9\n", "line 4: the end line says 9 ticks, but the play lines come to 10"},
+        {head + "play 1\ncheck random_state 0x1 0x2\nend 1\n",
+         "line 4: 'random_state' is checked exactly"},
+        {head + "play 1\ncheck armour 2 1\nend 1\n",
+         "line 4: the range's highest value is below its lowest"},
+        {head + "play 10\nend 9\n",
+         "line 4: the end line says 9 ticks, but the play lines come to 10"},
         {head + "play 10\nend\n", "line 4: the end line needs the number of ticks"},
         {head + "play 10\nend 10 ticks\n", "line 4: the end line needs the number of ticks"},
         {head + "end 0\nplay 1\n", "line 4: text after the end line"},
         {head + "end 0\n# a comment\n\n", ""},
         {head + "jump 3\nend 0\n", "line 3: unknown command 'jump'"},
         {head + "play 1 \x01\nend 1\n", "line 3: a control byte (0x01) where text belongs"},
-        {head + std::string("play 1\0\nend 1\n", 14), "line 3: a control byte (0x00) where text belongs"},
+        {head + std::string("play 1\0\nend 1\n", 14),
+         "line 3: a control byte (0x00) where text belongs"},
         {head + "# " + std::string(5000, 'x') + "\nend 0\n", "line 3: longer than 4096 bytes"},
         {head + "play 1 keys \xc3\xa9\nend 1\n", "line 3: unknown key '\\xc3\\xa9'"},
-        {head + "# comments and blank lines \xc3\xa9 anywhere\n\n\tplay 1 # here too\r\nend 1\n", ""},
+        {head + "# comments and blank lines \xc3\xa9 anywhere\n\n\tplay 1 # here too\r\nend 1\n",
+         ""},
     };
     for (const auto &c : cases) {
         recording r;
@@ -218,7 +240,8 @@ TEST_F(recording_test, bad_recordings_are_refused_in_one_line_naming_what_is_wro
         if (*c.message == '\0')
             EXPECT_EQ(problem, "") << c.text;
         else
-            EXPECT_EQ(problem.find(c.message), 0u) << "got: " << problem << "\nwanted: " << c.message;
+            EXPECT_EQ(problem.find(c.message), 0u)
+                << "got: " << problem << "\nwanted: " << c.message;
         EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
     }
 }
@@ -231,7 +254,8 @@ TEST_F(recording_test, a_recording_cut_short_anywhere_is_refused)
         recording r;
         ASSERT_EQ(read_recording(text, &r), "");
         for (size_t length = 0; length < text.size(); length++)
-            ASSERT_NE(read_recording(text.substr(0, length), &r), "") << "cut to " << length << " bytes";
+            ASSERT_NE(read_recording(text.substr(0, length), &r), "")
+                << "cut to " << length << " bytes";
     }
 }
 
@@ -259,8 +283,10 @@ TEST_F(recording_test, a_play_line_lost_or_doubled_breaks_the_checkpoint_stream)
                 doubled += lines[j];
         }
         recording r;
-        EXPECT_NE(read_recording(without, &r).find("checkpoint at tick"), std::string::npos) << lines[i];
-        EXPECT_NE(read_recording(doubled, &r).find("checkpoint at tick"), std::string::npos) << lines[i];
+        EXPECT_NE(read_recording(without, &r).find("checkpoint at tick"), std::string::npos)
+            << lines[i];
+        EXPECT_NE(read_recording(doubled, &r).find("checkpoint at tick"), std::string::npos)
+            << lines[i];
     }
     EXPECT_GT(play_lines, 100);
 }
@@ -270,7 +296,8 @@ TEST_F(recording_test, files_that_cannot_be_read_or_are_too_large_are_refused)
     const std::string folder = make_temp_folder();
     ASSERT_FALSE(folder.empty());
     recording r;
-    EXPECT_EQ(load_recording(folder + "/none.demo", &r), "cannot read it: No such file or directory");
+    EXPECT_EQ(load_recording(folder + "/none.demo", &r),
+              "cannot read it: No such file or directory");
     EXPECT_EQ(load_recording(folder, &r), "it is a folder");
     write_file(folder + "/empty.demo", "");
     EXPECT_EQ(load_recording(folder + "/empty.demo", &r), "it is empty");
@@ -296,10 +323,15 @@ TEST_F(recording_test, mutated_recordings_never_break_the_reader)
 {
     const char *runs_text = std::getenv("KRELLWICK_FUZZ_RUNS");
     const long runs = runs_text && *runs_text ? std::atol(runs_text) : 4000;
-    const std::vector<std::string> seeds = {read_file(session_path), written(wandering_input(2500, 5))};
-    const char *tokens[] = {"play ", "keys ", "pointer ", "buttons ", "checkpoint ", "check ", "end ",
-                            "game ", "99999999999999999999", "-1", "0x", ":", "#", "\n", " ", "1e400",
-                            "2147483647", "player_x ", "clock 1:2:3", "\r", "\t"};
+    const std::vector<std::string> seeds = {read_file(session_path),
+                                            written(wandering_input(2500, 5))};
+    const char *tokens[] = {"play ",       "keys ",       "pointer ",
+                            "buttons ",    "checkpoint ", "check ",
+                            "end ",        "game ",       "99999999999999999999",
+                            "-1",          "0x",          ":",
+                            "#",           "\n",          " ",
+                            "1e400",       "2147483647",  "player_x ",
+                            "clock 1:2:3", "\r",          "\t"};
     std::mt19937 rng(12);
     long accepted = 0;
     for (long run = 0; run < runs; run++) {
@@ -400,7 +432,8 @@ TEST_F(whole_file_test, the_file_appears_whole_at_commit_and_never_before)
         ASSERT_TRUE(out.write("krellwick-recording 1\n"));
         EXPECT_EQ(read_file(path), "the older file\n");
         ASSERT_EQ(names().size(), 2u);
-        EXPECT_EQ(out.temporary_path().rfind(path + ".", 0), 0u) << "beside the target, in its folder";
+        EXPECT_EQ(out.temporary_path().rfind(path + ".", 0), 0u)
+            << "beside the target, in its folder";
         ASSERT_TRUE(out.write("end 0\n"));
         EXPECT_EQ(out.commit(), "");
     }
@@ -432,7 +465,8 @@ TEST_F(whole_file_test, a_folder_a_device_or_a_missing_folder_is_refused_at_once
     whole_file out;
     EXPECT_EQ(out.open(folder), "it is a folder");
     EXPECT_EQ(out.open("/dev/null"), "it is not a regular file");
-    EXPECT_EQ(out.open(folder + "/no/such.demo"), "cannot create a file beside it: No such file or directory");
+    EXPECT_EQ(out.open(folder + "/no/such.demo"),
+              "cannot create a file beside it: No such file or directory");
     EXPECT_TRUE(names().empty());
 }
 
@@ -460,4 +494,4 @@ TEST_F(whole_file_test, a_write_that_fails_is_reported_and_leaves_no_file)
     EXPECT_TRUE(names().empty());
 }
 
-}  // namespace
+}   // namespace

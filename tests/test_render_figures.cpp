@@ -41,17 +41,21 @@ protected:
             return ::testing::AssertionFailure() << "no tip drawn";
         arm_point(px, py, a, 28, &want_x, &want_y);
         if (std::fabs(x - want_x) > 1.0 || std::fabs(y - want_y) > 1.0)
-            return ::testing::AssertionFailure() << "tip at (" << x << ", " << y << "), wanted about ("
-                                                 << want_x << ", " << want_y << ")";
+            return ::testing::AssertionFailure()
+                   << "tip at (" << x << ", " << y << "), wanted about (" << want_x << ", "
+                   << want_y << ")";
         arm_point(px, py, a, 1, &want_x, &want_y);
-        const int mx = static_cast<int>(std::lround(want_x)), my = static_cast<int>(std::lround(want_y));
+        const int mx = static_cast<int>(std::lround(want_x)),
+                  my = static_cast<int>(std::lround(want_y));
         if (!colour_in(back_buffer, {mx - 1, my - 1, mx + 1, my + 1}, art.arm_marker))
-            return ::testing::AssertionFailure() << "no pivot pixel near (" << mx << ", " << my << ")";
+            return ::testing::AssertionFailure()
+                   << "no pivot pixel near (" << mx << ", " << my << ")";
         return ::testing::AssertionSuccess();
     }
 };
 
-TEST_F(figures_draw_test, each_arm_turns_about_its_pivot_and_the_recoiling_one_kicks_7_units_upwards)
+TEST_F(figures_draw_test,
+       each_arm_turns_about_its_pivot_and_the_recoiling_one_kicks_7_units_upwards)
 {
     // Facing right the left-button pistol is the back arm; facing left the
     // figure has turned round and it is the front arm.
@@ -161,16 +165,19 @@ TEST_F(figures_draw_test, legs_and_body_stand_at_their_offsets_and_are_mirrored_
         draw_player(back_buffer);
 
         const area legs_rows = {140, 147, 180, 152};
-        EXPECT_EQ(count_colour(back_buffer, {c.legs_edge_x, 147, c.legs_edge_x, 152}, art.legs_left), 6);
+        EXPECT_EQ(
+            count_colour(back_buffer, {c.legs_edge_x, 147, c.legs_edge_x, 152}, art.legs_left), 6);
         EXPECT_EQ(count_colour(back_buffer, legs_rows, art.legs_left), 6);
         EXPECT_EQ(count_colour(back_buffer, legs_rows, art.legs[c.legs_entry - 7]), 7 * 6);
-        EXPECT_EQ(count_colour(back_buffer, {c.body_edge_x, 133, c.body_edge_x, 136}, art.body_left), 4);
+        EXPECT_EQ(
+            count_colour(back_buffer, {c.body_edge_x, 133, c.body_edge_x, 136}, art.body_left), 4);
         EXPECT_EQ(count_colour(back_buffer, {140, 133, 180, 136}, art.body_left), 4);
         EXPECT_EQ(count_colour(back_buffer, {157, 133, 159, 136}, art.body_rest), 12);
     }
 }
 
-TEST_F(figures_draw_test, legs_are_left_out_for_a_walk_factor_or_frame_the_player_update_never_makes)
+TEST_F(figures_draw_test,
+       legs_are_left_out_for_a_walk_factor_or_frame_the_player_update_never_makes)
 {
     const struct {
         float factor, frame;
@@ -180,7 +187,8 @@ TEST_F(figures_draw_test, legs_are_left_out_for_a_walk_factor_or_frame_the_playe
         player_walk_factor = c.factor;
         walk_frame = c.frame;
         draw_player(back_buffer);
-        EXPECT_FALSE(colour_in(back_buffer, whole_picture, art.legs_left)) << c.factor << ", " << c.frame;
+        EXPECT_FALSE(colour_in(back_buffer, whole_picture, art.legs_left))
+            << c.factor << ", " << c.frame;
         EXPECT_TRUE(colour_in(back_buffer, whole_picture, art.body_left));
     }
 }
@@ -247,4 +255,4 @@ TEST_F(enemies_draw_test, lower_slots_are_drawn_over_higher_ones)
     EXPECT_EQ(count_colour(back_buffer, {213, 154, 213, 160}, art.enemy_rest), 7);
 }
 
-}  // namespace
+}   // namespace

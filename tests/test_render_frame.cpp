@@ -63,4 +63,4 @@ TEST_F(game_frame_test, a_briefing_leaves_only_its_texts)
     EXPECT_EQ(count_colour(back_buffer, {0, 120, 319, 200}, makecol(25, 25, 25)), 320 * 81);
 }
 
-}  // namespace
+}   // namespace

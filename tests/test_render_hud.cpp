@@ -34,10 +34,8 @@ TEST_F(hud_draw_test, health_and_armour_are_truncated_with_a_white_edge_on_their
         float health, armour;
         const char *health_text, *armour_text;
     } cases[] = {
-        {100.0f, 10.0f, "H:100", "10:S"},
-        {87.9f, 25.6f, "H:87", "25:S"},
-        {-3.7f, 0.0f, "H:-3", "0:S"},
-        {0.9f, -0.9f, "H:0", "0:S"},
+        {100.0f, 10.0f, "H:100", "10:S"}, {87.9f, 25.6f, "H:87", "25:S"},
+        {-3.7f, 0.0f, "H:-3", "0:S"},     {0.9f, -0.9f, "H:0", "0:S"},
         {-0.9f, -12.5f, "H:0", "-12:S"},
     };
     for (const auto &c : cases) {
@@ -62,7 +60,8 @@ TEST_F(hud_draw_test, the_score_is_centred_on_the_top_row)
 {
     score = 1230;
     draw_hud(back_buffer);
-    EXPECT_TRUE(shows_text(back_buffer, {100, 5, 220, 12}, light_blue, "1230", centred_left("1230", 160), 5));
+    EXPECT_TRUE(shows_text(back_buffer, {100, 5, 220, 12}, light_blue, "1230",
+                           centred_left("1230", 160), 5));
 }
 
 TEST_F(hud_draw_test, the_clock_pads_each_small_field_with_a_zero_and_shows_hundredths)
@@ -71,10 +70,10 @@ TEST_F(hud_draw_test, the_clock_pads_each_small_field_with_a_zero_and_shows_hund
         int minutes, seconds, millis;
         const char *shows;
     } cases[] = {
-        {10, 20, 150, "10:20:15"},  {10, 20, 0, "10:20:00"},   {10, 5, 1000, "10:05:100"},
-        {11, 0, 99, "11:00:09"},    {2, 29, 999, "02:29:99"},  {9, 10, 57, "09:10:05"},
-        {0, 9, 100, "00:09:10"},    {0, 0, 0, "00:00:00"},     {2, 29, 1000, "02:29:100"},
-        {1, 5, 57, "01:05:05"},     {9, 59, 999, "09:59:99"},  {10, 10, 100, "10:10:10"},
+        {10, 20, 150, "10:20:15"}, {10, 20, 0, "10:20:00"},  {10, 5, 1000, "10:05:100"},
+        {11, 0, 99, "11:00:09"},   {2, 29, 999, "02:29:99"}, {9, 10, 57, "09:10:05"},
+        {0, 9, 100, "00:09:10"},   {0, 0, 0, "00:00:00"},    {2, 29, 1000, "02:29:100"},
+        {1, 5, 57, "01:05:05"},    {9, 59, 999, "09:59:99"}, {10, 10, 100, "10:10:10"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.shows);
@@ -95,7 +94,8 @@ TEST_F(hud_draw_test, a_level_without_time_limit_shows_dashes_with_no_shadow)
     clock_minutes = 2;
     clock_seconds = 30;
     draw_hud(back_buffer);
-    EXPECT_TRUE(shows_text(back_buffer, clock_row, light_red, "--:--:--", centred_left("--:--:--", 160), 15));
+    EXPECT_TRUE(shows_text(back_buffer, clock_row, light_red, "--:--:--",
+                           centred_left("--:--:--", 160), 15));
     EXPECT_FALSE(colour_in(back_buffer, clock_row, grey));
 }
 
@@ -184,4 +184,4 @@ TEST_F(hud_draw_test, the_crosshair_is_five_pixels_over_everything_else_and_clip
     }
 }
 
-}  // namespace
+}   // namespace

@@ -15,7 +15,7 @@ struct line {
     int y;
     std::string text;
     int colour;
-    int left;          // the front copy's left edge; the shadow lies one pixel right
+    int left;   // the front copy's left edge; the shadow lies one pixel right
     bool shadow;
 };
 
@@ -56,7 +56,8 @@ protected:
         }
         for (int y = 0; y < 240; y++) {
             if (!rows.count(y)) {
-                EXPECT_EQ(count_colour(back_buffer, {0, y, 319, y}, background), 320) << "row " << y;
+                EXPECT_EQ(count_colour(back_buffer, {0, y, 319, y}, background), 320)
+                    << "row " << y;
             }
         }
     }
@@ -74,15 +75,16 @@ std::vector<const char *> face(const char *count)
 
 std::vector<const char *> timed(const char *count)
 {
-    return {"This time you'll have to", count, "same time within the time", "limit of 1min and 30sec,",
-            "falure to do so will", "result in DEATH."};
+    return {"This time you'll have to",  count,
+            "same time within the time", "limit of 1min and 30sec,",
+            "falure to do so will",      "result in DEATH."};
 }
 
 const briefing_text briefings[13] = {
     {"LEVEL 0 - TUTORIAL",
-     {"Press A and D to move.", "Press SPACE to jump.", "Aim With The Mouse.", "Press MOUSE A or B to Shoot.",
-      "Press R and then MOUSE A or B", "to reload the gun.", "When you spawn there will",
-      "be an enemy further ahead", "just klick on it to kill it."}},
+     {"Press A and D to move.", "Press SPACE to jump.", "Aim With The Mouse.",
+      "Press MOUSE A or B to Shoot.", "Press R and then MOUSE A or B", "to reload the gun.",
+      "When you spawn there will", "be an enemy further ahead", "just klick on it to kill it."}},
     {"LEVEL 1 - THE BEGINNING", face("This time you'll face 10")},
     {"LEVEL 2 - MITTHUVUDARCP", face("This time you'll face 20")},
     {"LEVEL 3 - PUNY HUMANS", face("This time you'll face 30")},
@@ -119,7 +121,8 @@ TEST_F(level_texts_test, every_briefing_covers_the_picture_with_its_title_body_a
     }
 }
 
-TEST_F(level_texts_test, every_result_screen_lies_over_the_game_picture_with_the_bonus_line_only_without_time_limit)
+TEST_F(level_texts_test,
+       every_result_screen_lies_over_the_game_picture_with_the_bonus_line_only_without_time_limit)
 {
     score = 1230;
     for (int n = 0; n <= 12; n++) {
@@ -168,8 +171,9 @@ TEST_F(level_texts_test, while_playing_and_after_level_12_no_texts_are_drawn)
         briefing_active = c.briefing;
         enemies_left = c.left;
         draw_level_texts(back_buffer);
-        EXPECT_EQ(count_colour(back_buffer, whole_picture, backdrop), 320 * 240) << "level " << c.level;
+        EXPECT_EQ(count_colour(back_buffer, whole_picture, backdrop), 320 * 240)
+            << "level " << c.level;
     }
 }
 
-}  // namespace
+}   // namespace

@@ -24,14 +24,23 @@ protected:
     }
 
     // Puts a kind into the map cell shown at view cell (k, m).
-    static void put(int k, int m, int kind) { tile_map[cam_tile_x - 5 + k][cam_tile_y - 5 + m] = kind; }
+    static void put(int k, int m, int kind)
+    {
+        tile_map[cam_tile_x - 5 + k][cam_tile_y - 5 + m] = kind;
+    }
     // Picture position of view cell (k, m)'s top-left corner.
-    static int cell_x(int k) { return 32 * k - cam_fine_x; }
-    static int cell_y(int m) { return 32 * m - cam_fine_y; }
+    static int cell_x(int k)
+    {
+        return 32 * k - cam_fine_x;
+    }
+    static int cell_y(int m)
+    {
+        return 32 * m - cam_fine_y;
+    }
 };
 
 struct strip_pixel {
-    int dx, dy;                  // from the cell's top-left corner
+    int dx, dy;   // from the cell's top-left corner
     int test_art_colours::*colour;
 };
 
@@ -48,21 +57,33 @@ TEST_F(map_draw_test, each_kind_fills_its_cell_black_and_lays_its_strip_along_th
         // Turned a quarter anticlockwise about its top-left corner placed 4
         // below the cell's corner: the strip's end row becomes its left end,
         // its left column the strip's lowest row.
-        {"floor", tile_floor,
-         {{0, 0, &test_art_colours::edge_end}, {0, 3, &test_art_colours::edge_end},
-          {10, 3, &test_art_colours::edge_inner}, {10, 0, &test_art_colours::edge_rest},
-          {31, 1, &test_art_colours::edge_rest}, {31, 3, &test_art_colours::edge_inner}}},
-        {"left wall", tile_wall_left,
-         {{28, 0, &test_art_colours::edge_end}, {28, 5, &test_art_colours::edge_inner},
+        {"floor",
+         tile_floor,
+         {{0, 0, &test_art_colours::edge_end},
+          {0, 3, &test_art_colours::edge_end},
+          {10, 3, &test_art_colours::edge_inner},
+          {10, 0, &test_art_colours::edge_rest},
+          {31, 1, &test_art_colours::edge_rest},
+          {31, 3, &test_art_colours::edge_inner}}},
+        {"left wall",
+         tile_wall_left,
+         {{28, 0, &test_art_colours::edge_end},
+          {28, 5, &test_art_colours::edge_inner},
           {31, 31, &test_art_colours::edge_rest}}},
-        {"right wall", tile_wall_right,
-         {{3, 0, &test_art_colours::edge_end}, {3, 5, &test_art_colours::edge_inner},
+        {"right wall",
+         tile_wall_right,
+         {{3, 0, &test_art_colours::edge_end},
+          {3, 5, &test_art_colours::edge_inner},
           {0, 31, &test_art_colours::edge_rest}}},
-        {"left corner", tile_corner_left,
-         {{28, 0, &test_art_colours::corner_end}, {28, 5, &test_art_colours::corner_inner},
+        {"left corner",
+         tile_corner_left,
+         {{28, 0, &test_art_colours::corner_end},
+          {28, 5, &test_art_colours::corner_inner},
           {31, 31, &test_art_colours::corner_rest}}},
-        {"right corner", tile_corner_right,
-         {{3, 0, &test_art_colours::corner_end}, {3, 5, &test_art_colours::corner_inner},
+        {"right corner",
+         tile_corner_right,
+         {{3, 0, &test_art_colours::corner_end},
+          {3, 5, &test_art_colours::corner_inner},
           {0, 31, &test_art_colours::corner_rest}}},
         {"solid", tile_solid, {}},
     };
@@ -75,7 +96,8 @@ TEST_F(map_draw_test, each_kind_fills_its_cell_black_and_lays_its_strip_along_th
 
         const int x = cell_x(2), y = cell_y(3);
         for (const strip_pixel &p : c.pixels)
-            EXPECT_EQ(getpixel(back_buffer, x + p.dx, y + p.dy), art.*p.colour) << p.dx << ", " << p.dy;
+            EXPECT_EQ(getpixel(back_buffer, x + p.dx, y + p.dy), art.*p.colour)
+                << p.dx << ", " << p.dy;
         // Whatever the strip leaves is black, and nothing spills out of the cell.
         EXPECT_EQ(count_colour(back_buffer, {x, y, x + 31, y + 31}, backdrop), 0);
         const int strip_area = c.pixels.empty() ? 0 : 4 * 32;
@@ -160,7 +182,9 @@ TEST_F(map_draw_test, f1_shows_the_red_grid_only_over_empty_cells)
     hold(KEY_F1);
     draw_tile_map(back_buffer);
     for (int k = 4; k <= 6; k++)
-        EXPECT_FALSE(colour_in(back_buffer, {cell_x(k), cell_y(5), cell_x(k) + 31, cell_y(5) + 31}, red)) << k;
+        EXPECT_FALSE(
+            colour_in(back_buffer, {cell_x(k), cell_y(5), cell_x(k) + 31, cell_y(5) + 31}, red))
+            << k;
     // The empty cell above the player's: its whole outline and nothing inside.
     const int x = cell_x(5), y = cell_y(4);
     EXPECT_EQ(count_colour(back_buffer, {x, y, x + 31, y + 31}, red), 4 * 31);
@@ -193,7 +217,8 @@ TEST_F(map_draw_test, the_floor_under_the_player_is_laid_again_over_the_cells_dr
     destroy_bitmap(thick);
 
     EXPECT_EQ(getpixel(back_buffer, cell_x(5) + 10, cell_y(5) - 2), strip) << "the player's cell";
-    EXPECT_EQ(getpixel(back_buffer, cell_x(3) + 10, cell_y(5) - 2), makecol(0, 0, 0)) << "another floor cell";
+    EXPECT_EQ(getpixel(back_buffer, cell_x(3) + 10, cell_y(5) - 2), makecol(0, 0, 0))
+        << "another floor cell";
 }
 
 class particles_draw_test : public render_test {
@@ -256,7 +281,8 @@ TEST_F(particles_draw_test, layer_b_red_is_the_truncated_height_up_to_full_red_b
     const struct {
         float y;
         int red;
-    } cases[] = {{5.9f, 5}, {100.7f, 100}, {239.5f, 239}, {255.9f, 255}, {256.0f, 255}, {264.5f, 255}, {271.9f, 255}};
+    } cases[] = {{5.9f, 5},     {100.7f, 100}, {239.5f, 239}, {255.9f, 255},
+                 {256.0f, 255}, {264.5f, 255}, {271.9f, 255}};
     int slot = 1;
     for (const auto &c : cases) {
         // Wide discs, so that even the lowest shows above the bottom edge.
@@ -288,4 +314,4 @@ TEST_F(particles_draw_test, the_tiniest_discs_are_one_pixel_even_in_the_corners)
     EXPECT_EQ(count_colour(back_buffer, whole_picture, backdrop), 320 * 240 - 2);
 }
 
-}  // namespace
+}   // namespace

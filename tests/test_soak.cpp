@@ -108,7 +108,10 @@ public:
 
     // A new life of the program: the intro scrolls on for a random while
     // before SPACE may end it, so that its frames are drawn at many scrolls.
-    void start_run() { intro_left = below(25000); }
+    void start_run()
+    {
+        intro_left = below(25000);
+    }
 
     // Sets key[], mouse_x, mouse_y and mouse_b for the next tick.
     void choose()
@@ -124,7 +127,10 @@ public:
             hunter_.hunt();
     }
 
-    long long shots() const { return hunter_.shots; }
+    long long shots() const
+    {
+        return hunter_.shots;
+    }
 
 private:
     std::mt19937 rng;
@@ -133,8 +139,14 @@ private:
     bool hunting = false;
     long intro_left = 0;
 
-    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; }
-    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+    bool chance(double p)
+    {
+        return std::uniform_real_distribution<double>(0, 1)(rng) < p;
+    }
+    int below(int n)
+    {
+        return std::uniform_int_distribution<int>(0, n - 1)(rng);
+    }
 
     // Each key is held with its own odds for a whole segment; ENTER and the
     // menu keys rarely, so that the intro and the menu last a while.  ESC is
@@ -144,8 +156,8 @@ private:
         double held;
     };
     static constexpr key_odds odds[] = {
-        {KEY_A, 0.3},    {KEY_D, 0.3},    {KEY_SPACE, 0.15}, {KEY_M, 0.2},    {KEY_R, 0.1},
-        {KEY_F1, 0.15},  {KEY_ENTER, 0.08}, {KEY_UP, 0.1},   {KEY_DOWN, 0.1},
+        {KEY_A, 0.3},   {KEY_D, 0.3},      {KEY_SPACE, 0.15}, {KEY_M, 0.2},    {KEY_R, 0.1},
+        {KEY_F1, 0.15}, {KEY_ENTER, 0.08}, {KEY_UP, 0.1},     {KEY_DOWN, 0.1},
     };
 
     void start_segment()
@@ -222,8 +234,8 @@ TEST_P(soak_test, random_play_through_every_level_keeps_the_world_sound)
             update_tick();
             totals.ticks++;
             if (const char *broken = broken_invariant())
-                FAIL() << broken << " after tick " << totals.ticks << " (seed " << seed << ", level "
-                       << level << ", screen " << screen_state << ")";
+                FAIL() << broken << " after tick " << totals.ticks << " (seed " << seed
+                       << ", level " << level << ", screen " << screen_state << ")";
             if (totals.ticks % 997 == 0) {
                 draw_frame(back_buffer);
                 totals.frames[screen_state]++;
@@ -244,14 +256,17 @@ TEST_P(soak_test, random_play_through_every_level_keeps_the_world_sound)
             totals.highest_level = level;
     }
 
-    std::printf("soak part %d (seed %u): %lld ticks, %lld runs (%lld quit from the menu, %lld past level 12), "
-                "highest level %d, %lld shots, %lld kills, frames %lld intro, %lld menu, %lld game\n",
-                GetParam(), seed, totals.ticks, totals.runs, totals.quits, totals.runs_past_last_level,
-                totals.highest_level, input.shots(), totals.kills, totals.frames[screen_intro],
-                totals.frames[screen_menu], totals.frames[screen_game]);
-    EXPECT_GE(totals.runs_past_last_level, 1) << "no run cleared level 12 in " << totals.ticks << " ticks";
+    std::printf(
+        "soak part %d (seed %u): %lld ticks, %lld runs (%lld quit from the menu, %lld past level "
+        "12), "
+        "highest level %d, %lld shots, %lld kills, frames %lld intro, %lld menu, %lld game\n",
+        GetParam(), seed, totals.ticks, totals.runs, totals.quits, totals.runs_past_last_level,
+        totals.highest_level, input.shots(), totals.kills, totals.frames[screen_intro],
+        totals.frames[screen_menu], totals.frames[screen_game]);
+    EXPECT_GE(totals.runs_past_last_level, 1)
+        << "no run cleared level 12 in " << totals.ticks << " ticks";
 }
 
 INSTANTIATE_TEST_SUITE_P(parts, soak_test, ::testing::Range(0, static_cast<int>(soak_parts)));
 
-}  // namespace
+}   // namespace

@@ -31,8 +31,8 @@ struct demo_end {
 demo_end finish()
 {
     demo_end end;
-    const streams_text text =
-        capture_streams([&end](std::FILE *out, std::FILE *err) { end.status = finish_demo(out, err); });
+    const streams_text text = capture_streams(
+        [&end](std::FILE *out, std::FILE *err) { end.status = finish_demo(out, err); });
     end.out = text.out;
     end.err = text.err;
     return end;
@@ -151,7 +151,8 @@ TEST_F(demo_test, a_range_and_a_recording_of_another_version_are_named_in_the_re
                                    "check armour 10.5 11\n"
                                    "end 2\n");
     EXPECT_EQ(end.status, 1);
-    EXPECT_NE(end.err.find("at tick 2: armour 10, recorded 10.5 to 11 (recorded by krellwick 0.9, this is "),
+    EXPECT_NE(end.err.find(
+                  "at tick 2: armour 10, recorded 10.5 to 11 (recorded by krellwick 0.9, this is "),
               std::string::npos)
         << end.err;
 }
@@ -227,7 +228,8 @@ TEST_F(demo_test, a_recorded_run_replays_and_a_changed_checkpoint_is_caught)
     restart();
     const demo_end diverged = play_text(changed);
     EXPECT_EQ(diverged.status, 1);
-    EXPECT_NE(diverged.err.find("the replay went its own way at tick 2602: left_gun_ammo 11, recorded 10"),
+    EXPECT_NE(diverged.err.find(
+                  "the replay went its own way at tick 2602: left_gun_ammo 11, recorded 10"),
               std::string::npos)
         << diverged.err;
 }
@@ -237,7 +239,8 @@ TEST_F(demo_test, a_timedemo_shows_a_frame_every_14_ticks_and_prints_its_figures
     const demo_end end = play(session_path, true);
     ASSERT_EQ(end.status, 0) << end.err;
     // 16134 ticks, 14 a frame: 1152 full frames and one of 6 ticks.
-    EXPECT_NE(end.out.find("timedemo " + session_path + ": 16134 ticks, 1153 frames in "), std::string::npos)
+    EXPECT_NE(end.out.find("timedemo " + session_path + ": 16134 ticks, 1153 frames in "),
+              std::string::npos)
         << end.out;
     EXPECT_NE(end.out.find(" ticks/s, "), std::string::npos);
     EXPECT_NE(end.out.find(" frames/s, "), std::string::npos);
@@ -273,7 +276,8 @@ TEST_F(demo_test, the_hunter_through_every_level_replays_as_recorded)
     const std::string path = folder() + "/hunt.demo";
     start_recording(path);
     const long long ticks = play_hunt(5000);
-    ASSERT_EQ(level, level_table_size - 1) << "the hunter did not reach level 12 in " << ticks << " ticks";
+    ASSERT_EQ(level, level_table_size - 1)
+        << "the hunter did not reach level 12 in " << ticks << " ticks";
     const int recorded_score = score;
     ASSERT_EQ(finish().status, 0);
 
@@ -284,4 +288,4 @@ TEST_F(demo_test, the_hunter_through_every_level_replays_as_recorded)
     EXPECT_EQ(score, recorded_score);
 }
 
-}  // namespace
+}   // namespace

@@ -60,9 +60,9 @@ TEST_F(enemies_test, a_shot_kills_an_enemy_whose_hit_point_is_strictly_inside_th
         float x, y;
         bool dies;
     } cases[] = {
-        {837.0f, 1592, false},   {837.01f, 1592, true},  {841.99f, 1592, true},
-        {842.0f, 1592, false},   {839, 1591.0114f, false}, {839, 1591.02f, true},
-        {839, 1596.0f, true},    {839, 1596.02f, false}, {839, 1600, false},
+        {837.0f, 1592, false}, {837.01f, 1592, true},    {841.99f, 1592, true},
+        {842.0f, 1592, false}, {839, 1591.0114f, false}, {839, 1591.02f, true},
+        {839, 1596.0f, true},  {839, 1596.02f, false},   {839, 1600, false},
     };
     point_at(200, 150);
     for (auto c : cases) {
@@ -168,7 +168,7 @@ TEST_F(enemies_test, the_contact_box_lies_above_the_players_feet)
         {1600.0114f, 800, 1600, true},     {1600.0114f, 803.9f, 1600, true},
         {1600.0114f, 804, 1600, false},    {1600.0114f, 796, 1600, false},
         {1600.0114f, 800, 1580.02f, true}, {1600.0114f, 800, 1580.0f, false},
-        {1598, 800, 1600, false},           // a later level's start height
+        {1598, 800, 1600, false},   // a later level's start height
         {1598, 800, 1597, true},
     };
     for (auto c : cases) {
@@ -219,8 +219,8 @@ TEST_F(enemies_test, a_jump_goes_up_and_towards_the_player_at_drawn_speeds)
         float enemy_x;
         std::set<float> vx;
     } cases[] = {
-        {700, {0.05f, 0.06f, 0.07f, 0.08f, 0.09f}},     // player to the right
-        {900, {-0.10f, -0.09f, -0.08f, -0.07f, -0.06f}},  // player to the left
+        {700, {0.05f, 0.06f, 0.07f, 0.08f, 0.09f}},        // player to the right
+        {900, {-0.10f, -0.09f, -0.08f, -0.07f, -0.06f}},   // player to the left
     };
     // The upward speed after the jump tick's gravity.
     std::set<float> vy;
@@ -356,4 +356,4 @@ TEST_F(enemies_test, a_revived_enemy_goes_on_with_the_speeds_of_its_earlier_life
     }
 }
 
-}  // namespace
+}   // namespace

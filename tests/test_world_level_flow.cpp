@@ -210,8 +210,8 @@ TEST_F(level_flow_test, armour_and_score_carry_over_and_armour_gains_10_a_level)
 TEST_F(level_flow_test, the_shot_that_clears_a_level_stays_fired_into_the_next_briefing)
 {
     enter_level(0);
-    enemy_x[1] = 900;   // brought within the pointer's reach
-    point_at(261, 157);  // world point (901, 1595): the hit point is (901, 1597)
+    enemy_x[1] = 900;     // brought within the pointer's reach
+    point_at(261, 157);   // world point (901, 1595): the hit point is (901, 1597)
     buttons(1);
     play(1);
     EXPECT_EQ(enemies_left, 0);
@@ -275,4 +275,4 @@ TEST_F(level_flow_test, the_level_number_stops_at_its_largest_value_instead_of_r
     EXPECT_EQ(enemies_left, 0);
 }
 
-}  // namespace
+}   // namespace

@@ -33,8 +33,12 @@ particle from_draws(int growth_base, float radius)
     const int x = draw_random() % 320;
     const int y = 240 + draw_random() % 340;
     const int numerator = growth_base + draw_random() % 10;
-    return {static_cast<float>(x),      static_cast<float>(y),         radius,
-            static_cast<float>(0.07),   static_cast<float>(-0.000013), static_cast<float>(numerator / 6000.0)};
+    return {static_cast<float>(x),
+            static_cast<float>(y),
+            radius,
+            static_cast<float>(0.07),
+            static_cast<float>(-0.000013),
+            static_cast<float>(numerator / 6000.0)};
 }
 
 void expect_same(const particle &actual, const particle &expected, const char *what, int slot)
@@ -180,7 +184,7 @@ TEST_F(particles_test, the_update_recycles_from_slot_500_down_layer_b_before_lay
     park_all_particles();
     particle_a_y[500] = particle_a_y[1] = -39.99f;   // about to rise past -40
     particle_a_speed[500] = particle_a_speed[1] = 0.04f;
-    particle_b_radius[500] = 1;                      // too small to stay
+    particle_b_radius[500] = 1;   // too small to stay
     update_particles();
     const particle a500 = layer_a(500), b500 = layer_b(500), a1 = layer_a(1);
 
@@ -191,4 +195,4 @@ TEST_F(particles_test, the_update_recycles_from_slot_500_down_layer_b_before_lay
     EXPECT_EQ(particle_b_radius[1], 10.0f);
 }
 
-}  // namespace
+}   // namespace

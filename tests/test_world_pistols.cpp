@@ -182,13 +182,13 @@ TEST_F(pistols_test, the_aim_angle_follows_the_pointer_around_the_arms_pivot)
         int mouse_x, mouse_y;
         double angle;
     } cases[] = {
-        {160, 141, 260.0},          // on the pivot: atan2(0, 0) is 0
-        {300, 141, 260.0},          // straight right
-        {160, 0, 196.5},            // straight up
-        {160, 239, 323.5},          // straight down
-        {0, 141, 387.0},            // straight left, dy 0
-        {0, 140, 133.253},          // left and one pixel up: the other end of the range
-        {301, 0, 228.25},           // up and right, 45 degrees
+        {160, 141, 260.0},   // on the pivot: atan2(0, 0) is 0
+        {300, 141, 260.0},   // straight right
+        {160, 0, 196.5},     // straight up
+        {160, 239, 323.5},   // straight down
+        {0, 141, 387.0},     // straight left, dy 0
+        {0, 140, 133.253},   // left and one pixel up: the other end of the range
+        {301, 0, 228.25},    // up and right, 45 degrees
     };
     begin_level(0);
     player_x = 800;
@@ -215,4 +215,4 @@ TEST_F(pistols_test, the_aim_uses_the_integer_camera_and_runs_during_the_briefin
     EXPECT_NEAR(aim_angle, 387.0, 0.001);
 }
 
-}  // namespace
+}   // namespace

@@ -242,8 +242,8 @@ TEST_F(player_test, the_walk_frames_step_every_60_ticks_and_wrap_both_ways)
         int d_ticks, a_ticks;
         float frame, sub;
     } cases[] = {
-        {59, 0, 0, 59}, {60, 0, 1, 0},   {300, 0, 5, 0},  {360, 0, 0, 0},
-        {0, 60, 5, 0},  {0, 120, 4, 0},  {59, 1, 0, 58},  {0, 359, 1, -59},
+        {59, 0, 0, 59}, {60, 0, 1, 0},  {300, 0, 5, 0}, {360, 0, 0, 0},
+        {0, 60, 5, 0},  {0, 120, 4, 0}, {59, 1, 0, 58}, {0, 359, 1, -59},
     };
     for (auto c : cases) {
         SCOPED_TRACE(testing::Message() << c.d_ticks << " D, " << c.a_ticks << " A");
@@ -314,4 +314,4 @@ TEST_F(player_test, the_camera_cell_is_from_before_the_move_and_the_camera_point
     EXPECT_EQ(player_airborne, 1);
 }
 
-}  // namespace
+}   // namespace

@@ -34,16 +34,16 @@ TEST_F(tile_map_test, cells_at_the_edges_of_the_layout_pieces)
         int mx, my;
         int32_t kind;
     } cells[] = {
-        {18, 45, tile_floor},        {43, 45, tile_floor},       {18, 44, tile_empty},
-        {17, 45, tile_corner_left},  {44, 45, tile_corner_right}, {17, 36, tile_wall_left},
-        {17, 44, tile_wall_left},    {17, 35, tile_empty},        {44, 36, tile_wall_right},
-        {44, 44, tile_wall_right},   {44, 35, tile_empty},        {15, 30, tile_solid},
-        {15, 29, tile_empty},        {16, 36, tile_empty},        {16, 37, tile_solid},
-        {10, 38, tile_solid},        {9, 38, tile_empty},         {13, 39, tile_solid},
-        {12, 39, tile_empty},        {45, 37, tile_solid},        {48, 47, tile_solid},
-        {49, 47, tile_empty},        {17, 46, tile_solid},        {44, 47, tile_solid},
-        {15, 48, tile_solid},        {26, 48, tile_solid},        {27, 48, tile_empty},
-        {44, 48, tile_solid},        {48, 49, tile_solid},        {43, 49, tile_empty},
+        {18, 45, tile_floor},       {43, 45, tile_floor},        {18, 44, tile_empty},
+        {17, 45, tile_corner_left}, {44, 45, tile_corner_right}, {17, 36, tile_wall_left},
+        {17, 44, tile_wall_left},   {17, 35, tile_empty},        {44, 36, tile_wall_right},
+        {44, 44, tile_wall_right},  {44, 35, tile_empty},        {15, 30, tile_solid},
+        {15, 29, tile_empty},       {16, 36, tile_empty},        {16, 37, tile_solid},
+        {10, 38, tile_solid},       {9, 38, tile_empty},         {13, 39, tile_solid},
+        {12, 39, tile_empty},       {45, 37, tile_solid},        {48, 47, tile_solid},
+        {49, 47, tile_empty},       {17, 46, tile_solid},        {44, 47, tile_solid},
+        {15, 48, tile_solid},       {26, 48, tile_solid},        {27, 48, tile_empty},
+        {44, 48, tile_solid},       {48, 49, tile_solid},        {43, 49, tile_empty},
         {44, 50, tile_empty},
     };
     for (auto c : cells)
@@ -77,4 +77,4 @@ TEST_F(tile_map_test, a_cell_outside_the_grid_reads_as_empty)
     EXPECT_EQ(tile_kind(499, 499), tile_solid);
 }
 
-}  // namespace
+}   // namespace

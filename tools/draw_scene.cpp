@@ -37,11 +37,10 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: draw_scene ARCHIVE OUT.png intro SCROLL\n"
-                 "       draw_scene ARCHIVE OUT.png menu\n"
-                 "       draw_scene ARCHIVE OUT.png level N TICKS [POINTER_X POINTER_Y]\n"
-                 "       draw_scene ARCHIVE OUT.png result [POINTER_X POINTER_Y]\n");
+    std::fprintf(stderr, "usage: draw_scene ARCHIVE OUT.png intro SCROLL\n"
+                         "       draw_scene ARCHIVE OUT.png menu\n"
+                         "       draw_scene ARCHIVE OUT.png level N TICKS [POINTER_X POINTER_Y]\n"
+                         "       draw_scene ARCHIVE OUT.png result [POINTER_X POINTER_Y]\n");
     return 2;
 }
 
@@ -91,7 +90,7 @@ bool write_png(BITMAP *picture, const char *path)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

@@ -25,9 +25,9 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -128,7 +128,10 @@ static bool read_picture_file(const std::string &path, std::map<char, rgb> *pale
 struct picture {
     size_t w = 0, h = 0;
     std::vector<rgb> pixels;
-    const rgb &at(size_t x, size_t y) const { return pixels[y * w + x]; }
+    const rgb &at(size_t x, size_t y) const
+    {
+        return pixels[y * w + x];
+    }
 };
 
 static bool is_mask(const rgb &c)
@@ -261,7 +264,8 @@ static bool write_png(const picture &p, const char *path)
 // An XPM as C source with const strings; a character per colour, ' ' for the mask.
 static bool write_xpm(const picture &p, const char *path)
 {
-    static const char symbols[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789#$%&";
+    static const char symbols[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789#$%&";
     std::map<uint32_t, char> codes;
     for (const rgb &c : p.pixels) {
         if (is_mask(c))
@@ -319,7 +323,8 @@ int main(int argc, char **argv)
         argv += 2;
     }
     if (argc != 4 || scale < 1 || scale > 64) {
-        std::fprintf(stderr, "usage: px2img [--scale N] palette.txt picture.px picture.{bmp,png,xpm}\n");
+        std::fprintf(stderr,
+                     "usage: px2img [--scale N] palette.txt picture.px picture.{bmp,png,xpm}\n");
         return 2;
     }
 

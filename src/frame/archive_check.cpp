@@ -25,14 +25,14 @@ namespace {
 
 // The game's own archive is about 100 KB, loads in a millisecond and takes
 // well under a megabyte; a trial load that passes these bounds is refused.
-const off_t max_file_bytes = 64 << 20;   // read into memory before anything else
-const rlim_t max_load_bytes = 256u << 20;  // address space the trial load may add
+const off_t max_file_bytes = 64 << 20;      // read into memory before anything else
+const rlim_t max_load_bytes = 256u << 20;   // address space the trial load may add
 // Work is bounded by the trial's own CPU time, so that a busy machine does
 // not turn a slow but honest load into a refusal.  A trial that stops working
 // without ending (a loader deadlocked on its own heap) is ended once it has
 // had no CPU for a while; the clock's own bound is the last resort.
 const long max_load_cpu_millis = 1000;
-const long stalled_millis = 500;         // no CPU at all for this long, after...
+const long stalled_millis = 500;               // no CPU at all for this long, after...
 const long stall_judged_after_millis = 1000;   // ...this long, is a hang
 const long max_load_wall_millis = 10000;
 
@@ -104,7 +104,8 @@ std::string read_archive_bytes(const char *path)
             break;
         total += got;
         if (total > max_file_bytes) {
-            problem = "is too large to be the game's archive (over " + megabytes(max_file_bytes) + ")";
+            problem =
+                "is too large to be the game's archive (over " + megabytes(max_file_bytes) + ")";
             break;
         }
         for (ssize_t put = 0; put < got && problem.empty();) {
@@ -130,7 +131,8 @@ std::string read_archive_bytes(const char *path)
     // The library opens the bytes by name; without /proc it cannot.
     const int probe = open(archive_bytes_path().c_str(), O_RDONLY | O_CLOEXEC);
     if (probe < 0)
-        return std::string("cannot be handed to the library (is /proc mounted?): ") + std::strerror(errno);
+        return std::string("cannot be handed to the library (is /proc mounted?): ") +
+               std::strerror(errno);
     close(probe);
     return "";
 }
@@ -154,8 +156,8 @@ std::string describe_type(int type)
     }
     text[length] = 0;
     // Said as written: "an RLE", "an XCMP" are spelled out letter by letter.
-    const bool vowel = std::strchr("AEIOU", text[0]) != nullptr ||
-                       std::strcmp(text, "RLE") == 0 || text[0] == 'X';
+    const bool vowel =
+        std::strchr("AEIOU", text[0]) != nullptr || std::strcmp(text, "RLE") == 0 || text[0] == 'X';
     return std::string(vowel ? "an " : "a ") + text + " object";
 }
 
@@ -204,7 +206,8 @@ long read_long(PACKFILE *f, long &value)
 {
     unsigned char b[4] = {};
     const long got = pack_fread(b, 4, f);
-    value = static_cast<int32_t>((static_cast<uint32_t>(b[0]) << 24) | (static_cast<uint32_t>(b[1]) << 16) |
+    value = static_cast<int32_t>((static_cast<uint32_t>(b[0]) << 24) |
+                                 (static_cast<uint32_t>(b[1]) << 16) |
                                  (static_cast<uint32_t>(b[2]) << 8) | b[3]);
     return got;
 }
@@ -271,7 +274,7 @@ std::string check_framing(const char *path)
     long magic = 0, count = 0;
     if (read_long(f, magic) != 4 || (magic == DAT_MAGIC && read_long(f, count) != 4))
         problem = "ends in the middle of its header";
-    else if (magic == DAT_ID('a', 'l', 'l', '.'))  // no chunks to tell a cut file from a whole one
+    else if (magic == DAT_ID('a', 'l', 'l', '.'))   // no chunks to tell a cut file from a whole one
         problem = "is in the old Allegro 2 datafile format; rebuild it with the dat tool";
     else if (magic != DAT_MAGIC)
         problem = "is not an Allegro datafile";
@@ -298,7 +301,8 @@ std::string check_framing(const char *path)
 // running out of memory under the bound ends in a crash too.
 std::string failed_load(const std::string &how)
 {
-    return "is damaged, or needs more than " + megabytes(max_load_bytes) + " to load: the library's loader " + how;
+    return "is damaged, or needs more than " + megabytes(max_load_bytes) +
+           " to load: the library's loader " + how;
 }
 
 // The child's verdict: '+' when the game can play the archive, else '-' and
@@ -432,7 +436,8 @@ std::string judge_archive()
             worked_too_long = true;
             break;
         }
-        const bool stalled = now >= stall_judged_after_millis && now - cpu_seen_at >= stalled_millis;
+        const bool stalled =
+            now >= stall_judged_after_millis && now - cpu_seen_at >= stalled_millis;
         if (stalled || now >= max_load_wall_millis)
             break;
         struct pollfd wait_for = {verdict_pipe[0], POLLIN, 0};
@@ -474,7 +479,7 @@ std::string judge_archive()
     return verdict.substr(1);
 }
 
-}  // namespace
+}   // namespace
 
 std::string check_archive(const char *path)
 {

@@ -34,12 +34,12 @@ bool recording_failed = false;
 
 // Playing back
 recording played;
-size_t run_at = 0;             // the run the next tick takes its input from
-uint32_t run_ticks_taken = 0;  // ticks of that run already played
-size_t check_at = 0;           // the next check to compare
+size_t run_at = 0;              // the run the next tick takes its input from
+uint32_t run_ticks_taken = 0;   // ticks of that run already played
+size_t check_at = 0;            // the next check to compare
 int64_t ticks_played = 0;
 tick_input current_input;
-std::string went_own_way;      // the report, once a check failed
+std::string went_own_way;   // the report, once a check failed
 
 // Timing
 int ticks_since_frame = 0;
@@ -49,7 +49,8 @@ demo_clock::time_point timing_start;
 
 void stop_recording(const std::string &why)
 {
-    std::fprintf(stderr, "krellwick: %s: %s; the game goes on unrecorded\n", file_name.c_str(), why.c_str());
+    std::fprintf(stderr, "krellwick: %s: %s; the game goes on unrecorded\n", file_name.c_str(),
+                 why.c_str());
     recording_failed = true;
     writer.reset();
     out_file.discard();
@@ -82,8 +83,8 @@ void compare_checks()
         const std::string differs = failed_check(check);
         if (!differs.empty()) {
             went_own_way = file_name + " line " + std::to_string(check.line) +
-                           ": the replay went its own way at tick " + std::to_string(ticks_played) + ": " +
-                           differs;
+                           ": the replay went its own way at tick " + std::to_string(ticks_played) +
+                           ": " + differs;
             if (played.game_version != KRELLWICK_VERSION)
                 went_own_way += " (recorded by krellwick " + played.game_version + ", this is " +
                                 KRELLWICK_VERSION + ")";
@@ -93,7 +94,7 @@ void compare_checks()
     }
 }
 
-}  // namespace
+}   // namespace
 
 std::string start_demo()
 {
@@ -164,7 +165,8 @@ void take_tick_input()
     read_keys();
     if (kind == demo_record) {
         if (writer && !writer->add_tick(read_tick_input())) {
-            std::fprintf(stderr, "krellwick: %s: the recording stops at %d ticks, all a recording holds\n",
+            std::fprintf(stderr,
+                         "krellwick: %s: the recording stops at %d ticks, all a recording holds\n",
                          file_name.c_str(), int(recording_longest));
             const std::string problem = close_recording();
             if (!problem.empty())
@@ -214,8 +216,8 @@ int finish_demo(std::FILE *out, std::FILE *err)
         if (writer) {
             const std::string problem = close_recording();
             if (!problem.empty()) {
-                std::fprintf(err, "krellwick: %s: cannot write the recording: %s\n", file_name.c_str(),
-                             problem.c_str());
+                std::fprintf(err, "krellwick: %s: cannot write the recording: %s\n",
+                             file_name.c_str(), problem.c_str());
                 return 1;
             }
         }
@@ -236,8 +238,8 @@ int finish_demo(std::FILE *out, std::FILE *err)
                      "krellwick: timedemo %s: %lld ticks, %lld frames in %.3f s: %.0f ticks/s, "
                      "%.1f frames/s, %.3f ms a frame\n",
                      file_name.c_str(), static_cast<long long>(ticks_played),
-                     static_cast<long long>(frames_shown), seconds, double(ticks_played) * per_second,
-                     double(frames_shown) * per_second,
+                     static_cast<long long>(frames_shown), seconds,
+                     double(ticks_played) * per_second, double(frames_shown) * per_second,
                      frames_shown > 0 ? 1000.0 * seconds / double(frames_shown) : 0.0);
     }
     return 0;

@@ -15,12 +15,12 @@ enum { screen_intro = 1, screen_menu = 2, screen_game = 3 };
 // The only datum the two threads share.
 extern std::atomic<int32_t> tick_counter;
 
-extern int32_t screen_state;      // 0 until start-up sets screen_intro
-extern uint8_t game_running;      // 1; "QUIT GAME" clears it
-extern uint8_t use_vsync;         // 1; nothing changes it
+extern int32_t screen_state;   // 0 until start-up sets screen_intro
+extern uint8_t game_running;   // 1; "QUIT GAME" clears it
+extern uint8_t use_vsync;      // 1; nothing changes it
 
-extern BITMAP *back_buffer;       // 320 x 240, the picture every screen draws into
-extern DATAFILE *images;          // "images.dat", addressed by entry number
+extern BITMAP *back_buffer;   // 320 x 240, the picture every screen draws into
+extern DATAFILE *images;      // "images.dat", addressed by entry number
 
 // Mouse buttons as they were at the end of the latest update: exactly the
 // left button alone, exactly the right button alone.

@@ -20,8 +20,8 @@ enum { display_answer_seconds = 5 };
 // Milliseconds of the monotonic clock; safe in a signal handler.
 long long monotonic_ms();
 
-void tick_handler();          // timer thread: adds one to tick_counter (a gap: catch_up_limit at most)
-void start_ticks();           // installs tick_handler with a 1 ms period
+void tick_handler();   // timer thread: adds one to tick_counter (a gap: catch_up_limit at most)
+void start_ticks();    // installs tick_handler with a 1 ms period
 void reset_tick_record();     // forgets the ticks delivered so far (start_ticks, tests)
 void rest_between_passes();   // 5 ms; nothing while no timer runs (tests)
 

@@ -79,12 +79,11 @@ void print_file_places(std::FILE *out)
                  data_folder().c_str());
 }
 
-const char version_text[] =
-    "krellwick " KRELLWICK_VERSION "\n"
-    "Copyright (c) 2026 The Krellwick developers\n"
-    "License: MIT (Expat) <https://spdx.org/licenses/MIT.html>\n"
-    "This is free software: you are free to change and redistribute it.\n"
-    "There is NO WARRANTY, to the extent permitted by law.\n";
+const char version_text[] = "krellwick " KRELLWICK_VERSION "\n"
+                            "Copyright (c) 2026 The Krellwick developers\n"
+                            "License: MIT (Expat) <https://spdx.org/licenses/MIT.html>\n"
+                            "This is free software: you are free to change and redistribute it.\n"
+                            "There is NO WARRANTY, to the extent permitted by law.\n";
 
 command_line_result wrong(std::FILE *err, const std::string &what)
 {
@@ -98,7 +97,7 @@ std::string written_option(char **argv, int index)
     return index > 0 ? argv[index - 1] : "?";
 }
 
-}  // namespace
+}   // namespace
 
 bool read_scale_value(const char *text, int *scale)
 {
@@ -172,7 +171,8 @@ command_line_result read_command_line(int argc, char **argv, std::FILE *out, std
         return wrong(err, std::string("unexpected argument '") + argv[optind] + "'");
     if (!options.replay_file.empty() && !options.timedemo_file.empty())
         return wrong(err, "--replay and --timedemo cannot be given together");
-    if (!options.record_file.empty() && (!options.replay_file.empty() || !options.timedemo_file.empty()))
+    if (!options.record_file.empty() &&
+        (!options.replay_file.empty() || !options.timedemo_file.empty()))
         return wrong(err, "--record cannot be given with --replay or --timedemo");
     return command_line_run;
 }

@@ -6,7 +6,11 @@
 #include <string>
 
 // --window and --fullscreen override the configuration for one run.
-enum display_choice { display_from_config = -1, display_choose_window = 0, display_choose_fullscreen = 1 };
+enum display_choice {
+    display_from_config = -1,
+    display_choose_window = 0,
+    display_choose_fullscreen = 1
+};
 
 // --scale N gives N; --scale auto gives scale_auto; without it the configuration decides.
 enum { scale_from_config = 0, scale_auto = -1, scale_largest_asked = 64 };

@@ -59,7 +59,7 @@ void print_line(const char *when, double now_ms)
     frames_at_last_report = frames_drawn;
 }
 
-}  // namespace
+}   // namespace
 
 void note_pace_ticks_consumed()
 {

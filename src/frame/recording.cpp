@@ -96,7 +96,8 @@ const world_value world_values[] = {
     {"briefing_active", kind_integer, true, [] { return double(briefing_active); }},
     {"score", kind_integer, true, [] { return double(score); }},
     {"enemies_left", kind_integer, true, [] { return double(enemies_left); }},
-    {"clock", kind_clock, true, [] { return clock_value(clock_minutes, clock_seconds, clock_millis); }},
+    {"clock", kind_clock, true,
+     [] { return clock_value(clock_minutes, clock_seconds, clock_millis); }},
     {"player_x", kind_float, true, [] { return double(player_x); }},
     {"player_y", kind_float, true, [] { return double(player_y); }},
     {"health", kind_float, true, [] { return double(health); }},
@@ -268,7 +269,8 @@ bool read_value(value_kind kind, std::string_view word, double *value)
         return true;
     case kind_float:
         // Below 2^128 - 2^103 a value rounds to a finite float.
-        return read_real(word, value) && std::fabs(*value) < std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+        return read_real(word, value) &&
+               std::fabs(*value) < std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
     case kind_double:
         return read_real(word, value);
     case kind_hex:
@@ -379,7 +381,8 @@ private:
         if (words.size() < 2 || !read_whole(words[1], 1, recording_longest, &count))
             return "play needs a count of ticks from 1 to " + std::to_string(recording_longest);
         if (out_->ticks + count > recording_longest)
-            return "the play lines come to more than " + std::to_string(recording_longest) + " ticks";
+            return "the play lines come to more than " + std::to_string(recording_longest) +
+                   " ticks";
 
         tick_input input;
         input.pointer_x = pointer_x_;
@@ -391,7 +394,8 @@ private:
             if (word == "keys" && !seen_keys) {
                 seen_keys = true;
                 const size_t first = at;
-                for (; at < words.size() && words[at] != "pointer" && words[at] != "buttons"; at++) {
+                for (; at < words.size() && words[at] != "pointer" && words[at] != "buttons";
+                     at++) {
                     const int k = key_named(words[at]);
                     if (k < 0)
                         return "unknown key " + quoted(words[at]);
@@ -434,8 +438,8 @@ private:
         if (tick == 0)
             return "a checkpoint before the first tick";
         if (tick != out_->ticks)
-            return "checkpoint at tick " + std::to_string(tick) + ", but the play lines before it come to " +
-                   ticks_text(out_->ticks);
+            return "checkpoint at tick " + std::to_string(tick) +
+                   ", but the play lines before it come to " + ticks_text(out_->ticks);
         if (tick <= last_checkpoint_)
             return "a second checkpoint at tick " + std::to_string(tick);
         if (words.size() < 4 || words.size() % 2 != 0)
@@ -478,7 +482,8 @@ private:
             if (kind == kind_hex || kind == kind_clock)
                 return quoted(words[1]) + " is checked exactly, not within a range";
             if (!read_value(kind, words[3], &high))
-                return quoted(words[1]) + " needs " + kind_words(kind) + ", not " + quoted(words[3]);
+                return quoted(words[1]) + " needs " + kind_words(kind) + ", not " +
+                       quoted(words[3]);
             if (high < low)
                 return "the range's highest value is below its lowest";
         }
@@ -524,13 +529,14 @@ std::string read_header(std::string_view line)
         if (n == recording_format_version)
             return "";
         if (n > recording_format_version)
-            return "it is in format version " + std::to_string(n) + ", newer than this game reads (" +
-                   std::to_string(recording_format_version) + ")";
+            return "it is in format version " + std::to_string(n) +
+                   ", newer than this game reads (" + std::to_string(recording_format_version) +
+                   ")";
     }
     return "line 1: unknown format version " + quoted(version);
 }
 
-}  // namespace
+}   // namespace
 
 std::string read_recording(const std::string &text, recording *out)
 {
@@ -585,7 +591,8 @@ std::string read_recording(const std::string &text, recording *out)
             return where() + problem;
     }
     if (!reader.ended())
-        return "it ends after line " + std::to_string(number) + " without its end line: it is cut short";
+        return "it ends after line " + std::to_string(number) +
+               " without its end line: it is cut short";
     return "";
 }
 
@@ -622,8 +629,8 @@ std::string failed_check(const world_check &check)
     const double now = value.read();
     if (now >= check.low && now <= check.high)
         return "";
-    std::string text = std::string(value.name) + " " + format_value(value.kind, now) + ", recorded " +
-                       format_value(value.kind, check.low);
+    std::string text = std::string(value.name) + " " + format_value(value.kind, now) +
+                       ", recorded " + format_value(value.kind, check.low);
     if (check.high != check.low)
         text += " to " + format_value(value.kind, check.high);
     return text;

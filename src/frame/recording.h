@@ -15,8 +15,8 @@
 
 enum {
     recording_format_version = 1,
-    checkpoint_every = 1000,                  // ticks: one second of play
-    recording_longest = 2147483647,           // ticks in one recording, about 24.8 days
+    checkpoint_every = 1000,          // ticks: one second of play
+    recording_longest = 2147483647,   // ticks in one recording, about 24.8 days
     recording_largest_file = 64 * 1024 * 1024,
     recording_longest_line = 4096,
 };
@@ -65,7 +65,7 @@ struct world_check {
 };
 
 struct recording {
-    std::string game_version;          // the game that made it
+    std::string game_version;   // the game that made it
     std::vector<input_run> runs;
     std::vector<world_check> checks;   // in the order of their ticks
     int64_t ticks = 0;                 // the sum of the runs, as the end line says

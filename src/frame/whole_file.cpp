@@ -63,7 +63,8 @@ bool whole_file::write(const std::string &bytes)
     if (!file_ || !error_.empty())
         return false;
     errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
+        std::fflush(file_) != 0) {
         fail("");
         return false;
     }

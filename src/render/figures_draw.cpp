@@ -15,8 +15,14 @@ const double recoil_turn = 7;
 
 // Picture position of a point (dx, dy) from the player's feet.  Placed with
 // the camera point after the latest move, so the figure stands at (160, 160).
-int player_px(int dx) { return static_cast<int>(player_x - cam_x + dx); }
-int player_py(int dy) { return static_cast<int>(player_y - cam_y + dy); }
+int player_px(int dx)
+{
+    return static_cast<int>(player_x - cam_x + dx);
+}
+int player_py(int dy)
+{
+    return static_cast<int>(player_y - cam_y + dy);
+}
 
 // One arm, its sprite pixel (1, 2) at the point and turned about it; facing
 // left the sprite is mirrored top to bottom before the turn.
@@ -62,7 +68,7 @@ void draw_legs(BITMAP *target)
         draw_figure_part(target, image_legs_walk_5 - frame, legs_left_dx[frame], -13);
 }
 
-}  // namespace
+}   // namespace
 
 void draw_player(BITMAP *target)
 {

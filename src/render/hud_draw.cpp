@@ -25,12 +25,14 @@ void draw_clock(BITMAP *target)
         textprintf_centre_ex(target, font, 160, 15, red, -1, "--:--:--");
         return;
     }
-    const int pick = (clock_minutes > 9 ? 4 : 0) + (clock_seconds > 9 ? 2 : 0) + (clock_millis >= 100 ? 1 : 0);
+    const int pick =
+        (clock_minutes > 9 ? 4 : 0) + (clock_seconds > 9 ? 2 : 0) + (clock_millis >= 100 ? 1 : 0);
     const char *format = clock_formats[pick];
     const int hundredths = clock_millis / 10;
-    textprintf_centre_ex(target, font, 161, 15, makecol(120, 120, 120), -1, format,
-                         clock_minutes, clock_seconds, hundredths);
-    textprintf_centre_ex(target, font, 160, 15, red, -1, format, clock_minutes, clock_seconds, hundredths);
+    textprintf_centre_ex(target, font, 161, 15, makecol(120, 120, 120), -1, format, clock_minutes,
+                         clock_seconds, hundredths);
+    textprintf_centre_ex(target, font, 160, 15, red, -1, format, clock_minutes, clock_seconds,
+                         hundredths);
 }
 
 // Rounds 3 pixels apart; the left group grows rightwards from x 13, the
@@ -44,7 +46,7 @@ void draw_rounds(BITMAP *target)
         draw_sprite(target, round, 307 - 3 * n, 221);
 }
 
-}  // namespace
+}   // namespace
 
 void draw_hud(BITMAP *target)
 {

@@ -9,7 +9,7 @@
 namespace {
 
 enum {
-    text_levels = 13,        // levels 0..12 have texts; later numbers none
+    text_levels = 13,   // levels 0..12 have texts; later numbers none
     max_body_lines = 9,
     title_row = 35,
     prompt_row_1 = 205,
@@ -46,16 +46,26 @@ const level_texts texts[text_levels] = {
      {"This time you'll have to", "kill 60 of them at the", "same time within the time",
       "limit of 1min and 30sec,", "falure to do so will", "result in DEATH."},
      false},
-    {"LEVEL 7 - I BEGIN TO HATE WATER", {"This time you'll face 50", "of them at the same time."}, true},
+    {"LEVEL 7 - I BEGIN TO HATE WATER",
+     {"This time you'll face 50", "of them at the same time."},
+     true},
     {"LEVEL 8 - CHEESE DOODLES", {"This time you'll face 50", "of them at the same time."}, true},
     {"LEVEL 9 - PHANTASIA", {"This time you'll face 50", "of them at the same time."}, true},
     {"LEVEL 10 - ROCKNROLL", {"This time you'll face 50", "of them at the same time."}, true},
     {"LEVEL 11 - ARMAGEDDON", {"This time you'll face 50", "of them at the same time."}, true},
-    {"LEVEL 12 - MISSION IMPOSSIBLE", {"This time you'll face 500", "of them at the same time."}, true},
+    {"LEVEL 12 - MISSION IMPOSSIBLE",
+     {"This time you'll face 500", "of them at the same time."},
+     true},
 };
 
-int grey() { return makecol(120, 120, 120); }
-int light_red() { return makecol(255, 120, 120); }
+int grey()
+{
+    return makecol(120, 120, 120);
+}
+int light_red()
+{
+    return makecol(255, 120, 120);
+}
 
 void centred(BITMAP *target, int x, int y, int colour, const char *text)
 {
@@ -105,7 +115,7 @@ void draw_result(BITMAP *target, const level_texts &t)
     centred(target, 160, prompt_row_2, light_red(), "ready to proceed");
 }
 
-}  // namespace
+}   // namespace
 
 void draw_level_texts(BITMAP *target)
 {

@@ -52,7 +52,7 @@ void draw_layer(BITMAP *target, const float *xs, const float *ys, const float *r
     draw_layer_pass(target, xs, ys, radii, pass_inner_fill, layer_b);
 }
 
-}  // namespace
+}   // namespace
 
 void draw_particles(BITMAP *target)
 {

@@ -63,15 +63,21 @@ void draw_cell(BITMAP *target, int kind, int x, int y)
     }
 }
 
-int view_x(int k) { return 32 * k - cam_fine_x; }
-int view_y(int m) { return 32 * m - cam_fine_y; }
+int view_x(int k)
+{
+    return 32 * k - cam_fine_x;
+}
+int view_y(int m)
+{
+    return 32 * m - cam_fine_y;
+}
 
 int view_kind(int k, int m)
 {
     return tile_kind(cam_tile_x - view_player_cell + k, cam_tile_y - view_player_cell + m);
 }
 
-}  // namespace
+}   // namespace
 
 void draw_tile_map(BITMAP *target)
 {

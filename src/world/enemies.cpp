@@ -46,7 +46,7 @@ void move_enemy(int32_t i)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void update_enemies()
 {

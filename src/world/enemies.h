@@ -2,4 +2,4 @@
 // enemies.h: the enemies' hits, contact, jumps and motion.
 #pragma once
 
-void update_enemies();  // on every game tick, after the world update
+void update_enemies();   // on every game tick, after the world update

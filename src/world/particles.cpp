@@ -17,12 +17,16 @@ struct particle_layer {
     int32_t growth_base;
 };
 
-const particle_layer layer_a = {particle_a_x,     particle_a_y,     particle_a_radius,
-                                particle_a_speed, particle_a_accel, particle_a_growth,
+const particle_layer layer_a = {particle_a_x,
+                                particle_a_y,
+                                particle_a_radius,
+                                particle_a_speed,
+                                particle_a_accel,
+                                particle_a_growth,
                                 17};
-const particle_layer layer_b = {particle_b_x,     particle_b_y,     particle_b_radius,
-                                particle_b_speed, particle_b_accel, particle_b_growth,
-                                -27};
+const particle_layer layer_b = {
+    particle_b_x,      particle_b_y, particle_b_radius, particle_b_speed, particle_b_accel,
+    particle_b_growth, -27};
 
 // Puts particle i below the picture's bottom edge, drawing x, then y, then growth.
 void place_particle(const particle_layer &layer, int32_t i, float radius)
@@ -48,7 +52,7 @@ bool rise(float &y, float &radius, float &speed, float accel, float growth)
     return y <= -40;
 }
 
-}  // namespace
+}   // namespace
 
 void seed_particles()
 {

@@ -35,7 +35,7 @@ void pull_trigger(int button, uint8_t was_down, uint8_t &recoil, int32_t &ammo)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void update_pistols()
 {

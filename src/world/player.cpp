@@ -13,7 +13,7 @@ const double walk_step = 0.0004;   // speed gained per tick of A or D
 const double top_speed = 0.13;     // no gain beyond the first value past this
 const double jump_speed = -0.15;
 const double gravity = 0.00018;
-const float frame_ticks = 60;      // sub-counter steps per walk frame
+const float frame_ticks = 60;   // sub-counter steps per walk frame
 
 void step_walk_animation(bool left, bool right)
 {
@@ -66,15 +66,14 @@ void test_tiles()
     const int32_t left_kind = tile_kind(cam_tile_x - 1, cam_tile_y);
     const int32_t right_kind = tile_kind(cam_tile_x + 1, cam_tile_y);
     can_move_left =
-        (cam_fine_x == 0 && (left_kind == tile_wall_left || left_kind == tile_corner_left)) ? 0
-                                                                                             : 1;
+        (cam_fine_x == 0 && (left_kind == tile_wall_left || left_kind == tile_corner_left)) ? 0 : 1;
     can_move_right =
         (cam_fine_x == 31 && (right_kind == tile_wall_right || right_kind == tile_corner_right))
             ? 0
             : 1;
 }
 
-}  // namespace
+}   // namespace
 
 void update_player()
 {

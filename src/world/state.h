@@ -10,7 +10,7 @@
 #include <cstdint>
 
 enum {
-    slot_count = 501,        // slot tables: slots 1..500 used, slot 0 never
+    slot_count = 501,   // slot tables: slots 1..500 used, slot 0 never
     max_enemies = 500,
     particle_slots = 500,
     map_columns = 500,
@@ -35,11 +35,11 @@ extern float player_velocity;        // working value of the vertical step
 extern uint8_t player_airborne;      // starts at 1: the first level begins with a fall
 extern uint8_t can_move_left, can_move_right;
 extern uint8_t facing_right;
-extern float walk_frame;             // 0..5
-extern float walk_frame_ticks;       // -60..60
-extern float player_walk_factor;     // 2.0 while A or D is held, else 1.0; starts at 1.0
+extern float walk_frame;           // 0..5
+extern float walk_frame_ticks;     // -60..60
+extern float player_walk_factor;   // 2.0 while A or D is held, else 1.0; starts at 1.0
 extern float health;
-extern float armour;                 // never reset: each level start adds 10
+extern float armour;   // never reset: each level start adds 10
 extern int32_t score;
 extern int32_t health_shown, armour_shown;   // made by the HUD each frame
 

@@ -16,22 +16,16 @@ struct tile_block {
 // The floor's top is world y 1600 (row 45), closed by a corner and a wall
 // column at each end; rock under and beside it, a few pieces outside.
 const tile_block arena_layout[] = {
-    {tile_floor, 18, 43, 45, 45},
-    {tile_wall_left, 17, 17, 36, 44},
-    {tile_wall_right, 44, 44, 36, 44},
-    {tile_corner_left, 17, 17, 45, 45},
-    {tile_corner_right, 44, 44, 45, 45},
-    {tile_solid, 15, 15, 30, 36},
-    {tile_solid, 15, 16, 37, 37},
-    {tile_solid, 10, 16, 38, 38},
-    {tile_solid, 13, 16, 39, 47},
-    {tile_solid, 45, 48, 37, 47},
-    {tile_solid, 17, 44, 46, 47},
-    {tile_solid, 15, 26, 48, 48},
+    {tile_floor, 18, 43, 45, 45},        {tile_wall_left, 17, 17, 36, 44},
+    {tile_wall_right, 44, 44, 36, 44},   {tile_corner_left, 17, 17, 45, 45},
+    {tile_corner_right, 44, 44, 45, 45}, {tile_solid, 15, 15, 30, 36},
+    {tile_solid, 15, 16, 37, 37},        {tile_solid, 10, 16, 38, 38},
+    {tile_solid, 13, 16, 39, 47},        {tile_solid, 45, 48, 37, 47},
+    {tile_solid, 17, 44, 46, 47},        {tile_solid, 15, 26, 48, 48},
     {tile_solid, 44, 48, 48, 49},
 };
 
-}  // namespace
+}   // namespace
 
 void build_tile_map()
 {

@@ -52,7 +52,7 @@ bool jumps(clockid_t clock)
     }
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int clock_gettime(clockid_t clock, struct timespec *now) noexcept
 {

@@ -12,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     recording r;
-    const std::string problem = read_recording(std::string(reinterpret_cast<const char *>(data), size), &r);
+    const std::string problem =
+        read_recording(std::string(reinterpret_cast<const char *>(data), size), &r);
     if (!problem.empty()) {
         if (problem.find('\n') != std::string::npos)
             std::abort();
@@ -29,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     for (size_t i = 0; i < r.checks.size(); i++) {
         const world_check &c = r.checks[i];
-        if (c.tick < 1 || c.tick > r.ticks || (i > 0 && r.checks[i - 1].tick > c.tick) || c.low > c.high)
+        if (c.tick < 1 || c.tick > r.ticks || (i > 0 && r.checks[i - 1].tick > c.tick) ||
+            c.low > c.high)
             std::abort();
         failed_check(c);
     }

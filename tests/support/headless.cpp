@@ -26,9 +26,10 @@ public:
     }
 };
 
-const ::testing::Environment *const library = ::testing::AddGlobalTestEnvironment(new library_environment);
+const ::testing::Environment *const library =
+    ::testing::AddGlobalTestEnvironment(new library_environment);
 
-}  // namespace
+}   // namespace
 
 void headless_test::SetUp()
 {

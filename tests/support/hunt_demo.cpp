@@ -31,7 +31,8 @@ long long play_hunt(long long level_12_ticks)
                 // On level 12 the kills are spread over the time asked for,
                 // so that the level lasts it with its crowd thinning slowly.
                 const long long killed = enemy_count - enemies_left;
-                if (level == last_level && killed * level_12_ticks >= on_last_level * (enemy_count - 1))
+                if (level == last_level &&
+                    killed * level_12_ticks >= on_last_level * (enemy_count - 1))
                     mouse_b = 0;
             }
         }

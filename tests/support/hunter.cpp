@@ -38,7 +38,8 @@ void hunter::fire()
     set_key(KEY_R, false);
     if (left_button_down == 0 && left_gun_recoil == 0 && (left_gun_ammo > 0 || reload_requested))
         mouse_b = 1;
-    else if (right_button_down == 0 && right_gun_recoil == 0 && (right_gun_ammo > 0 || reload_requested))
+    else if (right_button_down == 0 && right_gun_recoil == 0 &&
+             (right_gun_ammo > 0 || reload_requested))
         mouse_b = 2;
     if (mouse_b != 0)
         shots++;

@@ -40,8 +40,8 @@ int right_aligned_left(const std::string &text, int x)
     return x - text_length(font, text.c_str());
 }
 
-::testing::AssertionResult shows_text(BITMAP *bmp, area a, int colour, const std::string &text, int x,
-                                      int y, int cover)
+::testing::AssertionResult shows_text(BITMAP *bmp, area a, int colour, const std::string &text,
+                                      int x, int y, int cover)
 {
     // The expected picture: the text alone, drawn the same way into a scratch
     // bitmap of the same size.

@@ -16,7 +16,10 @@ const area whole_picture = {0, 0, 319, 239};
 
 // How many pixels of the rectangle have the colour.
 int count_colour(BITMAP *bmp, area a, int colour);
-inline bool colour_in(BITMAP *bmp, area a, int colour) { return count_colour(bmp, a, colour) > 0; }
+inline bool colour_in(BITMAP *bmp, area a, int colour)
+{
+    return count_colour(bmp, a, colour) > 0;
+}
 
 // The mean position of the colour's pixels in the rectangle; false when there are none.
 bool centre_of(BITMAP *bmp, area a, int colour, double *x, double *y);
@@ -29,5 +32,5 @@ int right_aligned_left(const std::string &text, int x);
 // drawn in the built-in font with its left edge at (x, y).  Where `cover` is
 // not -1, the text may lie under pixels of that colour (a copy drawn over it).
 // At least one pixel of the colour must show.
-::testing::AssertionResult shows_text(BITMAP *bmp, area a, int colour, const std::string &text, int x,
-                                      int y, int cover = -1);
+::testing::AssertionResult shows_text(BITMAP *bmp, area a, int colour, const std::string &text,
+                                      int x, int y, int cover = -1);
