@@ -3,7 +3,8 @@
 # build.sh: sets up a Debian machine for Krellwick, builds it, and plays it or runs its tests.
 #
 #   ./build.sh play          install what building and playing need, build, start the game
-#   ./build.sh test          also the test tools; build (normal and sanitizer), run every test
+#   ./build.sh test          also the test tools; check the style, build (normal and sanitizer),
+#                            run every test in both; fails if the style or either pass failed
 #   ./build.sh bench [args]  also Google Benchmark; build, run the benchmarks; args go to
 #                            Google Benchmark (--benchmark_filter=tick, --benchmark_repetitions=5)
 #   ./build.sh screenshots   also the window-test tools; build, play the game under Xvfb and
@@ -22,7 +23,7 @@ play_packages="build-essential cmake pkg-config liballegro4-dev libpng-dev"
 # The window tests and the screenshots: Python, a private X server, xdotool, xwd (x11-apps),
 # xprop and xwininfo (x11-utils).
 window_packages="python3 xvfb xdotool x11-apps x11-utils"
-test_packages="$play_packages libgtest-dev $window_packages"
+test_packages="$play_packages libgtest-dev clang-format $window_packages"
 bench_packages="$play_packages libbenchmark-dev"
 
 # The package build and the checks of the package (the tests build it too).
@@ -71,11 +72,19 @@ play)
     ;;
 test)
     install_missing $test_packages $packaging_tools
+    # One style, checked: a file that differs from .clang-format fails the run.
+    format=0
+    tools/check_format.sh || format=1
     build build -DKRELLWICK_TESTS=ON -DKRELLWICK_BENCH=ON
     build build-asan -DKRELLWICK_TESTS=ON -DKRELLWICK_SANITIZE=ON -DKRELLWICK_BENCH=OFF \
         -DKRELLWICK_PACKAGE_TESTS=OFF
-    (cd build && ctest -j "$jobs" --output-on-failure)
-    (cd build-asan && ctest -j "$jobs" --output-on-failure)
+    # Both passes run and report, whatever the first gave; then the run fails if either failed.
+    plain=0
+    sanitized=0
+    (cd build && ctest -j "$jobs" --output-on-failure) || plain=1
+    (cd build-asan && ctest -j "$jobs" --output-on-failure) || sanitized=1
+    echo "build.sh: style $( [ $format -eq 0 ] && echo clean || echo DIFFERS ), plain pass $( [ $plain -eq 0 ] && echo passed || echo FAILED ), sanitizer pass $( [ $sanitized -eq 0 ] && echo passed || echo FAILED )"
+    [ $format -eq 0 ] && [ $plain -eq 0 ] && [ $sanitized -eq 0 ]
     ;;
 bench)
     shift
