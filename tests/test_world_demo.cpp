@@ -20,7 +20,7 @@
 
 namespace {
 
-const std::string session_path = KRELLWICK_SOURCE_DIR "/tests/demos/levels_0_to_2.demo";
+const std::string session_path = KRELLWICK_SOURCE_DIR "/tests/recordings/levels_0_to_2.rec";
 
 struct demo_end {
     int status;

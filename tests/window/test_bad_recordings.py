@@ -11,7 +11,7 @@ import time
 
 from harness import Xvfb, game_folder, run
 
-SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demos", "levels_0_to_2.demo")
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "recordings", "levels_0_to_2.rec")
 
 
 def cases():
