@@ -160,6 +160,17 @@ struct lcg {
     }
 };
 
+// The seed of a test's random bytes: its own, or KRELLWICK_TEST_SEED's to
+// repeat a failure or try another; printed either way.
+uint32_t test_seed(uint32_t own)
+{
+    const char *text = std::getenv("KRELLWICK_TEST_SEED");
+    const uint32_t seed =
+        text && *text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 0)) : own;
+    std::printf("seed %u (KRELLWICK_TEST_SEED=%u repeats it)\n", seed, seed);
+    return seed;
+}
+
 // Under the sanitizers their allocator reports running out of memory itself
 // and ends the trial load (or hangs in its report until the time bound), and
 // their deeper stack frames can overflow first, so a refusal by a bound is
@@ -421,16 +432,21 @@ TEST_F(archive_check_test,
 
 TEST_F(archive_check_test, a_damaged_archive_is_refused_with_what_is_wrong)
 {
+    const uint32_t seed = test_seed(7);
+    SCOPED_TRACE("seed " + std::to_string(seed));
     std::string noise;
-    lcg random{7};
+    lcg random{seed};
     for (int i = 0; i < 3000; i++)
         noise += static_cast<char>(random.next());
 
-    // 8000 bitmaps of 0 x 65535 after entry 19: each asks for 65535 row
-    // pointers, about 4 GB in all from 150 KB.
+    // 4000 samples of 1 MB after entry 19, without their sound: 4 GB asked
+    // from 80 KB, sixteen times the memory bound.  The loader takes each
+    // sample's memory and touches next to none of it, so the bound is met at
+    // the 256th in a few milliseconds of work, far inside the time bound
+    // (pictures would touch every page they ask for: 0.1 s to the bound).
     std::vector<std::string> amplifier = catalogue();
-    for (int i = 0; i < 8000; i++)
-        amplifier.push_back(bitmap_object(0, 65535));
+    for (int i = 0; i < 4000; i++)
+        amplifier.push_back(object("SAMP", be16(8) + be16(11025) + be32(1 << 20)));
 
     struct {
         const char *name;
@@ -488,10 +504,12 @@ TEST_F(archive_check_test, a_damaged_archive_is_refused_with_what_is_wrong)
          "ends in the middle of entry 14", false},
         {"an archive bomb",
          [] {
-             // A 70 MB chunk of zeros from two-byte matches of 18 bytes each, and nothing after it.
+             // A 70 MB chunk of zeros declared, then two-byte matches of 18 bytes each, and
+             // nothing after them: the stream ends after 0.9 MB, unpacked in about 10 ms,
+             // a hundredth of the time bound.
              std::string bytes = "slh!" + literal_lzss("ALL." + be32(20) + "DATA" + be32(70 << 20) +
                                                        be32(70 << 20));
-             for (int i = 0; i < 500000; i++)
+             for (int i = 0; i < 50000; i++)
                  bytes += std::string("\x00", 1) + std::string(16, '\x0F');
              return bytes;
          }(),
@@ -502,18 +520,23 @@ TEST_F(archive_check_test, a_damaged_archive_is_refused_with_what_is_wrong)
         {"a 20000 x 20000 picture past entry 19",
          archive(with(catalogue(21), 20, object("BMP ", be16(16) + be16(20000) + be16(20000)))),
          failed_load, true},
-        {"8000 empty pictures 65535 tall", archive(amplifier), failed_load, true},
+        {"4000 samples of 1 MB without their sound", archive(amplifier), failed_load, true},
         {"a picture of colour depth 0 where the game draws",
          archive(with(catalogue(), 19, bitmap_object(3, 2, 0))),
          "entry 19 is a bitmap the library loads in 8-bit colour, which the game cannot draw",
          false},
-        {"1 MB nested 2000 archives deep",
+        {"32 MB nested 4000 archives deep",
          [] {
-             // Every byte passes through every level's buffer: seconds of work.
+             // The loader copies every byte through the buffer of every level it lies
+             // in: 4000 x 32 MB, 128 GB of copying.  This machine's loader copies
+             // 2.2 GB a second (1 MB 2000 deep takes it 0.9 s), so the load would
+             // take about a minute: sixty times the time bound here, and still ten
+             // times it on a processor six times as fast.  Memory stays far inside
+             // its bound: 32 MB and 4.5 KB a level, 50 MB in all.
              // Each level is a list of one FILE object: a count and a header of 16 bytes.
-             const std::string inner = list({object("DATA", std::string(1 << 20, 'x'))});
+             const std::string inner = list({object("DATA", std::string(32 << 20, 'x'))});
              std::string headers;
-             for (int level = 2000; level > 0; level--) {
+             for (int level = 4000; level > 0; level--) {
                  const int64_t size = static_cast<int64_t>(inner.size()) + 16 * (level - 1);
                  headers += be32(1) + "FILE" + be32(size) + be32(size);
              }
@@ -712,7 +735,9 @@ TEST_F(archive_check_test, whatever_the_check_passes_among_mutated_archives_load
     objects[14] = packed_object("FILE", list({bitmap_object(), object("DATA", "abc")}));
     objects[20] = packed_object("BMP ", bitmap(4, 3, 24));
     const std::string seeds[] = {archive(objects), packed_archive(objects)};
-    lcg random{12345};
+    const uint32_t seed = test_seed(12345);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    lcg random{seed};
     int passed = 0;
     for (const std::string &seed : seeds) {
         for (int round = 0; round < 1500; round++) {
