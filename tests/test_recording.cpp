@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -59,6 +60,17 @@ std::vector<tick_input> ticks_of(const recording &r)
     return ticks;
 }
 
+// The seed of a test's random input: its own, or KRELLWICK_TEST_SEED's to
+// repeat a failure or try another; printed either way.
+unsigned test_seed(unsigned own)
+{
+    const char *text = std::getenv("KRELLWICK_TEST_SEED");
+    const unsigned seed =
+        text && *text ? static_cast<unsigned>(std::strtoul(text, nullptr, 0)) : own;
+    std::printf("seed %u (KRELLWICK_TEST_SEED=%u repeats it)\n", seed, seed);
+    return seed;
+}
+
 // Random input that changes now and then, as play does.
 std::vector<tick_input> wandering_input(int count, unsigned seed)
 {
@@ -105,7 +117,9 @@ TEST_F(recording_test, the_writer_puts_runs_of_one_input_on_one_line)
 
 TEST_F(recording_test, what_the_writer_writes_the_reader_reads_back_tick_for_tick)
 {
-    const std::vector<tick_input> ticks = wandering_input(25500, 3);
+    const unsigned seed = test_seed(3);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::vector<tick_input> ticks = wandering_input(25500, seed);
     const std::string text = written(ticks);
     recording r;
     ASSERT_EQ(read_recording(text, &r), "");
@@ -249,7 +263,9 @@ TEST_F(recording_test, bad_recordings_are_refused_in_one_line_naming_what_is_wro
 // Every way of cutting a file short, at every byte: never taken for whole.
 TEST_F(recording_test, a_recording_cut_short_anywhere_is_refused)
 {
-    const std::string texts[] = {read_file(session_path), written(wandering_input(1100, 8))};
+    const unsigned seed = test_seed(8);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::string texts[] = {read_file(session_path), written(wandering_input(1100, seed))};
     for (const std::string &text : texts) {
         recording r;
         ASSERT_EQ(read_recording(text, &r), "");
@@ -262,7 +278,9 @@ TEST_F(recording_test, a_recording_cut_short_anywhere_is_refused)
 // A play line lost or doubled no longer matches the checkpoints' ticks.
 TEST_F(recording_test, a_play_line_lost_or_doubled_breaks_the_checkpoint_stream)
 {
-    const std::string text = written(wandering_input(2100, 11));
+    const unsigned seed = test_seed(11);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::string text = written(wandering_input(2100, seed));
     std::vector<std::string> lines;
     for (size_t at = 0; at < text.size();) {
         const size_t end = text.find('\n', at);
@@ -317,14 +335,16 @@ TEST_F(recording_test, files_that_cannot_be_read_or_are_too_large_are_refused)
 
 // Mutations of sound recordings, as a fuzzer makes them: the reader either
 // refuses the text with a line that says why, or what it accepts holds
-// together.  KRELLWICK_FUZZ_RUNS sets the number (4000 by default); the
-// sanitizer build checks every read on the way.
+// together.  KRELLWICK_FUZZ_RUNS sets the number (4000 by default) and
+// KRELLWICK_TEST_SEED the seed; the sanitizer build checks every read on the way.
 TEST_F(recording_test, mutated_recordings_never_break_the_reader)
 {
     const char *runs_text = std::getenv("KRELLWICK_FUZZ_RUNS");
     const long runs = runs_text && *runs_text ? std::atol(runs_text) : 4000;
+    const unsigned seed = test_seed(12);
+    SCOPED_TRACE("seed " + std::to_string(seed));
     const std::vector<std::string> seeds = {read_file(session_path),
-                                            written(wandering_input(2500, 5))};
+                                            written(wandering_input(2500, seed + 1))};
     const char *tokens[] = {"play ",       "keys ",       "pointer ",
                             "buttons ",    "checkpoint ", "check ",
                             "end ",        "game ",       "99999999999999999999",
@@ -332,7 +352,7 @@ TEST_F(recording_test, mutated_recordings_never_break_the_reader)
                             "#",           "\n",          " ",
                             "1e400",       "2147483647",  "player_x ",
                             "clock 1:2:3", "\r",          "\t"};
-    std::mt19937 rng(12);
+    std::mt19937 rng(seed);
     long accepted = 0;
     for (long run = 0; run < runs; run++) {
         std::string text = seeds[rng() % seeds.size()];

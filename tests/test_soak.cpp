@@ -10,7 +10,8 @@
 // too.  Under the sanitizer build every table read is checked as well.
 //
 // KRELLWICK_SOAK_TICKS sets the number of ticks (2 000 000 by default) and
-// KRELLWICK_SOAK_SEED the input's seed, for a longer or another run.
+// KRELLWICK_TEST_SEED the input's seed (714 by default; each part adds its
+// number), for a longer or another run.
 #include "support/headless.h"
 #include "support/hunter.h"
 
@@ -217,7 +218,7 @@ protected:
 TEST_P(soak_test, random_play_through_every_level_keeps_the_world_sound)
 {
     const long long total_ticks = setting("KRELLWICK_SOAK_TICKS", 2000000) / soak_parts;
-    const unsigned seed = static_cast<unsigned>(setting("KRELLWICK_SOAK_SEED", 714)) + GetParam();
+    const unsigned seed = static_cast<unsigned>(setting("KRELLWICK_TEST_SEED", 714)) + GetParam();
     soak_input input(seed);
     soak_totals totals;
     std::mt19937 run_lengths(seed + 1000);
