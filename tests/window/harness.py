@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 """harness.py: runs the real program under its own Xvfb, drives it with xdotool and reads its screen.
 
-Window tests poll the screen against a deadline instead of sleeping fixed
-times, so that they hold on a loaded machine.
+Window tests wait for the thing itself (a screenshot that shows it, a process that ended, the
+program's threads having run on) instead of sleeping fixed times, so that they hold on a fast
+machine and on a slow, loaded one alike.  Every such wait has one bound against a hang, PATIENCE.
 """
 
 import argparse
@@ -19,6 +20,20 @@ import tempfile
 import time
 
 PICTURE_W, PICTURE_H = 320, 240
+
+# Seconds a wait for something the program or a tool must do may last before the test calls it a
+# hang: the window of a sanitizer build starting on 2 loaded cores takes a few seconds, a replay
+# of level 0 half a minute.
+PATIENCE = 120
+
+
+def test_seed(own):
+    """The seed of a test's random inputs or moments: its own, or KRELLWICK_TEST_SEED's to repeat a
+    failure or try another; printed either way."""
+    text = os.environ.get("KRELLWICK_TEST_SEED", "")
+    seed = int(text, 0) if text else own
+    print("seed %d (KRELLWICK_TEST_SEED=%d repeats it)" % (seed, seed))
+    return seed
 
 
 def parse_args():
@@ -51,7 +66,7 @@ class Xvfb:
             preexec_fn=end_with_parent)
         os.close(write_end)
         number = b""
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + PATIENCE
         while not number.endswith(b"\n"):
             if time.monotonic() > deadline:
                 raise RuntimeError("Xvfb did not start")
@@ -123,9 +138,9 @@ class Game:
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool"] + [str(a) for a in args], env=self.xvfb.env(),
-                              capture_output=True, text=True, timeout=30).stdout
+                              capture_output=True, text=True, timeout=PATIENCE).stdout
 
-    def wait_for_window(self, timeout=30, scale=2):
+    def wait_for_window(self, timeout=PATIENCE, scale=2):
         """Finds the game's window of 320 x 240 picture pixels at scale (640x480 by default;
         None takes any whole scale, short of the whole screen), gives it the keyboard and
         puts the pointer on it."""
@@ -163,7 +178,7 @@ class Game:
         (on a screen larger than the picture, as the harness's 1024x768 is)."""
         def xwininfo(*what):
             return subprocess.run(["xwininfo", "-root"] + list(what), env=self.xvfb.env(),
-                                  capture_output=True, text=True, timeout=30).stdout
+                                  capture_output=True, text=True, timeout=PATIENCE).stdout
         root = dict((k.strip(), v.strip()) for k, v in
                     (line.split(":", 1) for line in xwininfo().splitlines() if ":" in line))
         covering = "%sx%s+0+0" % (root["Width"], root["Height"])
@@ -173,20 +188,20 @@ class Game:
     def window_info(self, wid):
         """xwininfo's fields; its absolute position holds also inside a full-screen cover window."""
         text = subprocess.run(["xwininfo", "-id", wid], env=self.xvfb.env(), capture_output=True,
-                              text=True, timeout=30).stdout
+                              text=True, timeout=PATIENCE).stdout
         return dict((k.strip(), v.strip()) for k, v in
                     (line.split(":", 1) for line in text.splitlines() if ":" in line))
 
     def screenshot(self):
         data = subprocess.run(["xwd", "-root", "-silent", "-display", self.xvfb.display],
-                              capture_output=True, timeout=30).stdout
+                              capture_output=True, timeout=PATIENCE).stdout
         return Screen(data)
 
     def picture_rgb(self, screen, x, y):
         """The colour of picture pixel (x, y): the top-left of its block of display pixels."""
         return screen.rgb(self.origin[0] + self.scale * x, self.origin[1] + self.scale * y)
 
-    def wait_until(self, what, check, timeout=30):
+    def wait_until(self, what, check, timeout=PATIENCE):
         """Polls screenshots until check(screen) holds; fails with what after the deadline."""
         deadline = time.monotonic() + timeout
         while True:
@@ -206,12 +221,74 @@ class Game:
         return any(self.sees(screen, x, y, colour, tolerance)
                    for y in range(y1, y2 + 1) for x in range(x1, x2 + 1))
 
-    def press(self, key, hold=0.08):
-        """Holds a key long enough for several updates to see it, then lets it go."""
+    def thread_sleeps(self):
+        """How many times each thread of the program has gone to sleep (its voluntary context
+        switches), by thread id; empty once the program has ended."""
+        sleeps = {}
+        try:
+            threads = os.listdir("/proc/%d/task" % self.process.pid)
+        except OSError:
+            return sleeps
+        for thread in threads:
+            try:
+                fields = dict(line.split(":", 1) for line in
+                              open("/proc/%d/task/%s/status" % (self.process.pid, thread)).read().splitlines()
+                              if ":" in line)
+            except OSError:
+                continue
+            if fields["State"].split()[0] in ("Z", "X"):
+                return {}
+            sleeps[int(thread)] = int(fields["voluntary_ctxt_switches"])
+        return sleeps
+
+    def run_on(self, what="the program to run on"):
+        """Returns once the program has had time to see what was last sent to it, counted in its own
+        steps rather than in seconds: every thread has slept 3 times since (so the library's input
+        thread has read the X events that came before), and after that the main thread 40 times
+        more (its loop sleeps a millisecond at a time, at most some 20 times a pass, so two whole
+        passes have run, each reading the input at its head).  Also returns once the program ends."""
+        def slept(counts, since, times):
+            # A thread that has ended has nothing left to see.
+            return all(thread not in counts or counts[thread] - since[thread] >= times for thread in since)
+
+        deadline = time.monotonic() + PATIENCE
+        main = self.process.pid
+        since = self.thread_sleeps()
+        waiting_for_all = True
+        while since:
+            now = self.thread_sleeps()
+            if not now:
+                return
+            if waiting_for_all and slept(now, since, 3):
+                since, waiting_for_all = {main: now[main]}, False
+            elif not waiting_for_all and slept(now, since, 40):
+                return
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for %s" % what)
+            time.sleep(0.005)
+
+    def press(self, key, hold=None):
+        """Holds a key until the program has seen it (or for hold seconds), then lets it go and
+        waits until it has seen that too.  For a key whose effect shows, hold_until is surer."""
         self.xdotool("keydown", key)
-        time.sleep(hold)
+        if hold is None:
+            self.run_on("the program to see %s held" % key)
+        else:
+            time.sleep(hold)
         self.xdotool("keyup", key)
-        time.sleep(0.03)
+        if hold is None:
+            self.run_on("the program to see %s let go" % key)
+
+    def hold_until(self, key, what, check, timeout=PATIENCE):
+        """Holds a key down until a screenshot shows what (check(screen) holds), then lets it go and
+        waits until the program has seen it let go; returns that screenshot."""
+        self.xdotool("keydown", key)
+        try:
+            screen = self.wait_until(what, check, timeout)
+        finally:
+            self.xdotool("keyup", key)
+        self.run_on("the program to see %s let go" % key)
+        return screen
 
     def point_at(self, x, y):
         """Puts the pointer over picture pixel (x, y), inside its block of display pixels."""
@@ -222,23 +299,47 @@ class Game:
         """Puts the pointer at display pixel (x, y) of the game's window, from its top-left."""
         self.xdotool("mousemove", self.origin[0] + x, self.origin[1] + y)
 
-    def click(self, button=1, hold=0.08):
+    def click(self, button=1, hold=None):
+        """Holds a mouse button until the program has seen it (or for hold seconds), then lets it
+        go and waits until it has seen that too."""
         self.xdotool("mousedown", button)
-        time.sleep(hold)
+        if hold is None:
+            self.run_on("the program to see button %s held" % button)
+        else:
+            time.sleep(hold)
         self.xdotool("mouseup", button)
+        if hold is None:
+            self.run_on("the program to see button %s let go" % button)
+
+    def click_until(self, what, check, button=1):
+        """Holds a mouse button down until a screenshot shows what, then lets it go; returns that
+        screenshot."""
+        self.xdotool("mousedown", button)
+        try:
+            screen = self.wait_until(what, check)
+        finally:
+            self.xdotool("mouseup", button)
+        self.run_on("the program to see button %s let go" % button)
+        return screen
+
+    def hold_until_exit(self, key):
+        """Holds a key down until the program ends; returns its status."""
+        self.xdotool("keydown", key)
+        try:
+            return self.wait_exit()
+        finally:
+            self.xdotool("keyup", key)
 
     def quit_with_escape(self):
-        """ESC ends the program, with status 0."""
-        self.press("Escape")
-        status = self.wait_exit()
+        """ESC, held until the program ends, ends it with status 0."""
+        status = self.hold_until_exit("Escape")
         assert status == 0, "ESC ended the program with %s: %s" % (status, self.error_text())
 
     def to_menu(self):
         """From the intro, SPACE to the menu with START GAME selected."""
         self.wait_until("the intro", lambda s: self.sees(s, 300, 5, INTRO_BLUE))
-        self.press("space")
-        self.wait_until("the menu", lambda s: self.sees(s, 300, 5, BLACK)
-                        and self.any_in(s, 185, 160, 200, 167, LIGHT_RED, 24))
+        return self.hold_until("space", "the menu", lambda s: self.sees(s, 300, 5, BLACK)
+                               and self.any_in(s, 185, 160, 200, 167, LIGHT_RED, 24))
 
     def to_play(self):
         """From the intro through the menu and level 0's briefing into play."""
@@ -247,12 +348,10 @@ class Game:
 
     def menu_to_play(self):
         """From the menu with START GAME selected through level 0's briefing into play."""
-        self.press("Return")
-        self.wait_until("level 0's briefing", lambda s: self.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
+        self.hold_until("Return", "level 0's briefing", lambda s: self.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
                         and self.any_in(s, 90, 35, 230, 42, LIGHT_RED, 24))
-        # Held past the briefing's last tick, SPACE makes one harmless jump.
-        self.press("space")
-        self.wait_until("play", lambda s: self.sees(s, 2, 100, GAME_BACKGROUND, 8)
+        # Held past the briefing's last tick, SPACE makes a harmless jump.
+        self.hold_until("space", "play", lambda s: self.sees(s, 2, 100, GAME_BACKGROUND, 8)
                         or not self.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
 
     def crosshair_at(self, screen, x, y):
@@ -267,7 +366,7 @@ class Game:
         return [(x, y) for y in range(PICTURE_H) for x in range(PICTURE_W)
                 if self.sees(screen, x, y, CROSSHAIR, 24) and self.crosshair_at(screen, x, y)]
 
-    def wait_for_crosshair(self, x, y, timeout=30):
+    def wait_for_crosshair(self, x, y, timeout=PATIENCE):
         """Waits until the crosshair stands on picture pixel (x, y); says where it is if not."""
         try:
             return self.wait_until("the crosshair at (%d, %d)" % (x, y), lambda s: self.crosshair_at(s, x, y),
@@ -275,7 +374,7 @@ class Game:
         except AssertionError as failure:
             raise AssertionError("%s; it is at %s" % (failure, self.crosshairs(self.screenshot()) or "no place"))
 
-    def wait_exit(self, timeout=10):
+    def wait_exit(self, timeout=PATIENCE):
         try:
             return self.process.wait(timeout)
         except subprocess.TimeoutExpired:
@@ -463,6 +562,50 @@ def wait_ending(process, timeout):
         time.sleep(0.01)
 
 
+class Ended:
+    """A program run to its end: how it ended, its status as subprocess gives it (negative for a
+    signal), what it wrote, its wall-clock and processor seconds (its own and its waited-for
+    children's)."""
+
+    def __init__(self, ending, stdout, stderr, seconds, processor_seconds):
+        self.ending, self.stdout, self.stderr = ending, stdout, stderr
+        self.status = ending.number if ending.kind == "exited" else -ending.number
+        self.seconds, self.processor_seconds = seconds, processor_seconds
+
+
+def run_to_end(program, options=(), folder=None, env=None, stdin=b"", timeout=PATIENCE, preexec=None):
+    """Runs program with options in folder (the current one if None) with env (this process's if
+    None), fed stdin, until it ends; returns an Ended.  A program still running after timeout
+    seconds is killed, and the test fails: that is a hang."""
+    with tempfile.TemporaryFile() as given, tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        given.write(stdin)
+        given.seek(0)
+        started = time.monotonic()
+        process = subprocess.Popen([program] + list(options), cwd=folder, env=env, stdin=given, stdout=out,
+                                   stderr=err, preexec_fn=preexec)
+        deadline = started + timeout
+        while True:
+            pid, status, usage = os.wait4(process.pid, os.WNOHANG)
+            if pid == process.pid:
+                break
+            if time.monotonic() > deadline:
+                process.kill()
+                process.wait()
+                raise AssertionError("%s %s did not end within %d s" % (
+                    os.path.basename(program), " ".join(options), timeout))
+            time.sleep(0.005)
+        seconds = time.monotonic() - started
+        if os.WIFEXITED(status):
+            ending = Ending("exited", os.WEXITSTATUS(status))
+        else:
+            ending = Ending("dumped" if os.WCOREDUMP(status) else "killed", os.WTERMSIG(status))
+        process.returncode = ending.number if ending.kind == "exited" else -ending.number
+        out.seek(0)
+        err.seek(0)
+        return Ended(ending, out.read().decode(errors="replace"), err.read().decode(errors="replace"), seconds,
+                     usage.ru_utime + usage.ru_stime)
+
+
 def signal_set(pid, field):
     """The signals in one mask of /proc/PID/status: "SigCgt" (caught), "SigIgn", "SigBlk"."""
     for line in open("/proc/%d/status" % pid).read().splitlines():
@@ -604,17 +747,23 @@ def clear_level_0(game, enemy):
             game, s, enemy, 215, 148, 300, 158) is not None, timeout=60)
     finally:
         game.xdotool("keyup", "d")
-    # He stops when D is let go; find the enemy where it stands now.
-    time.sleep(0.3)
-    screen = game.screenshot()
-    at = find_picture(game, screen, enemy, 170, 148, 319, 158)
-    assert at is not None, "the enemy left the view after the player stopped"
+    # He stops when D is let go: the enemy, which never moves on level 0, then stands still in
+    # the view, at the same place in two screenshots with the game run on between them.
+    game.run_on("the player to see D let go")
+    at, deadline = None, time.monotonic() + PATIENCE
+    while True:
+        before = at
+        at = find_picture(game, game.screenshot(), enemy, 170, 148, 319, 158)
+        assert at is not None, "the enemy left the view after the player stopped"
+        if at == before:
+            break
+        assert time.monotonic() < deadline, "the view never stood still after the player stopped"
+        game.run_on("the player to stop")
     left, top = at
     hit_x, hit_y = left + 3, top + 3   # the enemy's hit point, 1 right of and 3 above its feet
 
     game.point_at(hit_x, hit_y)
     game.wait_until("the crosshair on the enemy", lambda s: game.sees(s, hit_x + 2, hit_y, CROSSHAIR, 24))
-    game.click(1)
-
-    return game.wait_until("level 0's result screen", lambda s: read_number(
+    # Held, the button fires one shot.
+    return game.click_until("level 0's result screen", lambda s: read_number(
         game, s, 70 + 8 * len("Total Score: "), 105, LIGHT_RED, 2) == 10)

@@ -7,23 +7,22 @@ start-up changes nothing."""
 import ctypes
 import os
 import random
-import resource
 import select
 import shutil
 import struct
 import subprocess
 import threading
-import time
 
-from harness import INTRO_BLUE, Game, Xvfb, game_folder, run
+from harness import INTRO_BLUE, PATIENCE, Game, Xvfb, game_folder, run, run_to_end, test_seed
 
 
 def dat(folder, *args):
-    subprocess.run(["dat"] + list(args), cwd=folder, check=True, capture_output=True, timeout=60)
+    subprocess.run(["dat"] + list(args), cwd=folder, check=True, capture_output=True, timeout=PATIENCE)
 
 
 def object_names(archive):
-    listing = subprocess.run(["dat", "-l", archive], capture_output=True, text=True, check=True).stdout
+    listing = subprocess.run(["dat", "-l", archive], capture_output=True, text=True, check=True,
+                             timeout=PATIENCE).stdout
     return [line.split(" - ")[1].strip() for line in listing.splitlines() if line.startswith("- ")]
 
 
@@ -57,10 +56,10 @@ def patched(data, at, fmt, value):
     return data[:at] + struct.pack(fmt, value) + data[at + struct.calcsize(fmt):]
 
 
-def damage_cases(good):
-    """(name, how to make the folder's images.dat) pairs, each refused."""
+def damage_cases(good, seed):
+    """(name, how to make the folder's images.dat) pairs, each refused; the random bytes from seed."""
     data = open(good, "rb").read()
-    generator = random.Random(714)
+    generator = random.Random(seed)
     first_entry = 12 + 12 + be32(data, 20)   # past the file header and entry 0's name record
 
     def write(folder, contents):
@@ -234,14 +233,19 @@ def hostile_cases(good):
     def obj(kind, body):
         return kind + struct.pack(">ii", len(body), len(body)) + body
 
-    # 8000 bitmaps 0 wide and 65535 tall after entry 19: 144 kB that ask for 4 GB of row pointers.
-    amplifier = patched(data, 8, ">i", be32(data, 8) + 8000) + obj(b"BMP ", struct.pack(">hHH", 16, 0, 65535)) * 8000
+    # 4000 samples of 1 MB without their sound after entry 19: 80 kB that ask for 4 GB, sixteen
+    # times the memory bound.  The loader touches next to none of the memory it takes, so the bound
+    # is met in a few milliseconds of work (pictures would touch it all: 0.1 s to the bound).
+    amplifier = (patched(data, 8, ">i", be32(data, 8) + 4000) +
+                 obj(b"SAMP", struct.pack(">hHi", 8, 11025, 1 << 20)) * 4000)
 
-    # 1 MB inside archives nested 2000 deep: every byte passes through every level, seconds of work.
+    # 32 MB inside archives nested 4000 deep: the loader copies every byte through the buffer of
+    # every level it lies in, 128 GB of copying, about a minute at this machine's 2.2 GB a second:
+    # sixty times the time bound, still ten times it on a processor six times as fast.
     # Each level is a list of one FILE object: a count and a header of 16 bytes.
-    inner = struct.pack(">i", 1) + obj(b"DATA", b"x" * (1 << 20))
+    inner = struct.pack(">i", 1) + obj(b"DATA", b"x" * (32 << 20))
     headers = b"".join(struct.pack(">i4sii", 1, b"FILE", *[len(inner) + 16 * (level - 1)] * 2)
-                       for level in range(2000, 0, -1))
+                       for level in range(4000, 0, -1))
     deep = patched(data, 8, ">i", be32(data, 8) + 1) + obj(b"FILE", headers + inner)
 
     return [
@@ -272,7 +276,7 @@ def swap_during_start_up(good):
 
         def swap():
             try:
-                if select.select([watch], [], [], 30)[0]:
+                if select.select([watch], [], [], PATIENCE)[0]:
                     os.read(watch, 4096)
                     os.rename(cut, path)
                     swapped.append(True)
@@ -282,37 +286,33 @@ def swap_during_start_up(good):
     return make, lambda: bool(swapped)
 
 
-def processor_seconds_of_children():
-    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return usage.ru_utime + usage.ru_stime
+# The check's bound is 1 s of the trial load's processor time; the program's own work before and
+# after it is some hundredths of a second.  Processor time is what a busy machine stretches
+# not at all, and the wall clock is no measure of it.
+MOST_PROCESSOR_SECONDS = 2
 
 
 def refused_within_bounds(args, xvfb, name, make, timings, failures):
     folder = game_folder(args.build, archive=False)
     try:
         make(folder)
-        started = time.monotonic()
-        # The bound is on the work the program and its trial load do, which a
-        # busy machine stretches in time but not in processor seconds.
-        cpu_before = processor_seconds_of_children()
         try:
-            result = subprocess.run([args.program], cwd=folder, env=xvfb.env(),
-                                    capture_output=True, text=True, timeout=5)
-        except subprocess.TimeoutExpired:
-            failures.append("%s: still running after 5 s" % name)
+            result = run_to_end(args.program, folder=folder, env=xvfb.env())
+        except AssertionError as failure:
+            failures.append("%s: %s" % (name, failure))
             return
-        took = time.monotonic() - started
-        worked = processor_seconds_of_children() - cpu_before
-        timings.append((took, name))
+        timings.append((result.processor_seconds, result.seconds, name))
         lines = result.stderr.strip().splitlines()
-        if result.returncode != 1:
-            failures.append("%s: status %s (a negative status is a signal)" % (name, result.returncode))
+        if result.status != 1:
+            failures.append("%s: %s, not status 1" % (name, result.ending))
         elif not lines or "images.dat" not in lines[-1]:
             failures.append("%s: no message naming images.dat: %r" % (name, result.stderr))
-        elif worked > 2:
-            failures.append("%s: took %.1f s of processor time (%.1f s in all)" % (name, worked, took))
+        elif result.processor_seconds > MOST_PROCESSOR_SECONDS:
+            failures.append("%s: took %.1f s of processor time (%.1f s in all)" % (
+                name, result.processor_seconds, result.seconds))
         else:
-            print("%-40s %.2f s  %s" % (name, took, lines[-1]))
+            print("%-40s %.2f s of processor time, %.2f s in all  %s" % (
+                name, result.processor_seconds, result.seconds, lines[-1]))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -342,7 +342,7 @@ def test(args):
     swap, swap_happened = swap_during_start_up(good)
     cases = ([(name, make, "plays") for name, make in accepted_cases()] +
              [("a cut copy swapped in during start-up", swap, "plays")] +
-             [(name, make, "refused") for name, make in damage_cases(good) + hostile_cases(good)])
+             [(name, make, "refused") for name, make in damage_cases(good, test_seed(714)) + hostile_cases(good)])
     xvfb = Xvfb()
     failures, timings = [], []
     try:
@@ -357,9 +357,9 @@ def test(args):
         failures.append("the swap during start-up never happened")
     assert not failures, "\n  ".join([""] + failures)
     refused = len(timings)
-    slowest, slowest_name = max(timings)
-    print("%d archives start and play; %d are refused with status 1, the slowest in %.2f s (%s)"
-          % (len(cases) - refused, refused, slowest, slowest_name))
+    worked, took, slowest_name = max(timings)
+    print("%d archives start and play; %d are refused with status 1, the dearest in %.2f s of processor time "
+          "(%.2f s in all: %s)" % (len(cases) - refused, refused, worked, took, slowest_name))
 
 
 run(test)

@@ -6,19 +6,18 @@ the same line comes without a display at all.  Never a signal, never a hang."""
 import os
 import random
 import shutil
-import subprocess
-import time
 
-from harness import Xvfb, game_folder, run
+from harness import Xvfb, game_folder, run, run_to_end, test_seed
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "recordings", "levels_0_to_2.rec")
 
 
-def cases():
-    """(name, options, file contents or a function making the file, words the message holds)."""
+def cases(seed):
+    """(name, options, file contents or a function making the file, words the message holds); the
+    random bytes from seed."""
     good = open(SOURCE, "rb").read()
     lines = good.splitlines(keepends=True)
-    generator = random.Random(12)
+    generator = random.Random(seed)
 
     def noise(size):
         return bytes(generator.randrange(256) for _ in range(size))
@@ -77,16 +76,6 @@ def cases():
         "cannot create a file beside it: No such file or directory"
 
 
-def attempt(args, folder, option, path, env):
-    started = time.monotonic()
-    try:
-        result = subprocess.run([args.program, option, path], cwd=folder, env=env,
-                                capture_output=True, text=True, timeout=10)
-    except subprocess.TimeoutExpired:
-        return None, "", 10.0
-    return result.returncode, result.stderr, time.monotonic() - started
-
-
 def test(args):
     xvfb = Xvfb()
     failures = []
@@ -95,7 +84,7 @@ def test(args):
     no_display.pop("DISPLAY", None)
     count = 0
     try:
-        for name, option, make, words in cases():
+        for name, option, make, words in cases(test_seed(12)):
             count += 1
             folder = game_folder(args.build)
             try:
@@ -108,20 +97,21 @@ def test(args):
                 elif make:
                     make(os.path.join(folder, path))
                 wanted = "krellwick: %s: " % path
+                # The same line without a display shows that the refusal comes before any window.
                 for where, env in (("under X", xvfb.env()), ("without a display", no_display)):
-                    status, message, took = attempt(args, folder, option, path, env)
-                    slowest = max(slowest, took)
+                    try:
+                        result = run_to_end(args.program, [option, path], folder=folder, env=env)
+                    except AssertionError as failure:
+                        failures.append("%s %s: %s" % (name, where, failure))
+                        continue
+                    slowest = max(slowest, result.seconds)
+                    message = result.stderr
                     lines = message.splitlines()
-                    if status is None:
-                        failures.append("%s %s: still running after 10 s" % (name, where))
-                    elif status != 1:
-                        failures.append("%s %s: status %s (a negative status is a signal): %r" % (
-                            name, where, status, message))
+                    if result.status != 1:
+                        failures.append("%s %s: %s, not status 1: %r" % (name, where, result.ending, message))
                     elif len(lines) != 1 or not lines[0].startswith(wanted) or words not in lines[0]:
                         failures.append("%s %s: wanted one line '%s...%s', got %r" % (
                             name, where, wanted, words, message))
-                    elif took > 3:
-                        failures.append("%s %s: took %.1f s" % (name, where, took))
                 print("%-36s %s" % (name, message.strip()[:110]))
                 if option == "--record":
                     left = sorted(os.listdir(folder))

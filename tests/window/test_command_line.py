@@ -5,9 +5,9 @@ display is sought; the display and scale options, alone, together and against co
 the window or full-screen display they ask for."""
 
 import os
-import subprocess
+import shutil
 
-from harness import INTRO_BLUE, Xvfb, game_folder, run, running_game
+from harness import INTRO_BLUE, Xvfb, game_folder, run, run_to_end, running_game
 
 OPTIONS = ("--window", "--fullscreen", "--scale", "--record", "--replay", "--timedemo", "--help", "--version")
 
@@ -69,16 +69,15 @@ def without_display():
 def run_program(args, options, env):
     folder = game_folder(args.build)
     try:
-        return subprocess.run([args.program] + options, cwd=folder, env=env, capture_output=True, text=True,
-                              timeout=30)
+        return run_to_end(args.program, options, folder=folder, env=env)
     finally:
-        subprocess.run(["rm", "-rf", folder])
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def check_answered(args):
     for options, starts in ANSWERED:
         done = run_program(args, options, without_display())
-        assert done.returncode == 0, "%s: status %s: %s" % (options, done.returncode, done.stderr)
+        assert done.status == 0, "%s: %s: %s" % (options, done.ending, done.stderr)
         assert done.stdout.startswith(starts), "%s: %r" % (options, done.stdout)
         assert done.stderr == "", "%s: %r" % (options, done.stderr)
         if starts.startswith("Usage"):
@@ -93,8 +92,7 @@ def check_wrong(args, xvfb):
     for env_name, env in (("no display", without_display()), ("a display", xvfb.env())):
         for options, named in WRONG:
             done = run_program(args, options, env)
-            assert done.returncode == 2, "%s with %s: status %s: %s" % (options, env_name, done.returncode,
-                                                                         done.stderr)
+            assert done.status == 2, "%s with %s: %s: %s" % (options, env_name, done.ending, done.stderr)
             assert done.stdout == "", "%s: %r" % (options, done.stdout)
             lines = done.stderr.splitlines()
             assert len(lines) == 1 and done.stderr.endswith("\n"), "%s: not one line: %r" % (options, done.stderr)

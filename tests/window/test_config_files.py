@@ -4,30 +4,33 @@
 import os
 import random
 
-from harness import INTRO_BLUE, Xvfb, game_folder, run, running_game
+from harness import INTRO_BLUE, Xvfb, game_folder, run, running_game, test_seed
 
-CASES = [
-    ("no file", None),
-    ("the shipped file", "shipped"),
-    ("empty", b""),
-    ("binary garbage", bytes((i * 37 + 11) % 256 for i in range(4096))),
-    ("a 100 kB line", b"[graphics]\nfullscreen = " + b"0" * 100000 + b"\n"),
-    ("the key in another section", b"[sound]\nfullscreen = 0\n"),
-    ("CRLF line ends", b"[graphics]\r\nfullscreen = 0\r\n"),
-    ("full-screen asked for", b"[graphics]\nfullscreen = 1\n"),
-    # The library's own setting names a full-screen driver that X refuses: the window follows.
-    ("full-screen refused", b"[graphics]\nfullscreen = 1\ngfx_card = DGA2\n"),
-    ("a folder", "folder"),
-    ("a NUL in the value", b"[graphics]\nfullscreen = 0\x00 and more\n"),
-    ("a UTF-8 byte-order mark", b"\xef\xbb\xbf[graphics]\nfullscreen = 0\n"),
-    ("an unclosed section", b"[graphics\nfullscreen = 0\n"),
-    ("a 100 kB section name", b"[" + b"g" * 100000 + b"]\nfullscreen = 0\n"),
-    ("no line end at all", b"[graphics]" + b" " * 100000 + b"fullscreen = 0"),
-    ("ten thousand sections", b"".join(b"[section %d]\nkey = %d\n" % (i, i) for i in range(10000))
-     + b"[graphics]\nfullscreen = 0\n"),
-    ("100 kB of random lines", bytes(random.Random(714).choice(b"[]=#;\n\r\t abc01\xff\x00")
-                                     for _ in range(100000))),
-]
+
+def cases(seed):
+    """(name, what config.ini is) pairs; the random lines from seed."""
+    return [
+        ("no file", None),
+        ("the shipped file", "shipped"),
+        ("empty", b""),
+        ("binary garbage", bytes((i * 37 + 11) % 256 for i in range(4096))),
+        ("a 100 kB line", b"[graphics]\nfullscreen = " + b"0" * 100000 + b"\n"),
+        ("the key in another section", b"[sound]\nfullscreen = 0\n"),
+        ("CRLF line ends", b"[graphics]\r\nfullscreen = 0\r\n"),
+        ("full-screen asked for", b"[graphics]\nfullscreen = 1\n"),
+        # The library's own setting names a full-screen driver that X refuses: the window follows.
+        ("full-screen refused", b"[graphics]\nfullscreen = 1\ngfx_card = DGA2\n"),
+        ("a folder", "folder"),
+        ("a NUL in the value", b"[graphics]\nfullscreen = 0\x00 and more\n"),
+        ("a UTF-8 byte-order mark", b"\xef\xbb\xbf[graphics]\nfullscreen = 0\n"),
+        ("an unclosed section", b"[graphics\nfullscreen = 0\n"),
+        ("a 100 kB section name", b"[" + b"g" * 100000 + b"]\nfullscreen = 0\n"),
+        ("no line end at all", b"[graphics]" + b" " * 100000 + b"fullscreen = 0"),
+        ("ten thousand sections", b"".join(b"[section %d]\nkey = %d\n" % (i, i) for i in range(10000))
+         + b"[graphics]\nfullscreen = 0\n"),
+        ("100 kB of random lines", bytes(random.Random(seed).choice(b"[]=#;\n\r\t abc01\xff\x00")
+                                         for _ in range(100000))),
+    ]
 
 
 PASSED_OVER_FOLDER = "krellwick: passing over config.ini, which cannot be read: it is a folder, not a file\n"
@@ -36,7 +39,7 @@ PASSED_OVER_FOLDER = "krellwick: passing over config.ini, which cannot be read: 
 def test(args):
     xvfb = Xvfb()
     try:
-        for name, contents in CASES:
+        for name, contents in cases(test_seed(714)):
             folder = game_folder(args.build, config=(contents == "shipped"))
             if isinstance(contents, bytes):
                 with open(os.path.join(folder, "config.ini"), "wb") as out:

@@ -5,7 +5,7 @@ the close button ends the game with 0 on the intro and in play, as ESC does."""
 import os
 import subprocess
 
-from harness import INTRO_BLUE, Xvfb, load_picture, run, running_game, window_icon
+from harness import INTRO_BLUE, PATIENCE, Xvfb, load_picture, run, running_game, window_icon
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 ASSETS = os.path.join(SOURCE, "assets")
@@ -13,7 +13,7 @@ ASSETS = os.path.join(SOURCE, "assets")
 
 def xprop(game, window, *names):
     return subprocess.run(["xprop", "-display", game.xvfb.display, "-id", window] + list(names),
-                          capture_output=True, text=True, timeout=30).stdout
+                          capture_output=True, text=True, timeout=PATIENCE).stdout
 
 
 def check_identity(game):

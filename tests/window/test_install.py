@@ -8,7 +8,7 @@ import shutil
 import subprocess
 import tempfile
 
-from harness import INTRO_BLUE, Xvfb, run, running_game
+from harness import INTRO_BLUE, PATIENCE, Xvfb, run, running_game
 
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
@@ -23,7 +23,7 @@ def install(build, stage):
     if had_manifest:
         shutil.copy2(manifest, kept)
     try:
-        subprocess.run(["cmake", "--install", build], check=True, capture_output=True, timeout=120,
+        subprocess.run(["cmake", "--install", build], check=True, capture_output=True, timeout=PATIENCE,
                        env=dict(os.environ, DESTDIR=stage))
     finally:
         if had_manifest:
@@ -71,7 +71,7 @@ def test(args):
 
         if shutil.which("man"):
             page = subprocess.run(["man", "-l", place["share/man/man6/krellwick.6"]],
-                                  capture_output=True, text=True, timeout=60,
+                                  capture_output=True, text=True, timeout=PATIENCE,
                                   env=dict(os.environ, MANWIDTH="250"))
             assert page.returncode == 0 and "KEYS AND BUTTONS" in page.stdout, page.stderr
             assert "XDG_CONFIG_HOME/krellwick/config.ini" in page.stdout, "the man page names no own config.ini"

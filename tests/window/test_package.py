@@ -10,7 +10,7 @@ import subprocess
 import sys
 import tempfile
 
-from harness import INTRO_BLUE, Xvfb, run, running_game
+from harness import INTRO_BLUE, Xvfb, run, run_to_end, running_game
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
@@ -71,8 +71,9 @@ def check_game(args, root, xvfb):
         shutil.copy(os.path.join(root, "etc/krellwick/config.ini"), os.path.join(own, "krellwick"))
         env = {"XDG_CONFIG_HOME": own}
 
-        help_text = checked([program, "--help"], "krellwick --help")
-        assert data + "/" in help_text, "--help does not name the unpacked data folder:\n" + help_text
+        helped = run_to_end(program, ["--help"])
+        assert helped.status == 0, "krellwick --help: %s: %s" % (helped.ending, helped.stderr)
+        assert data + "/" in helped.stdout, "--help does not name the unpacked data folder:\n" + helped.stdout
 
         with running_game(args, xvfb, program=program, folder=tempfile.mkdtemp(prefix="krellwick-empty-"),
                           env=env) as game:
@@ -86,11 +87,10 @@ def check_game(args, root, xvfb):
         os.remove(os.path.join(data, "images.dat"))
         empty = tempfile.mkdtemp(prefix="krellwick-empty-")
         try:
-            done = subprocess.run([program], cwd=empty, env=dict(xvfb.env(), **env), capture_output=True,
-                                  text=True, timeout=60)
+            done = run_to_end(program, folder=empty, env=dict(xvfb.env(), **env))
         finally:
             shutil.rmtree(empty)
-        assert done.returncode == 1, (done.returncode, done.stderr)
+        assert done.status == 1, (done.ending, done.stderr)
         assert done.stderr == "krellwick: images.dat: not found in the working folder (%s) or in the data " \
                               "folder %s\n" % (os.path.realpath(empty), data), done.stderr
     finally:
@@ -102,7 +102,7 @@ def test(args):
     root = tempfile.mkdtemp(prefix="krellwick-unpacked-")
     xvfb = Xvfb()
     try:
-        deb = build_deb.build(out, nocheck=True, jobs=min(8, os.cpu_count() or 2), quiet=True)
+        deb = build_deb.build(out, nocheck=True, jobs=min(8, len(os.sched_getaffinity(0))), quiet=True)
         print("built", os.path.basename(deb))
         check_lintian(deb)
         check_contents(deb, root)

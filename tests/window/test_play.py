@@ -19,8 +19,7 @@ def test(args):
             assert read_number(game, result, 160 - 8, 5, LIGHT_BLUE, 2) == 10, "the HUD's score is not 10"
             assert find_picture(game, result, enemy, 170, 148, 319, 158) is None, "the enemy is still drawn"
 
-            game.press("Return")
-            game.wait_until("level 1's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
+            game.hold_until("Return", "level 1's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
                             and game.any_in(s, 60, 35, 260, 42, LIGHT_RED, 24))
 
             game.quit_with_escape()

@@ -13,19 +13,18 @@ def session(args, xvfb, steps):
 
 
 def esc_on_intro(game):
-    game.press("Escape")
+    game.hold_until_exit("Escape")
 
 
 def esc_on_menu(game):
     game.to_menu()
-    game.press("Escape")
+    game.hold_until_exit("Escape")
 
 
 def quit_game(game):
     game.to_menu()
-    game.press("Up")
-    game.wait_until("QUIT GAME selected", lambda s: game.any_in(s, 185, 180, 200, 187, LIGHT_RED, 24))
-    game.press("Return")
+    game.hold_until("Up", "QUIT GAME selected", lambda s: game.any_in(s, 185, 180, 200, 187, LIGHT_RED, 24))
+    game.hold_until_exit("Return")
 
 
 def test(args):

@@ -10,12 +10,11 @@ import re
 import resource
 import shutil
 import signal
-import subprocess
 import tempfile
 import time
 
-from harness import (INTRO_BLUE, LIGHT_RED, Xvfb, clear_level_0, enemy_picture, game_folder, run,
-                     running_game)
+from harness import (INTRO_BLUE, LIGHT_RED, PATIENCE, Xvfb, clear_level_0, enemy_picture, game_folder, run,
+                     run_to_end, running_game)
 
 RESULT_TEXT = (60, 70, 260, 115)   # the result screen's lines of text
 
@@ -50,9 +49,13 @@ def record_level_0(args, xvfb, folder):
         assert not os.path.exists(os.path.join(folder, "run.demo")), "the recording appeared before the run ended"
         assert len(leftovers(folder)) == 1, "no temporary file beside the recording: %s" % os.listdir(folder)
         clear_level_0(game, enemy)
-        # A while on the result screen, so the replay shows it for as long.
-        time.sleep(1.5)
-        wanted = text_pixels(game, game.screenshot(), RESULT_TEXT)
+        # A while on the result screen, so that the replay, at the recording's pace, shows it for as
+        # long: at least 1.5 s and ten rounds of the replay's look for it, however slow they are.
+        stay_until = time.monotonic() + 1.5
+        for _ in range(10):
+            wanted = text_pixels(game, game.screenshot(), RESULT_TEXT)
+        while time.monotonic() < stay_until:
+            time.sleep(0.05)
         game.quit_with_escape()
     assert wanted, "no result text on the recorded screen"
     return wanted
@@ -64,8 +67,8 @@ def check_replay(args, xvfb, folder, wanted):
         game.press("Return")
         game.click(1)
         game.wait_until("the replay's result screen with the recorded texts",
-                        lambda s: text_pixels(game, s, RESULT_TEXT) == wanted, timeout=120)
-        status = game.wait_exit(timeout=60)
+                        lambda s: text_pixels(game, s, RESULT_TEXT) == wanted)
+        status = game.wait_exit()
         assert status == 0, "the replay ended with %s: %s" % (status, game.error_text())
         assert game.error_text() == "", "the replay said: %s" % game.error_text()
 
@@ -77,14 +80,14 @@ def check_escape_ends_replay(args, xvfb, folder):
         game.quit_with_escape()
 
 
-def run_to_end(args, xvfb, folder, *options, timeout=120):
-    return subprocess.run([args.program] + list(options), cwd=folder, env=xvfb.env(),
-                          capture_output=True, text=True, timeout=timeout)
+def replay(args, xvfb, folder, *options):
+    """The program run to its end under X with options, in folder."""
+    return run_to_end(args.program, options, folder=folder, env=xvfb.env())
 
 
 def check_timedemo(args, xvfb, folder):
-    result = run_to_end(args, xvfb, folder, "--timedemo", "run.demo")
-    assert result.returncode == 0, "timedemo ended with %s: %s" % (result.returncode, result.stderr)
+    result = replay(args, xvfb, folder, "--timedemo", "run.demo")
+    assert result.status == 0, "timedemo ended with %s: %s" % (result.ending, result.stderr)
     figures = re.search(r"timedemo run\.demo: (\d+) ticks, (\d+) frames in ([\d.]+) s: (\d+) ticks/s, "
                         r"([\d.]+) frames/s, ([\d.]+) ms a frame", result.stdout)
     assert figures, "no figures from the timedemo: %r" % result.stdout
@@ -103,10 +106,10 @@ def check_divergence(args, xvfb, folder):
     assert changed != text, "no score 10 in the last checkpoint"
     with open(os.path.join(folder, "changed.demo"), "w") as out:
         out.write(changed)
-    result = run_to_end(args, xvfb, folder, "--timedemo", "changed.demo")
+    result = replay(args, xvfb, folder, "--timedemo", "changed.demo")
     wanted = "the replay went its own way at tick %d: score 10, recorded 20" % tick
-    assert result.returncode == 1 and wanted in result.stderr, \
-        "status %s, %r: wanted 1 and %r" % (result.returncode, result.stderr, wanted)
+    assert result.status == 1 and wanted in result.stderr, \
+        "%s, %r: wanted status 1 and %r" % (result.ending, result.stderr, wanted)
 
 
 def check_killed(args, xvfb):
@@ -116,7 +119,7 @@ def check_killed(args, xvfb):
         with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
             game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
             # Killed once the first second's checkpoint is on its way to the disk.
-            deadline = time.monotonic() + 60
+            deadline = time.monotonic() + PATIENCE
             while not any(os.path.getsize(os.path.join(folder, n)) for n in leftovers(folder)):
                 assert time.monotonic() < deadline, "nothing written into %s" % leftovers(folder)
                 time.sleep(0.05)
@@ -125,9 +128,9 @@ def check_killed(args, xvfb):
         assert not os.path.exists(os.path.join(folder, "run.demo")), "a killed run left run.demo"
         unfinished = leftovers(folder)
         assert len(unfinished) == 1, unfinished
-        result = run_to_end(args, xvfb, folder, "--replay", unfinished[0])
-        assert result.returncode == 1 and "without its end line: it is cut short" in result.stderr, \
-            "the unfinished file: status %s, %r" % (result.returncode, result.stderr)
+        result = replay(args, xvfb, folder, "--replay", unfinished[0])
+        assert result.status == 1 and "without its end line: it is cut short" in result.stderr, \
+            "the unfinished file: %s, %r" % (result.ending, result.stderr)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -148,14 +151,13 @@ def check_full_disk(args, xvfb):
             unfinished = os.path.join(folder, leftovers(folder)[0])
             hard = resource.prlimit(game.process.pid, resource.RLIMIT_FSIZE)[1]
             resource.prlimit(game.process.pid, resource.RLIMIT_FSIZE, (os.path.getsize(unfinished) + 100, hard))
-            deadline = time.monotonic() + 60
+            deadline = time.monotonic() + PATIENCE
             while "cannot write" not in game.error_text():
                 assert time.monotonic() < deadline, "no word of the failed write: %r" % game.error_text()
                 time.sleep(0.1)
             # The game goes on: the menu still comes.
             game.to_menu()
-            game.press("Escape")
-            status = game.wait_exit()
+            status = game.hold_until_exit("Escape")
             message = game.error_text()
         assert status == 1, "a recording that could not be written ended with %s" % status
         assert "run.demo: cannot write the recording: File too large; the game goes on unrecorded" in message, message
@@ -169,14 +171,11 @@ def check_quit_game(args, xvfb):
     try:
         with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
             game.to_menu()
-            game.press("Up")
-            game.wait_until("QUIT GAME selected", lambda s: game.any_in(s, 185, 180, 200, 187, LIGHT_RED, 24))
-            game.press("Return")
-            status = game.wait_exit()
+            game.hold_until("Up", "QUIT GAME selected", lambda s: game.any_in(s, 185, 180, 200, 187, LIGHT_RED, 24))
+            status = game.hold_until_exit("Return")
             assert status == 0, "QUIT GAME under --record ended with %s: %s" % (status, game.error_text())
-        replayed = run_to_end(args, xvfb, folder, "--replay", "run.demo")
-        assert replayed.returncode == 0, "the QUIT GAME run replayed with %s: %s" % (
-            replayed.returncode, replayed.stderr)
+        replayed = replay(args, xvfb, folder, "--replay", "run.demo")
+        assert replayed.status == 0, "the QUIT GAME run replayed with %s: %s" % (replayed.ending, replayed.stderr)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -191,8 +190,8 @@ def check_close_button(args, xvfb):
             game.request_close()
             status = game.wait_exit()
             assert status == 0, "closed under --record, it ended with %s: %s" % (status, game.error_text())
-        timed = run_to_end(args, xvfb, folder, "--timedemo", "run.demo")
-        assert timed.returncode == 0, "the closed run: %s %s" % (timed.returncode, timed.stderr)
+        timed = replay(args, xvfb, folder, "--timedemo", "run.demo")
+        assert timed.status == 0, "the closed run: %s %s" % (timed.ending, timed.stderr)
         with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
             game.wait_until("the replay's intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
             game.request_close()
@@ -213,8 +212,8 @@ def check_signal(args, xvfb):
             status = game.wait_exit()
             assert status == -signal.SIGTERM, "SIGTERM under --record ended with %s: %s" % (
                 status, game.error_text())
-        timed = run_to_end(args, xvfb, folder, "--timedemo", "run.demo")
-        assert timed.returncode == 0, "the run ended by SIGTERM: %s %s" % (timed.returncode, timed.stderr)
+        timed = replay(args, xvfb, folder, "--timedemo", "run.demo")
+        assert timed.status == 0, "the run ended by SIGTERM: %s %s" % (timed.ending, timed.stderr)
         assert leftovers(folder) == [], "temporary files left: %s" % leftovers(folder)
     finally:
         shutil.rmtree(folder, ignore_errors=True)

@@ -17,21 +17,17 @@ def test(args):
             game.wait_until("the intro's blue screen", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
             game.wait_until("the intro's title", lambda s: game.any_in(s, 140, 220, 180, 227, (255, 100, 100), 24))
 
-            game.press("space")
-            menu = game.wait_until("the menu", lambda s: game.sees(s, 300, 5, BLACK) and row_selected(game, s, 160))
+            menu = game.hold_until("space", "the menu",
+                                   lambda s: game.sees(s, 300, 5, BLACK) and row_selected(game, s, 160))
             assert game.any_in(menu, 190, 170, 230, 177, WHITE), "HIGH SCORE is not drawn in white"
 
-            game.press("Down")
-            game.wait_until("HIGH SCORE selected",
-                            lambda s: row_selected(game, s, 170) and not row_selected(game, s, 160))
-            game.press("Down")
-            game.wait_until("QUIT GAME selected", lambda s: row_selected(game, s, 180))
-            game.press("Up")
-            game.press("Up")
-            game.wait_until("START GAME selected again", lambda s: row_selected(game, s, 160))
+            # Each key is held until its move shows, and let go before the next: held, it moves once.
+            for key, row, name in (("Down", 170, "HIGH SCORE"), ("Down", 180, "QUIT GAME"),
+                                   ("Up", 170, "HIGH SCORE again"), ("Up", 160, "START GAME again")):
+                game.hold_until(key, "%s selected" % name, lambda s, row=row: row_selected(game, s, row) and not any(
+                    row_selected(game, s, other) for other in (160, 170, 180) if other != row))
 
-            game.press("Return")
-            game.wait_until("the game screen", lambda s: game.sees(s, 300, 120, GAME_BACKGROUND, 8)
+            game.hold_until("Return", "the game screen", lambda s: game.sees(s, 300, 120, GAME_BACKGROUND, 8)
                             or game.sees(s, 300, 120, BRIEFING_BACKDROP, 8))
             game.quit_with_escape()
     finally:

@@ -16,8 +16,8 @@ import shutil
 import signal
 import time
 
-from harness import (INTRO_BLUE, Ending, Game, Xvfb, forbid_core_dumps, game_folder, run, running_game,
-                     signal_set, wait_ending)
+from harness import (INTRO_BLUE, PATIENCE, Ending, Game, Xvfb, forbid_core_dumps, game_folder, run, running_game,
+                     signal_set, test_seed, wait_ending)
 
 RUNS = 20
 
@@ -57,7 +57,7 @@ def one_run(args, xvfb, signal_number, wanted, seed):
     try:
         if wanted is None:
             # Before the game ignores SIGPIPE nothing is running yet that it could end.
-            wait_for("SIGPIPE ignored", lambda: signal.SIGPIPE in signal_set(pid, "SigIgn"), 10)
+            wait_for("SIGPIPE ignored", lambda: signal.SIGPIPE in signal_set(pid, "SigIgn"), PATIENCE)
         moment = random.Random(seed).uniform(0, START_UP_MOMENT if seed % 2 else LATEST_MOMENT)
         time.sleep(moment)
         try:
@@ -67,17 +67,19 @@ def one_run(args, xvfb, signal_number, wanted, seed):
         sent = time.monotonic()
         game.process.send_signal(signal_number)
         if wanted is None:
-            ending = wait_ending(game.process, 0.3)
+            # Still playing once every thread of the game has run on after it.
+            game.run_on("the game to run on after %s" % name)
+            ending = wait_ending(game.process, 0)
             if ending is not None:
                 return "%s ended the game with %s" % (name, ending), taken_over, 0
             name, wanted = "SIGTERM after it", Ending("killed", signal.SIGTERM)
             sent = time.monotonic()
             game.process.send_signal(signal.SIGTERM)
-        ending = wait_ending(game.process, 30)
+        ending = wait_ending(game.process, PATIENCE)
         took = time.monotonic() - sent
         if ending != wanted:
             return "%s ended the game with %s (run %d, at %.3f s: %r)" % (
-                name, ending or "nothing within 30 s", seed, moment, game.error_text()), taken_over, took
+                name, ending or "nothing within %d s" % PATIENCE, seed, moment, game.error_text()), taken_over, took
         return None, taken_over, took
     except AssertionError as failure:
         return "%s: %s" % (name, failure), False, 0
@@ -87,9 +89,8 @@ def one_run(args, xvfb, signal_number, wanted, seed):
 
 
 def signal_table(args):
-    seed = int(os.environ.get("KRELLWICK_SIGNAL_SEED", random.randrange(1 << 30)))
-    print("seed %d (KRELLWICK_SIGNAL_SEED repeats it)" % seed)
-    workers = max(2, min(8, os.cpu_count() or 2))
+    seed = test_seed(714)
+    workers = max(2, min(8, len(os.sched_getaffinity(0))))
     servers = [Xvfb() for _ in range(2)]
     try:
         with concurrent.futures.ThreadPoolExecutor(workers) as pool:
@@ -133,15 +134,23 @@ def second_ask_ends_a_stuck_game(args):
     xvfb = Xvfb()
     try:
         with running_game(args, xvfb) as game:
+            pid = game.process.pid
             game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
             xvfb.process.send_signal(signal.SIGSTOP)
             try:
+                # A moment for the game to reach the display inside a frame.  It decides nothing:
+                # a first ask that comes before that ends the loop, and the library's shutdown
+                # then waits on the display just the same.
                 time.sleep(0.2)
                 game.process.send_signal(signal.SIGINT)
+                # The second ask must come more than a second after the game took the first,
+                # however late a loaded machine lets it take it.
+                wait_for("the first SIGINT taken", lambda: signal.SIGINT not in
+                         signal_set(pid, "ShdPnd") | signal_set(pid, "SigPnd"), PATIENCE)
                 first = wait_ending(game.process, 1.5)
                 assert first is None, "the game ended on a stopped display: %s" % first
                 game.process.send_signal(signal.SIGINT)
-                ending = wait_ending(game.process, 5)
+                ending = wait_ending(game.process, PATIENCE)
                 assert ending == Ending("killed", signal.SIGINT), "a second SIGINT gave %s" % ending
             finally:
                 xvfb.process.send_signal(signal.SIGCONT)

@@ -5,15 +5,20 @@ few seconds, with status 1 and one line on standard error that names the display
 import os
 import shutil
 import socket
+import threading
 import time
 
-from harness import Ending, Game, forbid_core_dumps, game_folder, run, wait_ending
+from harness import Ending, forbid_core_dumps, game_folder, run, run_to_end
 
 ANSWER_SECONDS = 5         # display_answer_seconds
+# From the game's connection to its end: the wait, then a line written and the process ended,
+# which a loaded machine may stretch by a second or two, never by this much.
+SLACK_SECONDS = 5
 
 
 class SilentDisplay:
-    """A TCP socket on 127.0.0.1 that the kernel lets connect and nobody ever reads."""
+    """A TCP socket on 127.0.0.1 that takes connections and never reads them; notes when the
+    first came."""
 
     def __init__(self):
         self.socket = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -27,12 +32,26 @@ class SilentDisplay:
             raise RuntimeError("no free port for a silent display")
         self.socket.listen(8)
         self.display = "127.0.0.1:%d" % number
+        self.connections, self.first_at = [], None
+        threading.Thread(target=self.take, daemon=True).start()
+
+    def take(self):
+        while True:
+            try:
+                connection, _ = self.socket.accept()
+            except OSError:
+                return
+            if self.first_at is None:
+                self.first_at = time.monotonic()
+            self.connections.append(connection)
 
     def env(self):
         return dict(os.environ, DISPLAY=self.display)
 
     def close(self):
         self.socket.close()
+        for connection in self.connections:
+            connection.close()
 
 
 def test(args):
@@ -41,14 +60,18 @@ def test(args):
     folder = game_folder(args.build)
     try:
         started = time.monotonic()
-        game = Game(args.program, folder, display)
-        ending = wait_ending(game.process, 60)
-        took = time.monotonic() - started
-        game.close()
-        lines = game.error_text().splitlines()
-        print("ended with %s after %.2f s: %s" % (ending, took, lines))
-        assert ending == Ending("exited", 1), "a silent display ended the game with %s" % ending
-        assert took < ANSWER_SECONDS + 5, "the game took %.1f s to give up on a silent display" % took
+        result = run_to_end(args.program, folder=folder, env=display.env())
+        ended = started + result.seconds
+        lines = result.stderr.splitlines()
+        assert display.first_at is not None, "the game never connected to the display"
+        waited = ended - display.first_at
+        print("ended with %s %.2f s after it connected (%.2f s after it started): %s" % (
+            result.ending, waited, result.seconds, lines))
+        assert result.ending == Ending("exited", 1), "a silent display ended the game with %s" % result.ending
+        # The wait is on the clock by design, counted from before the connection: not much more
+        # than its 5 s from the connection on.
+        assert waited < ANSWER_SECONDS + SLACK_SECONDS, \
+            "the game took %.1f s after connecting to give up on a silent display" % waited
         assert len(lines) == 1 and display.display in lines[0] and "does not answer" in lines[0], \
             "the message was %r" % lines
     finally:
