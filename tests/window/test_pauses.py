@@ -7,6 +7,10 @@ moved forward by the length of the pause, and it runs on.  The library's timer t
 pause would leave: up to about 1800 s it delivers every tick of it, beyond that its count of time wraps.
 The intro's tag rises 7 pixels a second (0.007 per tick), so its rise across the pause tells how many
 ticks the game caught up.
+
+The second is the game's own part of the answer.  A loaded machine adds to it the time the game, the X
+server and the test wait for a processor, so each game first answers a short stop (5 s, which the timer
+keeps time through), and the pause's answer must come within a second of that one's.
 """
 
 import os
@@ -15,11 +19,12 @@ import struct
 import tempfile
 import time
 
-from harness import INTRO_BLUE, Xvfb, forbid_core_dumps, run, running_game
+from harness import INTRO_BLUE, PATIENCE, Xvfb, forbid_core_dumps, run, running_game
 
 CATCH_UP_SECONDS = 10      # catch_up_limit, in seconds
 RISE_PER_SECOND = 7        # pixels per second of ticks
 ANSWER_SECONDS = 1.0
+SHORT_STOP = 5             # the reference: seconds the clocks move in the first stop
 
 # Pauses, in seconds: one shorter than the catch-up, one just under the library's 1800 s, then
 # gaps its timer wraps to a negative count (2400, 6000) and to a positive one (4500: as 900 s).
@@ -47,9 +52,47 @@ def stopped(pid):
     return open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()[0] == "T"
 
 
+def stop_and_go(game, jump, offset):
+    """Stops the game, moves its clocks to offset seconds ahead and lets it go on.  Returns (seconds
+    until a screenshot has shown a new frame, the tag's rise beyond the running time, in seconds of
+    ticks, or None)."""
+    pid = game.process.pid
+    before, seen_before = timed_screenshot(game)
+    top_before = tag_top(game, before)
+
+    game.process.send_signal(signal.SIGSTOP)
+    deadline = time.monotonic() + PATIENCE
+    while not stopped(pid):
+        assert time.monotonic() < deadline, "the game did not stop"
+        time.sleep(0.005)
+    stopped_at = time.monotonic()
+    frozen = game.screenshot()
+    os.pwrite(jump.fileno(), struct.pack("=q", offset), 0)
+    game.process.send_signal(signal.SIGCONT)
+    resumed = time.monotonic()
+
+    # The stop's ticks come before the next frame, and every stop here lifts the tag and the title
+    # below it by more than 30 pixels: none of their red is left in their old rows.  (Other pixels
+    # may change sooner: the frame the stop cut short.)  Screenshots back to back; the time is the
+    # end of the first that shows the new frame.
+    top_frozen = tag_top(game, frozen)
+    while True:
+        after, seen_after = timed_screenshot(game)
+        if not any(game.sees(after, x, y, RED_TAG, 24)
+                   for y in range(top_frozen, top_frozen + 18) for x in range(136, 185)):
+            break
+        assert seen_after - resumed < PATIENCE, "no new frame within %d s" % PATIENCE
+    frame_back = time.monotonic() - resumed
+
+    running = (seen_after - seen_before) - (resumed - stopped_at)
+    top_after = tag_top(game, after)
+    risen = (top_before - top_after) / RISE_PER_SECOND - running if top_after is not None else None
+    return frame_back, risen
+
+
 def one_pause(args, pause):
-    """Returns (seconds until a screenshot has shown a new frame, seconds until the end on ESC, the
-    tag's rise beyond the running time, in seconds of ticks)."""
+    """Returns (the short stop's answer and its catch-up, the pause's answer and its catch-up, seconds
+    until the end on ESC)."""
     xvfb = Xvfb(size=(640, 480))
     jump = tempfile.NamedTemporaryFile(prefix="krellwick-clock-")
     jump.write(struct.pack("=q", 0))
@@ -60,44 +103,13 @@ def one_pause(args, pause):
            "ASAN_OPTIONS": ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))}
     try:
         with running_game(args, xvfb, env=env) as game:
-            pid = game.process.pid
             game.wait_until("the intro's tag", lambda s: game.sees(s, 300, 5, INTRO_BLUE)
                             and tag_top(game, s) is not None)
-            before, seen_before = timed_screenshot(game)
-            top_before = tag_top(game, before)
-
-            game.process.send_signal(signal.SIGSTOP)
-            deadline = time.monotonic() + 10
-            while not stopped(pid):
-                assert time.monotonic() < deadline, "the game did not stop"
-                time.sleep(0.005)
-            stopped_at = time.monotonic()
-            frozen = game.screenshot()
-            os.pwrite(jump.fileno(), struct.pack("=q", pause), 0)
-            game.process.send_signal(signal.SIGCONT)
-            resumed = time.monotonic()
-
-            # The pause's ticks come before the next frame, and every pause here lifts the tag and
-            # the title below it by more than 30 pixels: none of their red is left in their old rows.
-            # (Other pixels may change sooner: the frame the stop cut short.)  Screenshots back to
-            # back; the time is the end of the first that shows the new frame.
-            top_frozen = tag_top(game, frozen)
-            while True:
-                after, seen_after = timed_screenshot(game)
-                if not any(game.sees(after, x, y, RED_TAG, 24)
-                           for y in range(top_frozen, top_frozen + 18) for x in range(136, 185)):
-                    break
-                assert seen_after - resumed < 30, "no new frame within 30 s"
-            frame_back = time.monotonic() - resumed
-
+            short = stop_and_go(game, jump, SHORT_STOP)
+            paused = stop_and_go(game, jump, SHORT_STOP + pause)
             ended_from = time.monotonic()
             game.quit_with_escape()
-            ended = time.monotonic() - ended_from
-
-            running = (seen_after - seen_before) - (resumed - stopped_at)
-            top_after = tag_top(game, after)
-            risen = (top_before - top_after) / RISE_PER_SECOND - running if top_after is not None else None
-            return frame_back, ended, risen
+            return short, paused, time.monotonic() - ended_from
     finally:
         jump.close()
         xvfb.close()
@@ -105,20 +117,27 @@ def one_pause(args, pause):
 
 def test(args):
     forbid_core_dumps()
-    # One at a time: the answer is timed, and pauses side by side would slow each other.
+    # One at a time: pauses side by side would slow each other.
     results = [one_pause(args, pause) for pause in PAUSES]
     failures = []
-    for pause, (frame_back, ended, risen) in zip(PAUSES, results):
-        caught_up = min(pause, CATCH_UP_SECONDS)
-        print("pause %5d s: a new frame after %4.0f ms, ended on ESC in %4.0f ms, caught up %s s" % (
-            pause, 1000 * frame_back, 1000 * ended, "?" if risen is None else "%.1f" % risen))
-        if frame_back > ANSWER_SECONDS:
-            failures.append("after a pause of %d s the first frame came after %.2f s" % (pause, frame_back))
-        if ended > ANSWER_SECONDS:
-            failures.append("after a pause of %d s ESC took %.2f s to end the game" % (pause, ended))
+
+    def caught_up_right(what, risen, wanted):
         # Half a second's slack for the moments of the two screenshots.
-        if risen is None or abs(risen - caught_up) > 0.5:
-            failures.append("after a pause of %d s the game caught up %s s, not %d s" % (pause, risen, caught_up))
+        if risen is None or abs(risen - wanted) > 0.5:
+            failures.append("after %s the game caught up %s s, not %d s" % (what, risen, wanted))
+
+    for pause, ((short_back, short_risen), (frame_back, risen), ended) in zip(PAUSES, results):
+        print("pause %5d s: a new frame after %4.0f ms (after the short stop %4.0f ms), ended on ESC in %4.0f ms,"
+              " caught up %s s" % (pause, 1000 * frame_back, 1000 * short_back, 1000 * ended,
+                                    "?" if risen is None else "%.1f" % risen))
+        caught_up_right("the short stop", short_risen, SHORT_STOP)
+        caught_up_right("a pause of %d s" % pause, risen, min(pause, CATCH_UP_SECONDS))
+        if frame_back > short_back + ANSWER_SECONDS:
+            failures.append("after a pause of %d s the first frame came after %.2f s, %.2f s after the short "
+                            "stop" % (pause, frame_back, short_back))
+        if ended > short_back + ANSWER_SECONDS:
+            failures.append("after a pause of %d s ESC took %.2f s to end the game, a frame %.2f s after the "
+                            "short stop" % (pause, ended, short_back))
     assert not failures, "; ".join(failures)
 
 
