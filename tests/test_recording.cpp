@@ -16,17 +16,18 @@
 #include <string>
 #include <vector>
 
-#include "frame/recording.h"
-#include "frame/whole_file.h"
+#include "files/recording_format.h"
+#include "files/whole_file.h"
+#include "recording/checkpoint.h"
 #include "world/state.h"
 
 namespace {
 
 const std::string session_path = KRELLWICK_SOURCE_DIR "/tests/recordings/levels_0_to_2.rec";
 
-tick_input input(uint16_t keys, int x, int y, int buttons)
+tick_command input(uint16_t keys, int x, int y, int buttons)
 {
-    tick_input in;
+    tick_command in;
     in.keys = keys;
     in.pointer_x = int16_t(x);
     in.pointer_y = int16_t(y);
@@ -34,44 +35,59 @@ tick_input input(uint16_t keys, int x, int y, int buttons)
     return in;
 }
 
+// A checkpoint of the game now, and the end, as the recorder writes them.
+void add_checkpoint_now(recording_writer &writer)
+{
+    double values[checkpoint_value_count];
+    read_checkpoint_values(values);
+    writer.add_checkpoint(values);
+}
+
+void finish_now(recording_writer &writer)
+{
+    double values[checkpoint_value_count];
+    read_checkpoint_values(values);
+    writer.finish(values);
+}
+
 enum { key_space = 1 << 0, key_enter = 1 << 1, key_a = 1 << 4, key_d = 1 << 5, key_f1 = 1 << 8 };
 
 // A recording as the recorder makes it, of the given ticks, with its
 // checkpoints every second.
-std::string written(const std::vector<tick_input> &ticks)
+std::string written(const std::vector<tick_command> &ticks)
 {
     recording_writer writer("1.0");
-    for (const tick_input &in : ticks) {
+    for (const tick_command &in : ticks) {
         writer.add_tick(in);
         if (writer.checkpoint_due())
-            writer.add_checkpoint();
+            add_checkpoint_now(writer);
     }
-    writer.finish();
+    finish_now(writer);
     return writer.take_text();
 }
 
 // The input of every tick, the runs spelt out.
-std::vector<tick_input> ticks_of(const recording &r)
+std::vector<tick_command> ticks_of(const recording &r)
 {
-    std::vector<tick_input> ticks;
-    for (const input_run &run : r.runs)
-        ticks.insert(ticks.end(), run.ticks, run.input);
+    std::vector<tick_command> ticks;
+    for (const command_run &run : r.runs)
+        ticks.insert(ticks.end(), run.ticks, run.command);
     return ticks;
 }
 
 // Random input that changes now and then, as play does.
-std::vector<tick_input> wandering_input(int count, unsigned seed)
+std::vector<tick_command> wandering_input(int count, unsigned seed)
 {
     std::mt19937 rng(seed);
-    std::vector<tick_input> ticks;
-    tick_input in;
+    std::vector<tick_command> ticks;
+    tick_command in;
     for (int i = 0; i < count; i++) {
         if (rng() % 7 == 0) {
             in.pointer_x = int16_t(rng() % 320);
             in.pointer_y = int16_t(rng() % 240);
         }
         if (rng() % 50 == 0)
-            in.keys = uint16_t(rng() % (1u << recorded_key_count));
+            in.keys = uint16_t(rng() % (1u << game_key_count));
         if (rng() % 40 == 0)
             in.buttons = uint8_t(rng() % 4);
         ticks.push_back(in);
@@ -83,7 +99,7 @@ using recording_test = headless_test;
 
 TEST_F(recording_test, the_writer_puts_runs_of_one_input_on_one_line)
 {
-    std::vector<tick_input> ticks = {input(key_space, 0, 0, 0)};
+    std::vector<tick_command> ticks = {input(key_space, 0, 0, 0)};
     ticks.insert(ticks.end(), 3, input(0, 0, 0, 0));
     ticks.insert(ticks.end(), 2, input(key_d, 10, 20, 0));
     ticks.push_back(input(key_d | key_f1, 10, 20, 3));
@@ -105,7 +121,7 @@ TEST_F(recording_test, the_writer_puts_runs_of_one_input_on_one_line)
 
 TEST_F(recording_test, what_the_writer_writes_the_reader_reads_back_tick_for_tick)
 {
-    const std::vector<tick_input> ticks = wandering_input(25500, 3);
+    const std::vector<tick_command> ticks = wandering_input(25500, 3);
     const std::string text = written(ticks);
     recording r;
     ASSERT_EQ(read_recording(text, &r), "");
@@ -129,9 +145,9 @@ TEST_F(recording_test, a_float_checkpoint_reads_back_to_the_same_float)
                  {1e-7f},       {3.40282347e38f}, {1600.0001f}};
     for (auto c : cases) {
         recording_writer writer("1.0");
-        writer.add_tick(tick_input());
+        writer.add_tick(tick_command());
         health = c.value;
-        writer.finish();
+        finish_now(writer);
         recording r;
         ASSERT_EQ(read_recording(writer.take_text(), &r), "") << c.value;
         for (const world_check &check : r.checks)
@@ -374,10 +390,10 @@ TEST_F(recording_test, mutated_recordings_never_break_the_reader)
         }
         accepted++;
         int64_t ticks = 0;
-        for (const input_run &run_ : r.runs) {
+        for (const command_run &run_ : r.runs) {
             ASSERT_GE(run_.ticks, 1u);
-            ASSERT_TRUE(run_.input.pointer_x >= 0 && run_.input.pointer_x < 320);
-            ASSERT_TRUE(run_.input.pointer_y >= 0 && run_.input.pointer_y < 240);
+            ASSERT_TRUE(run_.command.pointer_x >= 0 && run_.command.pointer_x < 320);
+            ASSERT_TRUE(run_.command.pointer_y >= 0 && run_.command.pointer_y < 240);
             ticks += run_.ticks;
         }
         ASSERT_EQ(ticks, r.ticks);
