@@ -21,7 +21,7 @@
 
 namespace {
 
-const std::string session_path = KRELLWICK_SOURCE_DIR "/tests/recordings/levels_0_to_2.rec";
+const std::string levels_0_to_2_path = KRELLWICK_SOURCE_DIR "/tests/recordings/levels_0_to_2.rec";
 
 struct run_end {
     int status;
@@ -67,7 +67,7 @@ protected:
 
     static run_end play_text(const std::string &text, bool timed = false, int ticks_a_pass = 1000)
     {
-        const std::string path = folder() + "/session.rec";
+        const std::string path = folder() + "/written.rec";
         write_file(path, text);
         return play(path, timed, ticks_a_pass);
     }
@@ -107,9 +107,9 @@ protected:
     }
 };
 
-TEST_F(recorder_test, the_recorded_session_plays_levels_0_to_2_as_recorded)
+TEST_F(recorder_test, the_tests_recording_plays_levels_0_to_2_as_recorded)
 {
-    const run_end end = play(session_path);
+    const run_end end = play(levels_0_to_2_path);
     EXPECT_EQ(end.status, 0) << end.err;
     EXPECT_EQ(end.err, "");
     EXPECT_EQ(level, 3);
@@ -129,7 +129,7 @@ TEST_F(recorder_test, a_check_that_fails_names_its_line_tick_and_values)
                                   "play 5\n"
                                   "end 8\n");
     EXPECT_EQ(end.status, 1);
-    EXPECT_NE(end.err.find("session.rec line 7: the replay went its own way at tick 3: "
+    EXPECT_NE(end.err.find("written.rec line 7: the replay went its own way at tick 3: "
                            "enemies_left 1, recorded 2"),
               std::string::npos)
         << end.err;
@@ -230,10 +230,10 @@ TEST_F(recorder_test, a_recorded_run_replays_and_a_changed_checkpoint_is_caught)
 
 TEST_F(recorder_test, a_timedemo_shows_a_frame_every_14_ticks_and_prints_its_figures)
 {
-    const run_end end = play(session_path, true);
+    const run_end end = play(levels_0_to_2_path, true);
     ASSERT_EQ(end.status, 0) << end.err;
     // 16134 ticks, 14 a frame: 1152 full frames and one of 6 ticks.
-    EXPECT_NE(end.out.find("timedemo " + session_path + ": 16134 ticks, 1153 frames in "),
+    EXPECT_NE(end.out.find("timedemo " + levels_0_to_2_path + ": 16134 ticks, 1153 frames in "),
               std::string::npos)
         << end.out;
     EXPECT_NE(end.out.find(" ticks/s, "), std::string::npos);

@@ -6,7 +6,6 @@
 
 struct DATAFILE;
 
-
 // Reads the archive file at path once into sealed memory, and has a child
 // process load those bytes with the library's own loader, as the game will,
 // within 256 MB and 1 s: the loader trusts every count and size it reads, so

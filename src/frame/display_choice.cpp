@@ -40,7 +40,6 @@ int choose_window_scale(int asked, int desktop_w, int desktop_h, std::string *no
     return fitting;
 }
 
-
 chosen_display choose_display()
 {
     // The configuration is read (and made the library's) either way; the
