@@ -26,6 +26,9 @@ enum {
     recording_longest_line = 4096,
 };
 
+// The first word of every recording.
+extern const char recording_format_name[];
+
 // The game keys by their names in a recording, in the order of game_key.
 extern const char *const recorded_key_names[game_key_count];
 
