@@ -191,6 +191,8 @@ def check(out, nocheck, jobs):
     if deb:
         outcome("lintian on the .deb", lintian([deb], "the .deb"))
         outcome("appstreamcli validate --pedantic", appstream_pedantic(deb))
+    # A build that failed in its tests has compiled everything already: its log still counts.
+    if os.path.exists(log):
         outcome("blhc on the build's output", blhc(log))
 
     try:
@@ -209,17 +211,20 @@ def check(out, nocheck, jobs):
             second = rebuild_from_source(dsc, again, jobs, log_again)
             say("built %s from the source package" % second)
             outcome("the build from the source package", True)
-            outcome("blhc on the second build's output", blhc(log_again))
             if deb:
                 outcome("the same .deb from both builds", same_package(deb, second))
+            else:
+                say("the same .deb from both builds: not compared, the first build made none")
         except RuntimeError as failure:
             say(str(failure))
             outcome("the build from the source package", False)
-            if os.path.exists(log_again):
-                say("its output is in " + log_again)
+        if os.path.exists(log_again):
+            outcome("blhc on the second build's output", blhc(log_again))
 
     if deb and dsc:
         outcome("autopkgtest", autopkgtest(deb, dsc, out))
+    else:
+        say("autopkgtest: not run, without a .deb and a source package")
     return failed
 
 
