@@ -154,7 +154,8 @@ def autopkgtest(deb, dsc, out):
     as_root = [] if os.geteuid() == 0 else ["sudo"]
     before = installed_version("krellwick")
     results = os.path.join(out, "autopkgtest")
-    shutil.rmtree(results, ignore_errors=True)
+    # The last run's results are root's when it ran through sudo; autopkgtest wants the folder new.
+    subprocess.run(as_root + ["rm", "-rf", results], check=True)
     try:
         # -B: the tests use the .deb given, not binaries built from the source package again.
         return run(as_root + ["autopkgtest", "-B", "--output-dir", results, deb, dsc, "--", "null"],
