@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "frame/archive.h"
-#include "frame/frame_state.h"
+#include "base/flags.h"
+#include "base/images.h"
+#include "files/archive_check.h"
 #include "frame/loop.h"
 #include "frame/startup.h"
 #include "front/front_state.h"
+#include "support/drive.h"
 #include "world/state.h"
 
 namespace {
@@ -44,9 +46,7 @@ void start_fresh()
         std::exit(1);
     }
     reset_game_state();
-    for (int i = 0; i < KEY_MAX; i++)
-        key[i] = 0;
-    mouse_b = 0;
+    release_all_keys();
     back_buffer = picture;
     menu_backdrop = backdrop;
     images = archive;
@@ -55,28 +55,20 @@ void start_fresh()
 // A level in play: its briefing over, all its enemies alive and jumping
 // with M held, the pointer at the right of the picture, and the particles
 // settled into their steady cycle.
-void enter_level(int n)
+void settle_in_level(int n)
 {
     start_fresh();
-    screen_state = screen_game;
-    level = n;
-    level_start_pending = 1;
-    update_tick();
-    key[KEY_SPACE] = static_cast<char>(0x80);
-    update_tick();
-    key[KEY_SPACE] = 0;
-    key[KEY_M] = static_cast<char>(0x80);
-    mouse_x = 250;
-    mouse_y = 150;
-    for (int t = 0; t < settling_ticks; t++)
-        update_tick();
+    enter_level(n);
+    hold(game_key_m);
+    point_at(250, 150);
+    play(settling_ticks);
 }
 
 // Level 12 is the goal; level 0, with its one enemy, is the level the
 // window measurement of the real program plays.
 void game_tick(benchmark::State &state)
 {
-    enter_level(static_cast<int>(state.range(0)));
+    settle_in_level(static_cast<int>(state.range(0)));
     for (auto _ : state)
         update_tick();
     state.counters["enemies_left"] = enemies_left;
@@ -85,7 +77,7 @@ BENCHMARK(game_tick)->ArgName("level")->Arg(12)->Arg(0);
 
 void game_frame(benchmark::State &state)
 {
-    enter_level(static_cast<int>(state.range(0)));
+    settle_in_level(static_cast<int>(state.range(0)));
     for (auto _ : state)
         draw_frame(back_buffer);
 }
@@ -96,8 +88,7 @@ void intro_frame(benchmark::State &state)
 {
     start_fresh();
     screen_state = screen_intro;
-    for (int t = 0; t < 30000; t++)
-        update_tick();
+    play(30000);
     for (auto _ : state)
         draw_frame(back_buffer);
 }
@@ -106,7 +97,7 @@ BENCHMARK(intro_frame)->Unit(benchmark::kMicrosecond);
 // The updates the loop runs back to back after a 300 ms stall.
 void level_12_catch_up_300_ticks(benchmark::State &state)
 {
-    enter_level(12);
+    settle_in_level(12);
     for (auto _ : state)
         for (int t = 0; t < 300; t++)
             update_tick();

@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "frame/archive.h"
-#include "frame/frame_state.h"
+#include "base/flags.h"
+#include "base/images.h"
+#include "files/archive_check.h"
 #include "frame/loop.h"
 #include "frame/startup.h"
+#include "frame/tick_clock.h"
 #include "front/front_state.h"
 
 namespace {
@@ -269,18 +271,18 @@ protected:
             }
         };
         ticks(30);
-        hold(KEY_SPACE);
+        hold(game_key_space);
         ticks(1);
-        hold(KEY_SPACE, false);
+        hold(game_key_space, false);
         ticks(30);
-        hold(KEY_ENTER);
+        hold(game_key_enter);
         ticks(1);
-        hold(KEY_ENTER, false);
+        hold(game_key_enter, false);
         ticks(30);
-        hold(KEY_SPACE);
+        hold(game_key_space);
         ticks(1);
-        hold(KEY_SPACE, false);
-        for (int key_held : {KEY_D, KEY_A}) {
+        hold(game_key_space, false);
+        for (game_key key_held : {game_key_d, game_key_a}) {
             hold(key_held);
             ticks(300);
             buttons(1);

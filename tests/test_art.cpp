@@ -2,8 +2,10 @@
 // test_art.cpp: the game's own pictures keep to what their drawing fixes: the enemy's hit point on its body, the intro's edges clear.
 #include "support/headless.h"
 
-#include "frame/archive.h"
-#include "frame/frame_state.h"
+#include "base/flags.h"
+#include "base/images.h"
+#include "files/archive_check.h"
+#include "frame/tick_clock.h"
 #include "render/figures_draw.h"
 #include "world/state.h"
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "frame/config.h"
-#include "frame/file_places.h"
+#include "files/config.h"
+#include "files/file_places.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/file_places.h"
+#include "files/file_places.h"
 #include "support/headless.h"
 
 namespace {

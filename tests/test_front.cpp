@@ -5,8 +5,9 @@
 
 #include <cstring>
 
-#include "frame/frame_state.h"
+#include "base/flags.h"
 #include "frame/loop.h"
+#include "frame/tick_clock.h"
 #include "front/front_state.h"
 #include "front/intro.h"
 #include "front/menu.h"
@@ -53,7 +54,7 @@ TEST_F(front_test, the_scroll_falls_by_0_007_a_tick_in_single_precision)
 
 TEST_F(front_test, space_held_leaves_the_intro_at_once_and_paints_the_backdrop)
 {
-    hold(KEY_SPACE);
+    hold(game_key_space);
     update_tick();
     EXPECT_EQ(screen_state, screen_menu);
     for (int x : {0, 50, 99}) {
@@ -134,8 +135,8 @@ TEST_F(front_test, up_and_down_wrap_and_up_wins_when_both_are_held)
         menu_cursor = c.from;
         menu_key_latch = 0;
         release_all_keys();
-        hold(KEY_UP, c.up);
-        hold(KEY_DOWN, c.down);
+        hold(game_key_up, c.up);
+        hold(game_key_down, c.down);
         update_menu();
         EXPECT_EQ(menu_cursor, c.to) << "from " << c.from << " up " << c.up << " down " << c.down;
         EXPECT_EQ(menu_key_latch, 1);
@@ -145,13 +146,13 @@ TEST_F(front_test, up_and_down_wrap_and_up_wins_when_both_are_held)
 TEST_F(front_test, a_held_key_moves_the_selection_once)
 {
     screen_state = screen_menu;
-    hold(KEY_DOWN);
+    hold(game_key_down);
     for (int t = 0; t < 500; t++)
         update_tick();
     EXPECT_EQ(menu_cursor, 1);
-    hold(KEY_DOWN, false);
+    hold(game_key_down, false);
     update_tick();
-    hold(KEY_DOWN);
+    hold(game_key_down);
     update_tick();
     EXPECT_EQ(menu_cursor, 2);
 }
@@ -160,22 +161,22 @@ TEST_F(front_test, enter_on_high_score_does_nothing_and_sets_no_latch)
 {
     screen_state = screen_menu;
     menu_cursor = 1;
-    hold(KEY_ENTER);
+    hold(game_key_enter);
     update_tick();
     EXPECT_EQ(menu_key_latch, 0);
     EXPECT_EQ(screen_state, screen_menu);
 
-    hold(KEY_DOWN);   // ENTER still held: moves, does not quit
+    hold(game_key_down);   // ENTER still held: moves, does not quit
     update_tick();
     EXPECT_EQ(menu_cursor, 2);
     EXPECT_EQ(game_running, 1);
 
-    hold(KEY_DOWN, false);
+    hold(game_key_down, false);
     update_tick();
     EXPECT_EQ(game_running, 1) << "quitting needs a new ENTER press";
-    hold(KEY_ENTER, false);
+    hold(game_key_enter, false);
     update_tick();
-    hold(KEY_ENTER);
+    hold(game_key_enter);
     update_tick();
     EXPECT_EQ(game_running, 0);
 }
@@ -185,7 +186,7 @@ TEST_F(front_test, start_game_starts_level_0_with_score_0_in_the_same_tick)
     screen_state = screen_menu;
     score = 1234;
     level = 7;
-    hold(KEY_ENTER);
+    hold(game_key_enter);
     update_tick();
     EXPECT_EQ(screen_state, screen_game);
     EXPECT_EQ(level, 0);
@@ -195,7 +196,7 @@ TEST_F(front_test, start_game_starts_level_0_with_score_0_in_the_same_tick)
 
 TEST_F(front_test, the_selected_row_stands_out_left_in_light_red)
 {
-    hold(KEY_SPACE);
+    hold(game_key_space);
     update_tick();   // paints the backdrop
     menu_cursor = 1;
     draw_frame(back_buffer);

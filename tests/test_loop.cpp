@@ -2,8 +2,9 @@
 // test_loop.cpp: the main loop's pass, the dispatch by screen and the end-of-update latches.
 #include "support/headless.h"
 
-#include "frame/frame_state.h"
+#include "base/flags.h"
 #include "frame/loop.h"
+#include "frame/tick_clock.h"
 #include "front/front_state.h"
 #include "world/state.h"
 
@@ -13,10 +14,10 @@ using loop_test = screen_test;
 
 TEST_F(loop_test, esc_at_the_head_of_a_pass_ends_the_loop_before_any_update)
 {
-    hold(KEY_ESC);
+    hold_escape();
     tick_counter = 5;
     EXPECT_FALSE(run_loop_pass());
-    EXPECT_EQ(tick_counter.load(), 5);
+    EXPECT_EQ(tick_counter, 5);
     EXPECT_EQ(intro_scroll, 0.0f);
 }
 
@@ -24,7 +25,7 @@ TEST_F(loop_test, a_stall_of_300_ticks_runs_300_updates_before_the_next_frame)
 {
     tick_counter = 300;
     EXPECT_TRUE(run_loop_pass());
-    EXPECT_EQ(tick_counter.load(), 0);
+    EXPECT_EQ(tick_counter, 0);
     // The prompt steps once every third intro update.
     EXPECT_EQ(title_glow, 200);
     EXPECT_EQ(title_glow_ticks, 0);
@@ -34,18 +35,18 @@ TEST_F(loop_test, quit_game_lets_the_pass_finish_and_ends_the_loop_at_the_next_h
 {
     screen_state = screen_menu;
     menu_cursor = 2;
-    hold(KEY_ENTER);
+    hold(game_key_enter);
     tick_counter = 10;
     EXPECT_TRUE(run_loop_pass());
     EXPECT_EQ(game_running, 0);
-    EXPECT_EQ(tick_counter.load(), 0);
+    EXPECT_EQ(tick_counter, 0);
     EXPECT_FALSE(run_loop_pass());
 }
 
 TEST_F(loop_test, space_with_enter_held_goes_from_intro_to_game_in_one_tick)
 {
-    hold(KEY_SPACE);
-    hold(KEY_ENTER);
+    hold(game_key_space);
+    hold(game_key_enter);
     update_tick();
     EXPECT_EQ(screen_state, screen_game);
     EXPECT_EQ(level, 0);
@@ -70,8 +71,8 @@ TEST_F(loop_test, the_button_flags_record_a_button_held_alone)
 TEST_F(loop_test, the_menu_latch_clears_only_when_up_down_and_enter_are_all_released)
 {
     screen_state = screen_menu;
-    const int keys[] = {KEY_UP, KEY_DOWN, KEY_ENTER};
-    for (int held : keys) {
+    const game_key keys[] = {game_key_up, game_key_down, game_key_enter};
+    for (game_key held : keys) {
         menu_key_latch = 1;
         hold(held);
         update_tick();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/file_places.h"
+#include "files/file_places.h"
 #include "frame/options.h"
 #include "support/headless.h"
 

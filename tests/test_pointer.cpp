@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "frame/i_input.h"
-#include "frame/i_video.h"
-#include "frame/options.h"
+#include "files/config.h"
+#include "frame/display_choice.h"
+#include "platform/i_input.h"
 
 namespace {
 

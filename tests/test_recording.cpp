@@ -17,17 +17,20 @@
 #include <string>
 #include <vector>
 
-#include "frame/recording.h"
-#include "frame/whole_file.h"
+#include "base/flags.h"
+#include "files/recording_format.h"
+#include "files/whole_file.h"
+#include "front/front_state.h"
+#include "recording/checkpoint.h"
 #include "world/state.h"
 
 namespace {
 
-const std::string session_path = KRELLWICK_SOURCE_DIR "/tests/recordings/levels_0_to_2.rec";
+const std::string levels_0_to_2_path = KRELLWICK_SOURCE_DIR "/tests/recordings/levels_0_to_2.rec";
 
-tick_input input(uint16_t keys, int x, int y, int buttons)
+tick_command input(uint16_t keys, int x, int y, int buttons)
 {
-    tick_input in;
+    tick_command in;
     in.keys = keys;
     in.pointer_x = int16_t(x);
     in.pointer_y = int16_t(y);
@@ -35,28 +38,43 @@ tick_input input(uint16_t keys, int x, int y, int buttons)
     return in;
 }
 
+// A checkpoint of the game now, and the end, as the recorder writes them.
+void add_checkpoint_now(recording_writer &writer)
+{
+    double values[checkpoint_value_count];
+    read_checkpoint_values(values);
+    writer.add_checkpoint(values);
+}
+
+void finish_now(recording_writer &writer)
+{
+    double values[checkpoint_value_count];
+    read_checkpoint_values(values);
+    writer.finish(values);
+}
+
 enum { key_space = 1 << 0, key_enter = 1 << 1, key_a = 1 << 4, key_d = 1 << 5, key_f1 = 1 << 8 };
 
 // A recording as the recorder makes it, of the given ticks, with its
 // checkpoints every second.
-std::string written(const std::vector<tick_input> &ticks)
+std::string written(const std::vector<tick_command> &ticks)
 {
     recording_writer writer("1.0");
-    for (const tick_input &in : ticks) {
+    for (const tick_command &in : ticks) {
         writer.add_tick(in);
         if (writer.checkpoint_due())
-            writer.add_checkpoint();
+            add_checkpoint_now(writer);
     }
-    writer.finish();
+    finish_now(writer);
     return writer.take_text();
 }
 
 // The input of every tick, the runs spelt out.
-std::vector<tick_input> ticks_of(const recording &r)
+std::vector<tick_command> ticks_of(const recording &r)
 {
-    std::vector<tick_input> ticks;
-    for (const input_run &run : r.runs)
-        ticks.insert(ticks.end(), run.ticks, run.input);
+    std::vector<tick_command> ticks;
+    for (const command_run &run : r.runs)
+        ticks.insert(ticks.end(), run.ticks, run.command);
     return ticks;
 }
 
@@ -72,18 +90,18 @@ unsigned test_seed(unsigned own)
 }
 
 // Random input that changes now and then, as play does.
-std::vector<tick_input> wandering_input(int count, unsigned seed)
+std::vector<tick_command> wandering_input(int count, unsigned seed)
 {
     std::mt19937 rng(seed);
-    std::vector<tick_input> ticks;
-    tick_input in;
+    std::vector<tick_command> ticks;
+    tick_command in;
     for (int i = 0; i < count; i++) {
         if (rng() % 7 == 0) {
             in.pointer_x = int16_t(rng() % 320);
             in.pointer_y = int16_t(rng() % 240);
         }
         if (rng() % 50 == 0)
-            in.keys = uint16_t(rng() % (1u << recorded_key_count));
+            in.keys = uint16_t(rng() % (1u << game_key_count));
         if (rng() % 40 == 0)
             in.buttons = uint8_t(rng() % 4);
         ticks.push_back(in);
@@ -95,7 +113,7 @@ using recording_test = headless_test;
 
 TEST_F(recording_test, the_writer_puts_runs_of_one_input_on_one_line)
 {
-    std::vector<tick_input> ticks = {input(key_space, 0, 0, 0)};
+    std::vector<tick_command> ticks = {input(key_space, 0, 0, 0)};
     ticks.insert(ticks.end(), 3, input(0, 0, 0, 0));
     ticks.insert(ticks.end(), 2, input(key_d, 10, 20, 0));
     ticks.push_back(input(key_d | key_f1, 10, 20, 3));
@@ -119,7 +137,7 @@ TEST_F(recording_test, what_the_writer_writes_the_reader_reads_back_tick_for_tic
 {
     const unsigned seed = test_seed(3);
     SCOPED_TRACE("seed " + std::to_string(seed));
-    const std::vector<tick_input> ticks = wandering_input(25500, seed);
+    const std::vector<tick_command> ticks = wandering_input(25500, seed);
     const std::string text = written(ticks);
     recording r;
     ASSERT_EQ(read_recording(text, &r), "");
@@ -135,6 +153,69 @@ TEST_F(recording_test, what_the_writer_writes_the_reader_reads_back_tick_for_tic
         EXPECT_EQ(failed_check(c), "");
 }
 
+TEST_F(recording_test, each_checkpoint_value_reads_the_game_value_it_is_named_after)
+{
+    // Every value set apart from the others, so that a reader in the wrong
+    // place reads the wrong number.
+    screen_state = 3;
+    menu_cursor = 2;
+    level = 7;
+    briefing_active = 1;
+    score = 420;
+    enemies_left = 33;
+    clock_minutes = 4;
+    clock_seconds = 5;
+    clock_millis = 678;
+    player_x = 801.5f;
+    player_y = 1597.25f;
+    health = 55.5f;
+    armour = 21.75f;
+    left_gun_ammo = 9;
+    right_gun_ammo = 4;
+    enemy_count = 11;
+    player_vx = -0.125f;
+    player_vy = 0.0625f;
+    player_airborne = 1;
+    reload_requested = 1;
+    shot_fired = 0;
+    aim_angle = 12.5;
+    struct {
+        const char *name;
+        double value;
+    } cases[] = {
+        {"screen_state", 3},
+        {"menu_cursor", 2},
+        {"level", 7},
+        {"briefing_active", 1},
+        {"score", 420},
+        {"enemies_left", 33},
+        {"clock", clock_value(4, 5, 678)},
+        {"player_x", 801.5},
+        {"player_y", 1597.25},
+        {"health", 55.5},
+        {"armour", 21.75},
+        {"left_gun_ammo", 9},
+        {"right_gun_ammo", 4},
+        {"random_state", 1},
+        {"enemy_count", 11},
+        {"player_vx", -0.125},
+        {"player_vy", 0.0625},
+        {"player_airborne", 1},
+        {"reload_requested", 1},
+        {"shot_fired", 0},
+        {"aim_angle", 12.5},
+    };
+    int named = 0;
+    for (int v = 0; v < checkpoint_value_count; v++)
+        for (auto c : cases)
+            if (std::string(checkpoint_values[v].name) == c.name) {
+                EXPECT_EQ(read_checkpoint_value(v), c.value) << c.name;
+                named++;
+            }
+    // Every value but the enemies' digest is in the table above.
+    EXPECT_EQ(named, checkpoint_value_count - 1);
+}
+
 TEST_F(recording_test, a_float_checkpoint_reads_back_to_the_same_float)
 {
     struct {
@@ -143,9 +224,9 @@ TEST_F(recording_test, a_float_checkpoint_reads_back_to_the_same_float)
                  {1e-7f},       {3.40282347e38f}, {1600.0001f}};
     for (auto c : cases) {
         recording_writer writer("1.0");
-        writer.add_tick(tick_input());
+        writer.add_tick(tick_command());
         health = c.value;
-        writer.finish();
+        finish_now(writer);
         recording r;
         ASSERT_EQ(read_recording(writer.take_text(), &r), "") << c.value;
         for (const world_check &check : r.checks)
@@ -265,7 +346,8 @@ TEST_F(recording_test, a_recording_cut_short_anywhere_is_refused)
 {
     const unsigned seed = test_seed(8);
     SCOPED_TRACE("seed " + std::to_string(seed));
-    const std::string texts[] = {read_file(session_path), written(wandering_input(1100, seed))};
+    const std::string texts[] = {read_file(levels_0_to_2_path),
+                                 written(wandering_input(1100, seed))};
     for (const std::string &text : texts) {
         recording r;
         ASSERT_EQ(read_recording(text, &r), "");
@@ -314,21 +396,21 @@ TEST_F(recording_test, files_that_cannot_be_read_or_are_too_large_are_refused)
     const std::string folder = make_temp_folder();
     ASSERT_FALSE(folder.empty());
     recording r;
-    EXPECT_EQ(load_recording(folder + "/none.demo", &r),
+    EXPECT_EQ(load_recording(folder + "/none.rec", &r),
               "cannot read it: No such file or directory");
     EXPECT_EQ(load_recording(folder, &r), "it is a folder");
-    write_file(folder + "/empty.demo", "");
-    EXPECT_EQ(load_recording(folder + "/empty.demo", &r), "it is empty");
+    write_file(folder + "/empty.rec", "");
+    EXPECT_EQ(load_recording(folder + "/empty.rec", &r), "it is empty");
 
     // A sparse file a byte over the largest: refused without holding it all.
-    const std::string large = folder + "/large.demo";
+    const std::string large = folder + "/large.rec";
     write_file(large, "krellwick-recording 1\n");
     ASSERT_EQ(::truncate(large.c_str(), off_t(recording_largest_file) + 1), 0);
     EXPECT_EQ(load_recording(large, &r), "it is larger than 64 MiB, more than any recording");
 
-    EXPECT_EQ(load_recording(session_path, &r), "");
+    EXPECT_EQ(load_recording(levels_0_to_2_path, &r), "");
     EXPECT_EQ(r.ticks, 16134);
-    std::remove((folder + "/empty.demo").c_str());
+    std::remove((folder + "/empty.rec").c_str());
     std::remove(large.c_str());
     ::rmdir(folder.c_str());
 }
@@ -343,7 +425,7 @@ TEST_F(recording_test, mutated_recordings_never_break_the_reader)
     const long runs = runs_text && *runs_text ? std::atol(runs_text) : 4000;
     const unsigned seed = test_seed(12);
     SCOPED_TRACE("seed " + std::to_string(seed));
-    const std::vector<std::string> seeds = {read_file(session_path),
+    const std::vector<std::string> seeds = {read_file(levels_0_to_2_path),
                                             written(wandering_input(2500, seed + 1))};
     const char *tokens[] = {"play ",       "keys ",       "pointer ",
                             "buttons ",    "checkpoint ", "check ",
@@ -394,10 +476,10 @@ TEST_F(recording_test, mutated_recordings_never_break_the_reader)
         }
         accepted++;
         int64_t ticks = 0;
-        for (const input_run &run_ : r.runs) {
+        for (const command_run &run_ : r.runs) {
             ASSERT_GE(run_.ticks, 1u);
-            ASSERT_TRUE(run_.input.pointer_x >= 0 && run_.input.pointer_x < 320);
-            ASSERT_TRUE(run_.input.pointer_y >= 0 && run_.input.pointer_y < 240);
+            ASSERT_TRUE(run_.command.pointer_x >= 0 && run_.command.pointer_x < 320);
+            ASSERT_TRUE(run_.command.pointer_y >= 0 && run_.command.pointer_y < 240);
             ticks += run_.ticks;
         }
         ASSERT_EQ(ticks, r.ticks);
@@ -418,7 +500,7 @@ protected:
     {
         folder = make_temp_folder();
         ASSERT_FALSE(folder.empty());
-        path = folder + "/run.demo";
+        path = folder + "/run.rec";
     }
     void TearDown() override
     {
@@ -458,7 +540,7 @@ TEST_F(whole_file_test, the_file_appears_whole_at_commit_and_never_before)
         EXPECT_EQ(out.commit(), "");
     }
     EXPECT_EQ(read_file(path), "krellwick-recording 1\nend 0\n");
-    EXPECT_EQ(names(), std::vector<std::string>{"run.demo"});
+    EXPECT_EQ(names(), std::vector<std::string>{"run.rec"});
 
     // Readable as the umask allows, as any file the user makes.
     struct stat status;
@@ -477,7 +559,7 @@ TEST_F(whole_file_test, a_file_not_committed_leaves_nothing_and_the_older_file_a
         out.write("half a recording");
     }
     EXPECT_EQ(read_file(path), "the older file\n");
-    EXPECT_EQ(names(), std::vector<std::string>{"run.demo"});
+    EXPECT_EQ(names(), std::vector<std::string>{"run.rec"});
 }
 
 TEST_F(whole_file_test, a_folder_a_device_or_a_missing_folder_is_refused_at_once)
@@ -485,7 +567,7 @@ TEST_F(whole_file_test, a_folder_a_device_or_a_missing_folder_is_refused_at_once
     whole_file out;
     EXPECT_EQ(out.open(folder), "it is a folder");
     EXPECT_EQ(out.open("/dev/null"), "it is not a regular file");
-    EXPECT_EQ(out.open(folder + "/no/such.demo"),
+    EXPECT_EQ(out.open(folder + "/no/such.rec"),
               "cannot create a file beside it: No such file or directory");
     EXPECT_TRUE(names().empty());
 }

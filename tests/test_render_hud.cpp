@@ -154,7 +154,7 @@ TEST_F(hud_draw_test, f1_shows_the_camera_cell_and_its_fine_offset)
     draw_hud(back_buffer);
     EXPECT_FALSE(colour_in(back_buffer, whole_picture, light_green));
 
-    hold(KEY_F1);
+    hold(game_key_f1);
     draw_hud(back_buffer);
     EXPECT_TRUE(shows_text(back_buffer, {0, 25, 319, 32}, light_green, "X:25 Y:45", 5, 25));
     EXPECT_TRUE(shows_text(back_buffer, {0, 35, 319, 42}, light_green, "X:7 Y:31", 5, 35));

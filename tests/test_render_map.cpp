@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "frame/archive.h"
+#include "base/images.h"
+#include "files/archive_check.h"
 #include "render/particles_draw.h"
 #include "render/tile_map_draw.h"
 #include "world/state.h"
@@ -179,7 +180,7 @@ TEST_F(map_draw_test, f1_shows_the_red_grid_only_over_empty_cells)
     draw_tile_map(back_buffer);
     EXPECT_FALSE(colour_in(back_buffer, whole_picture, red)) << "no grid without F1";
 
-    hold(KEY_F1);
+    hold(game_key_f1);
     draw_tile_map(back_buffer);
     for (int k = 4; k <= 6; k++)
         EXPECT_FALSE(

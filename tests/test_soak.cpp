@@ -23,8 +23,9 @@
 #include <random>
 #include <string>
 
-#include "frame/frame_state.h"
+#include "base/flags.h"
 #include "frame/loop.h"
+#include "frame/tick_clock.h"
 #include "front/front_state.h"
 #include "world/level.h"
 #include "world/state.h"
@@ -114,7 +115,7 @@ public:
         intro_left = below(25000);
     }
 
-    // Sets key[], mouse_x, mouse_y and mouse_b for the next tick.
+    // Sets the command of the next tick.
     void choose()
     {
         if (--segment_left <= 0)
@@ -122,7 +123,7 @@ public:
         wander();
         if (screen_state == screen_intro && intro_left > 0) {
             intro_left--;
-            set_key(KEY_SPACE, false);
+            hold(game_key_space, false);
         }
         if (screen_state == screen_game && hunting)
             hunter_.hunt();
@@ -153,12 +154,13 @@ private:
     // menu keys rarely, so that the intro and the menu last a while.  ESC is
     // left out: it ends the program at the head of the loop's next pass.
     struct key_odds {
-        int scancode;
+        game_key key;
         double held;
     };
     static constexpr key_odds odds[] = {
-        {KEY_A, 0.3},   {KEY_D, 0.3},      {KEY_SPACE, 0.15}, {KEY_M, 0.2},    {KEY_R, 0.1},
-        {KEY_F1, 0.15}, {KEY_ENTER, 0.08}, {KEY_UP, 0.1},     {KEY_DOWN, 0.1},
+        {game_key_a, 0.3},      {game_key_d, 0.3},  {game_key_space, 0.15},
+        {game_key_m, 0.2},      {game_key_r, 0.1},  {game_key_f1, 0.15},
+        {game_key_enter, 0.08}, {game_key_up, 0.1}, {game_key_down, 0.1},
     };
 
     void start_segment()
@@ -166,10 +168,9 @@ private:
         hunting = chance(0.75);
         segment_left = hunting ? 500 + below(5000) : 1 + below(3000);
         for (const key_odds &k : odds)
-            set_key(k.scancode, chance(k.held));
-        mouse_x = below(320);
-        mouse_y = below(240);
-        mouse_b = 0;
+            hold(k.key, chance(k.held));
+        point_at(below(320), below(240));
+        buttons(0);
     }
 
     // Within a segment keys change now and then, the pointer moves and the
@@ -178,17 +179,16 @@ private:
     {
         if (chance(0.01)) {
             const key_odds &k = odds[below(sizeof odds / sizeof odds[0])];
-            set_key(k.scancode, !key[k.scancode]);
+            hold(k.key, !key_held(k.key));
         }
         if (chance(0.05)) {
-            mouse_x = below(320);
-            mouse_y = below(240);
+            point_at(below(320), below(240));
         } else if (chance(0.3)) {
-            mouse_x = std::min(319, std::max(0, mouse_x + below(5) - 2));
-            mouse_y = std::min(239, std::max(0, mouse_y + below(5) - 2));
+            point_at(std::min(319, std::max(0, command.pointer_x + below(5) - 2)),
+                     std::min(239, std::max(0, command.pointer_y + below(5) - 2)));
         }
         if (chance(0.03))
-            mouse_b = below(4);
+            buttons(below(4));
     }
 };
 

@@ -226,7 +226,7 @@ TEST_F(enemies_test, a_jump_goes_up_and_towards_the_player_at_drawn_speeds)
     std::set<float> vy;
     for (int k = 0; k < 5; k++)
         vy.insert(static_cast<float>(static_cast<float>(-(k + 5) / 100.0) + 0.0001));
-    hold(KEY_M);
+    hold(game_key_m);
     for (auto c : cases) {
         SCOPED_TRACE(c.enemy_x);
         std::set<float> seen_vx, seen_vy;
@@ -250,7 +250,7 @@ TEST_F(enemies_test, an_enemy_right_under_the_player_jumps_straight_up_keeping_i
 {
     place_enemy(1, 800);
     enemy_vx[1] = 0.02f;
-    hold(KEY_M);
+    hold(game_key_m);
     update_enemies();
     EXPECT_LT(enemy_y[1], 1600.0f);
     EXPECT_EQ(enemy_vx[1], 0.02f);
@@ -300,7 +300,7 @@ TEST_F(enemies_test, with_m_held_every_standing_enemy_jumps_and_again_right_afte
     place_enemy(3, 900);
     place_enemy(2, 1100);
     place_enemy(1, 700);
-    hold(KEY_M);
+    hold(game_key_m);
     update_enemies();
     for (int i = 1; i <= 3; i++)
         EXPECT_LT(enemy_y[i], 1600.0f) << "slot " << i;
@@ -314,7 +314,7 @@ TEST_F(enemies_test, the_highest_slot_draws_first)
 {
     place_enemy(2, 900);
     place_enemy(1, 700);
-    hold(KEY_M);
+    hold(game_key_m);
     update_enemies();
     const float vy2 = enemy_vy[2], vx2 = enemy_vx[2], vy1 = enemy_vy[1], vx1 = enemy_vx[1];
 

@@ -2,8 +2,9 @@
 // test_world_level.cpp: the level table and what a level start resets, places and leaves alone.
 #include "support/world_play.h"
 
-#include "frame/frame_state.h"
+#include "base/flags.h"
 #include "frame/loop.h"
+#include "frame/tick_clock.h"
 #include "world/level.h"
 #include "world/state.h"
 #include "world/tile_map.h"
@@ -153,7 +154,7 @@ TEST_F(level_test, the_menu_starts_level_0_in_the_same_tick_and_resets_the_score
 {
     screen_state = screen_menu;
     score = 90;
-    hold(KEY_ENTER);
+    hold(game_key_enter);
     update_tick();
     EXPECT_EQ(screen_state, screen_game);
     EXPECT_EQ(level, 0);

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "frame/frame_state.h"
+#include "base/flags.h"
 #include "frame/loop.h"
+#include "frame/tick_clock.h"
 #include "world/level.h"
 #include "world/level_flow.h"
 #include "world/state.h"
@@ -100,7 +101,7 @@ TEST_F(level_flow_test, levels_5_and_6_reach_zero_after_150150_and_240240_playin
         // Time running out changes nothing: the level plays on.
         health = -5;
         const float x = player_x;
-        hold(KEY_D);
+        hold(game_key_d);
         play(1000);
         release_all_keys();
         EXPECT_EQ(clock_now(), (clock_value{0, 0, 0}));
@@ -115,7 +116,7 @@ TEST_F(level_flow_test, the_briefing_holds_the_player_clock_particles_and_pistol
 {
     begin_level(12);
     const float x = player_x, y = player_y, particle = particle_a_y[100];
-    hold(KEY_D);
+    hold(game_key_d);
     buttons(1);
     play(500);
     EXPECT_EQ(briefing_active, 1);
@@ -130,7 +131,7 @@ TEST_F(level_flow_test, the_briefing_holds_the_player_clock_particles_and_pistol
         off_the_ground += enemy_y[i] != 1600 || enemy_x[i] != 1500;
     EXPECT_GT(off_the_ground, 400);
 
-    hold(KEY_SPACE);
+    hold(game_key_space);
     play(1);
     EXPECT_EQ(briefing_active, 0);
     EXPECT_EQ(clock_now(), (clock_value{10, 20, 0}));
@@ -150,7 +151,7 @@ TEST_F(level_flow_test, the_cleared_level_holds_until_enter_while_enemies_and_ai
     enemy_y[1] = 1590;
     enemy_vy[1] = -0.01f;
     const float x = player_x, particle = particle_b_y[10];
-    hold(KEY_D);
+    hold(game_key_d);
     point_at(300, 10);
     play(300);
     EXPECT_EQ(clock_now(), clock);
@@ -161,7 +162,7 @@ TEST_F(level_flow_test, the_cleared_level_holds_until_enter_while_enemies_and_ai
     EXPECT_EQ(level, 1);
     EXPECT_EQ(level_start_pending, 0);
 
-    hold(KEY_ENTER);
+    hold(game_key_enter);
     play(1);
     EXPECT_EQ(level, 2);
     EXPECT_EQ(level_start_pending, 1);
@@ -177,9 +178,9 @@ TEST_F(level_flow_test, enter_held_on_levels_0_to_11_advances_exactly_one_level)
         SCOPED_TRACE(n);
         enter_level(n);
         kill_all_enemies();
-        hold(KEY_ENTER);
+        hold(game_key_enter);
         play(20);
-        hold(KEY_ENTER, false);
+        hold(game_key_enter, false);
         EXPECT_EQ(level, n + 1);
         EXPECT_EQ(briefing_active, 1);
         EXPECT_EQ(enemies_left, level_table[n + 1].enemies);
@@ -189,7 +190,7 @@ TEST_F(level_flow_test, enter_held_on_levels_0_to_11_advances_exactly_one_level)
 TEST_F(level_flow_test, armour_and_score_carry_over_and_armour_gains_10_a_level)
 {
     screen_state = screen_menu;
-    hold(KEY_ENTER);
+    hold(game_key_enter);
     play(1);
     release_all_keys();
     for (int n = 0; n <= 3; n++) {
@@ -200,7 +201,7 @@ TEST_F(level_flow_test, armour_and_score_carry_over_and_armour_gains_10_a_level)
         play(5);
         score = score + 10 * enemies_left;   // as if each were shot
         kill_all_enemies();
-        hold(KEY_ENTER);
+        hold(game_key_enter);
         play(2);
         release_all_keys();
     }
@@ -220,7 +221,7 @@ TEST_F(level_flow_test, the_shot_that_clears_a_level_stays_fired_into_the_next_b
     play(100);
     EXPECT_EQ(shot_fired, 1);
 
-    hold(KEY_ENTER);
+    hold(game_key_enter);
     play(2);
     release_all_keys();
     EXPECT_EQ(briefing_active, 1);
@@ -242,7 +243,7 @@ TEST_F(level_flow_test, after_level_12_enter_held_raises_the_level_on_every_tick
     kill_all_enemies();
     const float x = player_x, armour_before = armour;
     const clock_value clock = clock_now();
-    hold(KEY_ENTER);
+    hold(game_key_enter);
     play(1);
     EXPECT_EQ(level, 13);
     for (int t = 1; t <= 50; t++) {
@@ -269,7 +270,7 @@ TEST_F(level_flow_test, the_level_number_stops_at_its_largest_value_instead_of_r
     const int32_t largest = std::numeric_limits<int32_t>::max();
     enemies_left = 0;
     level = largest - 2;
-    hold(KEY_ENTER);
+    hold(game_key_enter);
     play(10);
     EXPECT_EQ(level, largest);
     EXPECT_EQ(enemies_left, 0);

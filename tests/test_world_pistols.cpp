@@ -94,9 +94,9 @@ TEST_F(pistols_test, r_then_a_press_reloads_that_pistol_and_fires_it_if_it_is_re
         int32_t &ammo = c.button == 1 ? left_gun_ammo : right_gun_ammo;
         ammo = c.rounds_before;
         (c.button == 1 ? left_gun_recoil : right_gun_recoil) = c.in_recoil ? 1 : 0;
-        hold(KEY_R);
+        hold(game_key_r);
         play(1);
-        hold(KEY_R, false);
+        hold(game_key_r, false);
         play(20);
         EXPECT_EQ(reload_requested, 1);
         EXPECT_EQ(ammo, c.rounds_before);
@@ -118,7 +118,7 @@ TEST_F(pistols_test, r_while_the_button_is_already_held_reloads_without_a_shot)
     play(1);
     play(200);   // the recoil is over, the button still held
     EXPECT_EQ(left_gun_ammo, 11);
-    hold(KEY_R);
+    hold(game_key_r);
     play(1);
     EXPECT_EQ(left_gun_ammo, 13);
     EXPECT_EQ(shot_fired, 0);
@@ -139,10 +139,10 @@ TEST_F(pistols_test, with_no_rounds_a_press_does_nothing)
 
 TEST_F(pistols_test, both_buttons_neither_fire_nor_reload_and_letting_go_of_one_fires_the_other)
 {
-    hold(KEY_R);
+    hold(game_key_r);
     buttons(3);
     play(50);
-    hold(KEY_R, false);
+    hold(game_key_r, false);
     EXPECT_EQ(left_gun_ammo, 12);
     EXPECT_EQ(right_gun_ammo, 12);
     EXPECT_EQ(reload_requested, 1);

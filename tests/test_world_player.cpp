@@ -20,7 +20,7 @@ protected:
     }
 
     // Ticks until the player's position stops changing (he is against a wall).
-    static void walk_until_stopped(int key_held)
+    static void walk_until_stopped(game_key key_held)
     {
         hold(key_held);
         float before = 0;
@@ -55,9 +55,9 @@ TEST_F(player_test, a_jump_rises_about_63_4_pixels_and_is_back_on_the_floor_afte
 {
     stand_on_the_floor();
     const float floor_y = player_y;
-    hold(KEY_SPACE);
+    hold(game_key_space);
     play(1);
-    hold(KEY_SPACE, false);
+    hold(game_key_space, false);
     EXPECT_EQ(player_vy, static_cast<float>(-0.15f + 0.00018));
     float highest = player_y;
     int airborne_ticks = 1;
@@ -78,7 +78,7 @@ TEST_F(player_test, a_jump_rises_about_63_4_pixels_and_is_back_on_the_floor_afte
 TEST_F(player_test, with_space_held_he_jumps_again_on_the_tick_after_each_landing)
 {
     stand_on_the_floor();
-    hold(KEY_SPACE);
+    hold(game_key_space);
     play(1);
     int ticks = 0;
     while (player_airborne == 1 && ticks++ < 5000)
@@ -97,9 +97,9 @@ TEST_F(player_test, standing_at_1598_on_a_later_level_he_stays_there_until_he_ju
     end_briefing();
     play(500);
     EXPECT_EQ(player_y, 1598.0f);
-    hold(KEY_SPACE);
+    hold(game_key_space);
     play(1);
-    hold(KEY_SPACE, false);
+    hold(game_key_space, false);
     EXPECT_LT(player_y, 1597.0f);
     play(3000);
     EXPECT_EQ(player_airborne, 0);
@@ -110,7 +110,7 @@ TEST_F(player_test, the_tick_that_ends_the_briefing_does_not_jump_the_next_one_d
 {
     stand_on_the_floor();
     begin_level(1);
-    hold(KEY_SPACE);
+    hold(game_key_space);
     play(1);
     EXPECT_EQ(briefing_active, 0);
     EXPECT_EQ(player_y, 1598.0f);
@@ -142,9 +142,9 @@ TEST_F(player_test, the_floor_test_is_by_cell_and_solid_rock_holds_nobody)
 TEST_F(player_test, holding_a_key_reaches_top_walking_speed_after_326_ticks)
 {
     struct {
-        int key;
+        game_key key;
         float sign;
-    } cases[] = {{KEY_D, 1}, {KEY_A, -1}};
+    } cases[] = {{game_key_d, 1}, {game_key_a, -1}};
     for (auto c : cases) {
         SCOPED_TRACE(c.key);
         stand_on_the_floor();
@@ -166,9 +166,9 @@ TEST_F(player_test, holding_a_key_reaches_top_walking_speed_after_326_ticks)
 TEST_F(player_test, the_walls_stop_him_at_736_to_737_and_1567_to_1568)
 {
     struct {
-        int key;
+        game_key key;
         float low, high;
-    } cases[] = {{KEY_A, 736, 737}, {KEY_D, 1567, 1568}};
+    } cases[] = {{game_key_a, 736, 737}, {game_key_d, 1567, 1568}};
     for (auto c : cases) {
         SCOPED_TRACE(c.key);
         stand_on_the_floor();
@@ -195,7 +195,7 @@ TEST_F(player_test, in_the_air_the_wall_above_the_corner_stops_him_too)
     player_y = 1500;   // row 41, beside the left wall
     player_airborne = 1;
     player_vy = -0.2f;
-    walk_until_stopped(KEY_A);
+    walk_until_stopped(game_key_a);
     EXPECT_GE(player_x, 736.0f);
     EXPECT_LT(player_x, 737.0f);
     EXPECT_EQ(player_airborne, 1);
@@ -204,16 +204,16 @@ TEST_F(player_test, in_the_air_the_wall_above_the_corner_stops_him_too)
 TEST_F(player_test, from_d_to_a_without_a_neutral_tick_he_keeps_moving_right)
 {
     stand_on_the_floor();
-    hold(KEY_D);
+    hold(game_key_d);
     play(500);
     const float speed = player_vx;
-    hold(KEY_D, false);
-    hold(KEY_A);
+    hold(game_key_d, false);
+    hold(game_key_a);
     const float x = player_x;
     play(100);
     EXPECT_EQ(player_vx, speed);
     EXPECT_NEAR(player_x - x, 100 * speed, 0.01);
-    hold(KEY_A, false);
+    hold(game_key_a, false);
     play(1);
     EXPECT_EQ(player_vx, 0.0f);
 }
@@ -221,9 +221,9 @@ TEST_F(player_test, from_d_to_a_without_a_neutral_tick_he_keeps_moving_right)
 TEST_F(player_test, a_and_d_together_stand_him_still_with_walking_legs)
 {
     stand_on_the_floor();
-    hold(KEY_D);
+    hold(game_key_d);
     play(30);
-    hold(KEY_A);
+    hold(game_key_a);
     const float x = player_x, frame = walk_frame, sub = walk_frame_ticks;
     play(200);
     EXPECT_EQ(player_vx, 0.0f);
@@ -250,11 +250,11 @@ TEST_F(player_test, the_walk_frames_step_every_60_ticks_and_wrap_both_ways)
         walk_frame = 0;
         walk_frame_ticks = 0;
         release_all_keys();
-        hold(KEY_D);
+        hold(game_key_d);
         for (int t = 0; t < c.d_ticks; t++)
             update_player();
         release_all_keys();
-        hold(KEY_A);
+        hold(game_key_a);
         for (int t = 0; t < c.a_ticks; t++)
             update_player();
         EXPECT_EQ(walk_frame, c.frame);
@@ -264,14 +264,14 @@ TEST_F(player_test, the_walk_frames_step_every_60_ticks_and_wrap_both_ways)
 
 TEST_F(player_test, the_sub_counter_survives_a_release_so_the_next_frame_comes_sooner)
 {
-    hold(KEY_D);
+    hold(game_key_d);
     for (int t = 0; t < 40; t++)
         update_player();
-    hold(KEY_D, false);
+    hold(game_key_d, false);
     for (int t = 0; t < 100; t++)
         update_player();
     EXPECT_EQ(walk_frame_ticks, 40.0f);
-    hold(KEY_D);
+    hold(game_key_d);
     for (int t = 0; t < 20; t++)
         update_player();
     EXPECT_EQ(walk_frame, 1.0f);
@@ -295,7 +295,7 @@ TEST_F(player_test, the_camera_cell_is_from_before_the_move_and_the_camera_point
     stand_on_the_floor();
     player_x = 767.95f;   // last pixel column of cell 18
     player_vx = 0.1f;
-    hold(KEY_D);
+    hold(game_key_d);
     play(1);
     EXPECT_GT(player_x, 768.0f);
     EXPECT_EQ(cam_tile_x, 18);
@@ -307,7 +307,7 @@ TEST_F(player_test, the_camera_cell_is_from_before_the_move_and_the_camera_point
 
     // The cell is taken after the jump's first pixel: a row above the floor,
     // so the jump is not cancelled by the floor test of its own tick.
-    hold(KEY_SPACE);
+    hold(game_key_space);
     play(1);
     EXPECT_EQ(cam_tile_y, 44);
     EXPECT_EQ(cam_fine_y, 31);

@@ -27,10 +27,12 @@
 #include <string>
 #include <vector>
 
-#include "frame/frame_state.h"
+#include "base/flags.h"
+#include "base/images.h"
 #include "frame/loop.h"
 #include "frame/startup.h"
 #include "front/front_state.h"
+#include "support/drive.h"
 #include "world/state.h"
 
 namespace {
@@ -42,29 +44,6 @@ int usage()
                          "       draw_scene ARCHIVE OUT.png level N TICKS [POINTER_X POINTER_Y]\n"
                          "       draw_scene ARCHIVE OUT.png result [POINTER_X POINTER_Y]\n");
     return 2;
-}
-
-void hold(int scancode, bool held)
-{
-    key[scancode] = held ? static_cast<char>(0x80) : 0;
-}
-
-void play(int ticks)
-{
-    for (int t = 0; t < ticks; t++)
-        update_tick();
-}
-
-// Level n in play: started, its briefing ended with one SPACE tick.
-void enter_level(int n)
-{
-    screen_state = screen_game;
-    level = n;
-    level_start_pending = 1;
-    update_tick();
-    hold(KEY_SPACE, true);
-    update_tick();
-    hold(KEY_SPACE, false);
 }
 
 bool write_png(BITMAP *picture, const char *path)
@@ -116,28 +95,25 @@ int main(int argc, char **argv)
     if (scene == "intro" && argc == 5) {
         intro_scroll = std::strtof(argv[4], nullptr);
     } else if (scene == "menu" && argc == 4) {
-        hold(KEY_SPACE, true);
+        hold(game_key_space);
         update_tick();   // leaves the intro and paints the backdrop
-        hold(KEY_SPACE, false);
+        hold(game_key_space, false);
     } else if (scene == "level" && (argc == 6 || argc == 8)) {
-        mouse_x = argc == 8 ? std::atoi(argv[6]) : 250;
-        mouse_y = argc == 8 ? std::atoi(argv[7]) : 150;
+        point_at(argc == 8 ? std::atoi(argv[6]) : 250, argc == 8 ? std::atoi(argv[7]) : 150);
         enter_level(std::atoi(argv[4]));
         play(std::atoi(argv[5]));
     } else if (scene == "result" && (argc == 4 || argc == 6)) {
         enter_level(0);
         play(500);   // he lands on the floor
         enemy_x[1] = player_x + 40.0f;
-        mouse_x = 160 + 41;   // the hit point, one right of and three above its feet
-        mouse_y = 160 - 3;
+        point_at(160 + 41, 160 - 3);   // the hit point, one right of and three above its feet
         play(1);
-        mouse_b = 1;
+        buttons(1);
         play(1);
-        mouse_b = 0;
+        buttons(0);
         play(20);
         if (argc == 6) {
-            mouse_x = std::atoi(argv[4]);
-            mouse_y = std::atoi(argv[5]);
+            point_at(std::atoi(argv[4]), std::atoi(argv[5]));
             play(1);
         }
     } else {

@@ -4,14 +4,15 @@
 
 #include <allegro.h>
 
-#include "frame/demo.h"
-#include "frame/frame_state.h"
-#include "frame/i_input.h"
-#include "frame/i_system.h"
-#include "frame/i_video.h"
+#include "base/flags.h"
+#include "base/tick_command.h"
 #include "frame/pace_report.h"
+#include "frame/tick_clock.h"
 #include "front/intro.h"
 #include "front/menu.h"
+#include "platform/i_input.h"
+#include "platform/i_video.h"
+#include "recording/recorder.h"
 #include "render/figures_draw.h"
 #include "render/hud_draw.h"
 #include "render/level_texts_draw.h"
@@ -31,15 +32,11 @@ void update_tick()
         update_game();
 
     // Only a button held alone counts, so both held leave both flags clear.
-    left_button_down = (mouse_b == 1) ? 1 : 0;
-    right_button_down = (mouse_b == 2) ? 1 : 0;
+    left_button_down = (command.buttons == 1) ? 1 : 0;
+    right_button_down = (command.buttons == 2) ? 1 : 0;
 
-    if (!key[KEY_UP] && !key[KEY_DOWN] && !key[KEY_ENTER])
+    if (!key_held(game_key_up) && !key_held(game_key_down) && !key_held(game_key_enter))
         menu_key_latch = 0;
-
-    // Keys are read as held state only; the typed-key buffer is thrown away.
-    clear_keybuf();
-    clear_keybuf();
 }
 
 static void draw_game_screen(BITMAP *target)
@@ -65,35 +62,52 @@ void draw_frame(BITMAP *target)
     else if (screen_state == screen_game)
         draw_game_screen(target);
 
-    show_frame(target);
+    if (use_vsync == 1) {
+        i_sync_display();
+        wait_for_retrace();
+    }
+    i_show_frame(target);
     release_bitmap(target);
 }
 
 // Whether one more tick runs in this pass.  Logic keeps to real time: every
-// tick that has passed gets its update before the next frame, however many
-// there are.  A recording played back says itself how many ticks it has.
+// tick that has come due gets its update before the next frame, however many
+// there are.  A recording played back says itself how many ticks it has;
+// after "QUIT GAME" the rest of it runs at once, as the rest of that pass did
+// when it was recorded.
 static bool take_tick()
 {
-    if (demo_plays())
-        return take_demo_tick();
-    if (tick_counter.load() <= 0)
+    if (recording_plays()) {
+        if (recording_over())
+            return false;
+        if (game_running != 1)
+            return true;
+        if (recording_timed())
+            return take_timedemo_tick();
+    }
+    count_clock_ticks();
+    if (tick_counter <= 0)
         return false;
-    tick_counter.fetch_sub(1);
+    tick_counter--;
     return true;
 }
 
 void run_tick()
 {
-    read_pointer();
-    take_tick_input();
+    if (recording_plays()) {
+        take_recorded_command(&command);
+    } else {
+        i_read_devices(&command);
+        note_tick_command(command);
+    }
     update_tick();
-    end_demo_tick();
+    end_recorded_tick();
     note_pace_tick();
 }
 
 bool run_loop_pass()
 {
-    if (game_running != 1 || key[KEY_ESC] || quit_request.load() != 0 || demo_over()) {
+    if (game_running != 1 || i_escape_held() || quit_request.load() != 0 || recording_over()) {
         report_pace_at_end();
         return false;
     }
@@ -104,7 +118,6 @@ bool run_loop_pass()
 
     draw_frame(back_buffer);
     note_pace_frame();
-    note_demo_frame();
-    rest_between_passes();
+    note_recording_frame();
     return true;
 }

@@ -4,17 +4,20 @@
 
 struct BITMAP;
 
-// One update of the current screen, then the end-of-update latches.
+// One update of the current screen with this tick's command, then the
+// end-of-update latches.
 void update_tick();
 
-// Draws the current screen into target and shows it on the display.
+// Draws the current screen into target, waits for the retrace (when
+// use_vsync is 1) and shows it on the display.
 void draw_frame(BITMAP *target);
 
-// One tick as the loop runs it: the pointer read, the input noted for a
-// recording or put in place from one, the update, a checkpoint.
+// One tick as the loop runs it: the command filled from the devices (and
+// noted for a recording) or taken from the recording played back, the
+// update, a checkpoint.
 void run_tick();
 
 // One pass of the main loop: the head tests (game_running, ESC, an end asked
-// for from outside, a played-back recording over), every pending tick, one
-// frame and the rest.  Returns false when the loop ends.
+// for from outside, a played-back recording over), every tick due, one
+// frame.  Returns false when the loop ends.
 bool run_loop_pass();

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "frame/demo.h"
 #include "frame/loop.h"
 #include "frame/options.h"
 #include "frame/startup.h"
+#include "recording/recorder.h"
 
 int main(int argc, char **argv)
 {
@@ -30,6 +30,6 @@ int main(int argc, char **argv)
     // Nothing is released by hand: the library's shutdown runs at exit.
     clear_keybuf();
     // 0, or 1 when a recording could not be written or a replay went its own way.
-    return finish_demo(stdout, stderr);
+    return finish_recording(stdout, stderr);
 }
 END_OF_MAIN()

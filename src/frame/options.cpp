@@ -5,11 +5,9 @@
 #include <getopt.h>
 #include <strings.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 
-#include "frame/file_places.h"
+#include "files/file_places.h"
 
 #ifndef KRELLWICK_VERSION
 #define KRELLWICK_VERSION "unknown"
@@ -98,23 +96,6 @@ std::string written_option(char **argv, int index)
 }
 
 }   // namespace
-
-bool read_scale_value(const char *text, int *scale)
-{
-    if (strcasecmp(text, "auto") == 0) {
-        *scale = scale_auto;
-        return true;
-    }
-    if (*text < '0' || *text > '9')
-        return false;
-    char *end = nullptr;
-    errno = 0;
-    const long n = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || n < 1 || n > scale_largest_asked)
-        return false;
-    *scale = int(n);
-    return true;
-}
 
 command_line_result read_command_line(int argc, char **argv, std::FILE *out, std::FILE *err)
 {

@@ -5,15 +5,14 @@
 #include <cstdio>
 #include <string>
 
+#include "files/config.h"
+
 // --window and --fullscreen override the configuration for one run.
 enum display_choice {
     display_from_config = -1,
     display_choose_window = 0,
     display_choose_fullscreen = 1
 };
-
-// --scale N gives N; --scale auto gives scale_auto; without it the configuration decides.
-enum { scale_from_config = 0, scale_auto = -1, scale_largest_asked = 64 };
 
 struct run_options {
     int display = display_from_config;
@@ -34,10 +33,6 @@ enum command_line_result {
 
 // Reads argv into options.  Nothing here needs the library or a display.
 command_line_result read_command_line(int argc, char **argv, std::FILE *out, std::FILE *err);
-
-// Reads a scale as the command line and the configuration write it: "auto"
-// (any case) or a whole number from 1 to scale_largest_asked, nothing else.
-bool read_scale_value(const char *text, int *scale);
 
 // Puts options back to the defaults (program start, tests).
 void reset_options();

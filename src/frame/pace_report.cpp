@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "frame/frame_state.h"
+#include "frame/tick_clock.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void start_once()
 
 void print_line(const char *when, double now_ms)
 {
-    const int32_t pending = tick_counter.load();
+    const int32_t pending = tick_counter;
     const double ahead = static_cast<double>(ticks_consumed) - now_ms;
     const double span_s = (now_ms - last_report_ms) / 1000.0;
     const double recent_fps = span_s > 0 ? (frames_drawn - frames_at_last_report) / span_s : 0;

@@ -8,38 +8,31 @@
 #include <cstdlib>
 #include <string>
 
-#include "frame/archive.h"
-#include "frame/config.h"
-#include "frame/demo.h"
-#include "frame/file_places.h"
-#include "frame/frame_state.h"
-#include "frame/i_desktop.h"
-#include "frame/i_signal.h"
-#include "frame/i_system.h"
-#include "frame/i_video.h"
+#include "base/flags.h"
+#include "base/images.h"
+#include "base/tick_command.h"
+#include "files/archive_check.h"
+#include "files/file_places.h"
+#include "frame/display_choice.h"
 #include "frame/options.h"
+#include "frame/tick_clock.h"
 #include "front/front_state.h"
+#include "platform/i_system.h"
+#include "platform/i_video.h"
+#include "recording/recorder.h"
 #include "world/random.h"
 #include "world/state.h"
 
 void reset_game_state()
 {
-    reset_frame_state();
-    reset_demo();
+    reset_flags();
+    reset_tick_command();
+    reset_tick_clock();
+    reset_recording();
     reset_front_state();
     reset_world_state();
     reset_random();
-}
-
-// The library says nothing when no X display answers, the usual reason.
-static std::string library_failure()
-{
-    if (allegro_error[0])
-        return allegro_error;
-    const char *display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        return "no X display (DISPLAY is not set)";
-    return std::string("no usable X display at DISPLAY=") + display;
+    images = nullptr;
 }
 
 [[noreturn]] static void fail_start(const std::string &message)
@@ -48,26 +41,16 @@ static std::string library_failure()
     std::exit(1);
 }
 
-// The window's scale: the command line's, else the configuration's (read
-// after read_fullscreen_choice made it the library's), brought to the
-// desktop.  That it had to be brought down is said only when a window is
-// what the player asked for.
-static int window_scale(bool fullscreen)
+// The recording the command line asks for, if any.
+static std::string begin_asked_recording()
 {
-    int asked = options.scale;
-    if (asked == scale_from_config) {
-        std::string problem;
-        asked = read_scale_choice(&problem);
-        if (!problem.empty())
-            std::fprintf(stderr, "krellwick: %s\n", problem.c_str());
-    }
-    int desktop_w, desktop_h;
-    read_desktop_size(&desktop_w, &desktop_h);
-    std::string notice;
-    const int scale = choose_window_scale(asked, desktop_w, desktop_h, &notice);
-    if (!notice.empty() && !fullscreen)
-        std::fprintf(stderr, "krellwick: %s\n", notice.c_str());
-    return scale;
+    if (!options.record_file.empty())
+        return begin_recording(recording_record, options.record_file);
+    if (!options.timedemo_file.empty())
+        return begin_recording(recording_timedemo, options.timedemo_file);
+    if (!options.replay_file.empty())
+        return begin_recording(recording_replay, options.replay_file);
+    return "";
 }
 
 void init_game()
@@ -84,35 +67,22 @@ void init_game()
 
     // Then a recording to play, read whole, or the file to record into: a
     // bad one is refused before the library starts, with no window shown.
-    const std::string demo_problem = start_demo();
-    if (!demo_problem.empty())
-        fail_start(demo_problem);
+    const std::string recording_problem = begin_asked_recording();
+    if (!recording_problem.empty())
+        fail_start(recording_problem);
 
     // The library would wait for ever on a display that never answers.
     // (The probe is a thread, so it comes after the archive's fork.)
-    const std::string silent_display = check_display_answers();
+    const std::string silent_display = i_check_display_answers();
     if (!silent_display.empty())
         fail_start(silent_display);
 
-    name_the_window();
-    hold_end_signals();
-    if (allegro_init() != 0)
-        fail_start(std::string("cannot start the Allegro library: ") + library_failure());
-    take_over_end_signals();
-    join_the_desktop();
-    install_timer();
-    install_keyboard();
-    install_mouse();
-    set_color_depth(16);
+    const std::string library_problem = i_start_library();
+    if (!library_problem.empty())
+        fail_start(library_problem);
 
-    // The configuration is read (and made the library's) either way; the
-    // command line's --window or --fullscreen then wins for this run.
-    bool fullscreen = read_fullscreen_choice();
-    if (options.display != display_from_config)
-        fullscreen = options.display == display_choose_fullscreen;
-    const int scale = window_scale(fullscreen);
-
-    const std::string display_problem = open_display(fullscreen, scale);
+    const chosen_display display = choose_display();
+    const std::string display_problem = i_open_display(display.fullscreen, display.window_scale);
     if (!display_problem.empty())
         fail_start(display_problem);
 
@@ -135,8 +105,8 @@ void init_game()
 
     // A timedemo takes its ticks from the recording as fast as they run,
     // with no clock and no wait for the retrace.
-    if (demo_timed())
+    if (recording_timed())
         use_vsync = 0;
     else
-        start_ticks();
+        start_tick_clock();
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// startup.h: bringing up the library, the display, the bitmaps, the archive and the timer.
+// startup.h: bringing up the library, the display, the bitmaps, the archive and the clock.
 #pragma once
 
 // Puts every global of the game back to its start value.

@@ -4,8 +4,9 @@
 
 #include <allegro.h>
 
-#include "frame/archive.h"
-#include "frame/frame_state.h"
+#include "base/flags.h"
+#include "base/images.h"
+#include "base/tick_command.h"
 #include "front/front_state.h"
 #include "front/menu.h"
 
@@ -102,7 +103,7 @@ void update_intro()
 
     intro_scroll = intro_scroll - 0.007;
 
-    if (key[KEY_SPACE]) {
+    if (key_held(game_key_space)) {
         screen_state = screen_menu;
         paint_menu_backdrop();
     }

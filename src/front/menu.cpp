@@ -4,10 +4,11 @@
 
 #include <allegro.h>
 
-#include "frame/archive.h"
-#include "frame/frame_state.h"
+#include "base/flags.h"
+#include "base/images.h"
+#include "base/tick_command.h"
 #include "front/front_state.h"
-#include "world/state.h"
+#include "world/game.h"
 
 const char *const menu_labels[menu_rows] = {"START GAME", "HIGH SCORE", "QUIT GAME"};
 
@@ -26,19 +27,17 @@ void update_menu()
     if (menu_key_latch == 1)
         return;
 
-    if (key[KEY_UP]) {
+    if (key_held(game_key_up)) {
         menu_cursor = (menu_cursor == 0) ? 2 : menu_cursor - 1;
         menu_key_latch = 1;
-    } else if (key[KEY_DOWN]) {
+    } else if (key_held(game_key_down)) {
         menu_cursor = (menu_cursor == 2) ? 0 : menu_cursor + 1;
         menu_key_latch = 1;
-    } else if (key[KEY_ENTER] && menu_cursor == row_start_game) {
+    } else if (key_held(game_key_enter) && menu_cursor == row_start_game) {
         menu_key_latch = 1;
         screen_state = screen_game;
-        level = 0;
-        level_start_pending = 1;
-        score = 0;
-    } else if (key[KEY_ENTER] && menu_cursor == row_quit_game) {
+        start_new_game();
+    } else if (key_held(game_key_enter) && menu_cursor == row_quit_game) {
         game_running = 0;
     }
     // ENTER on "HIGH SCORE" does nothing and leaves the latch clear.

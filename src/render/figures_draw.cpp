@@ -4,7 +4,7 @@
 
 #include <allegro.h>
 
-#include "frame/archive.h"
+#include "base/images.h"
 #include "render/pivot.h"
 #include "world/state.h"
 

@@ -4,7 +4,8 @@
 
 #include <allegro.h>
 
-#include "frame/archive.h"
+#include "base/images.h"
+#include "base/tick_command.h"
 #include "world/state.h"
 
 namespace {
@@ -72,15 +73,16 @@ void draw_hud(BITMAP *target)
     draw_sprite(target, image(image_pistol), 270, 220);
     draw_sprite_h_flip(target, image(image_pistol), 10, 220);
 
-    if (key[KEY_F1]) {
+    if (key_held(game_key_f1)) {
         textprintf_ex(target, font, 5, 25, light_green, -1, "X:%d Y:%d", cam_tile_x, cam_tile_y);
         textprintf_ex(target, font, 5, 35, light_green, -1, "X:%d Y:%d", cam_fine_x, cam_fine_y);
     }
 
     const int crosshair = makecol(100, 255, 100);
-    putpixel(target, mouse_x, mouse_y, crosshair);
-    putpixel(target, mouse_x + 2, mouse_y, crosshair);
-    putpixel(target, mouse_x - 2, mouse_y, crosshair);
-    putpixel(target, mouse_x, mouse_y + 2, crosshair);
-    putpixel(target, mouse_x, mouse_y - 2, crosshair);
+    const int x = command.pointer_x, y = command.pointer_y;
+    putpixel(target, x, y, crosshair);
+    putpixel(target, x + 2, y, crosshair);
+    putpixel(target, x - 2, y, crosshair);
+    putpixel(target, x, y + 2, crosshair);
+    putpixel(target, x, y - 2, crosshair);
 }

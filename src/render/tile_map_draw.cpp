@@ -4,7 +4,8 @@
 
 #include <allegro.h>
 
-#include "frame/archive.h"
+#include "base/images.h"
+#include "base/tick_command.h"
 #include "render/pivot.h"
 #include "world/state.h"
 #include "world/tile_map.h"
@@ -83,7 +84,7 @@ void draw_tile_map(BITMAP *target)
 {
     // The grid goes first, so every non-empty cell's black fill covers its
     // outline and the red shows only over empty cells.
-    if (key[KEY_F1]) {
+    if (key_held(game_key_f1)) {
         const int grid = makecol(255, 100, 100);
         for (int k = view_columns - 1; k >= 0; k--)
             for (int m = view_rows - 1; m >= 0; m--)

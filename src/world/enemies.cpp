@@ -2,8 +2,7 @@
 // enemies.cpp: the enemies.
 #include "world/enemies.h"
 
-#include <allegro.h>
-
+#include "base/tick_command.h"
 #include "world/random.h"
 #include "world/state.h"
 
@@ -53,9 +52,9 @@ void update_enemies()
     const float px = player_x;
     const float py = player_y;
     // The pointer's world point, from the float position.
-    const float wx = player_x - 160 + mouse_x;
-    const float wy = player_y - 160 + mouse_y;
-    const bool all_jump = key[KEY_M] != 0;
+    const float wx = player_x - 160 + command.pointer_x;
+    const float wy = player_y - 160 + command.pointer_y;
+    const bool all_jump = key_held(game_key_m);
     // Without a shot this tick nobody is hit, and the square needs no test.
     const bool shooting = shot_fired == 1;
 

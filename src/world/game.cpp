@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// game.cpp: one update of the game screen: level start, world update, enemies, aim.
+// game.cpp: a new game, and one update of the game screen: level start, world update, enemies, aim.
 #include "world/game.h"
 
 #include "world/enemies.h"
@@ -9,6 +9,13 @@
 #include "world/pistols.h"
 #include "world/player.h"
 #include "world/state.h"
+
+void start_new_game()
+{
+    level = 0;
+    level_start_pending = 1;
+    score = 0;
+}
 
 void update_game()
 {

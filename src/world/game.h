@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
-// game.h: one update of the game screen, its steps in their order.
+// game.h: the game screen's world: a new game, and one update with its steps in their order.
 #pragma once
+
+// A new game from level 0 with no score; its level starts with the next game update.
+void start_new_game();
 
 void update_game();

@@ -2,18 +2,17 @@
 // level_flow.cpp: the level's gates and clock.
 #include "world/level_flow.h"
 
-#include <allegro.h>
-
 #include <cstdint>
 #include <limits>
 
+#include "base/tick_command.h"
 #include "world/state.h"
 
 bool update_level_flow()
 {
     // The briefing holds play until SPACE; the tick that ends it plays nothing.
     if (briefing_active == 1) {
-        if (key[KEY_SPACE])
+        if (key_held(game_key_space))
             briefing_active = 0;
         return false;
     }
@@ -22,7 +21,7 @@ bool update_level_flow()
     // cleared, so ENTER held raises the level on every tick; it stops at the
     // largest number rather than run over.
     if (enemies_left == 0) {
-        if (key[KEY_ENTER]) {
+        if (key_held(game_key_enter)) {
             if (level < std::numeric_limits<int32_t>::max())
                 level = level + 1;
             level_start_pending = 1;

@@ -2,11 +2,10 @@
 // pistols.cpp: the pistols and the aim.
 #include "world/pistols.h"
 
-#include <allegro.h>
-
 #include <cmath>
 
-#include "frame/frame_state.h"
+#include "base/flags.h"
+#include "base/tick_command.h"
 #include "world/state.h"
 
 namespace {
@@ -28,7 +27,7 @@ void count_recoil(uint8_t &recoil, int32_t &cooldown)
 // A button counts only when it is the only one held; holding it fires once.
 void pull_trigger(int button, uint8_t was_down, uint8_t &recoil, int32_t &ammo)
 {
-    if (mouse_b == button && was_down == 0 && recoil == 0 && ammo > 0) {
+    if (command.buttons == button && was_down == 0 && recoil == 0 && ammo > 0) {
         recoil = 1;
         ammo = ammo - 1;
         shot_fired = 1;
@@ -39,15 +38,15 @@ void pull_trigger(int button, uint8_t was_down, uint8_t &recoil, int32_t &ammo)
 
 void update_pistols()
 {
-    if (key[KEY_R])
+    if (key_held(game_key_r))
         reload_requested = 1;
 
     // A reload needs no new press and ignores the recoil period.
-    if (reload_requested == 1 && mouse_b == 1) {
+    if (reload_requested == 1 && command.buttons == 1) {
         reload_requested = 0;
         left_gun_ammo = reloaded_rounds;
     }
-    if (reload_requested == 1 && mouse_b == 2) {
+    if (reload_requested == 1 && command.buttons == 2) {
         reload_requested = 0;
         right_gun_ammo = reloaded_rounds;
     }
@@ -64,8 +63,8 @@ void update_aim()
 {
     // The pointer's world point, by the integer camera, less the arms' pivot
     // 19 pixels above the feet.
-    const double dx = cam_x + (mouse_x - player_x);
-    const double dy = cam_y + (mouse_y - player_y + 19);
+    const double dx = cam_x + (command.pointer_x - player_x);
+    const double dy = cam_y + (command.pointer_y - player_y + 19);
     // 127 units a half turn, turned into the sprite rotation's range.
     aim_angle = std::atan2(dy, dx) * 127 / 3.1415927 + 127 + 133;
 }

@@ -2,8 +2,7 @@
 // player.cpp: the player's movement and the camera.
 #include "world/player.h"
 
-#include <allegro.h>
-
+#include "base/tick_command.h"
 #include "world/state.h"
 #include "world/tile_map.h"
 
@@ -77,14 +76,14 @@ void test_tiles()
 
 void update_player()
 {
-    const bool left = key[KEY_A] != 0;
-    const bool right = key[KEY_D] != 0;
+    const bool left = key_held(game_key_a);
+    const bool right = key_held(game_key_d);
 
-    facing_right = (mouse_x > 159) ? 1 : 0;
+    facing_right = (command.pointer_x > 159) ? 1 : 0;
     player_walk_factor = (left || right) ? 2.0f : 1.0f;
     step_walk_animation(left, right);
 
-    if (key[KEY_SPACE] && player_airborne == 0) {
+    if (key_held(game_key_space) && player_airborne == 0) {
         player_airborne = 1;
         player_vy = static_cast<float>(jump_speed);
         player_y = player_y - 1;

@@ -2,7 +2,7 @@
 // random.cpp: the game's generator's state and its reset; the draw itself is inline in random.h.
 //
 // Our own rather than the C library's, so that every platform and every run
-// draws the same sequence and the recorded sessions replay exactly.
+// draws the same sequence and the recordings replay exactly.
 #include "world/random.h"
 
 uint32_t generator_state = 1;

@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "frame/recording.h"
+#include "files/recording_format.h"
+#include "recording/checkpoint.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -21,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     int64_t ticks = 0;
     for (const input_run &run : r.runs) {
-        if (run.ticks < 1 || run.input.pointer_x < 0 || run.input.pointer_x > 319 ||
-            run.input.pointer_y < 0 || run.input.pointer_y > 239)
+        if (run.ticks < 1 || run.command.pointer_x < 0 || run.command.pointer_x > 319 ||
+            run.command.pointer_y < 0 || run.command.pointer_y > 239)
             std::abort();
         ticks += run.ticks;
     }

@@ -11,7 +11,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "frame/frame_state.h"
+#include "base/flags.h"
+#include "base/images.h"
 #include "frame/startup.h"
 #include "front/front_state.h"
 
@@ -35,8 +36,6 @@ void headless_test::SetUp()
 {
     reset_game_state();
     release_all_keys();
-    point_at(0, 0);
-    buttons(0);
 }
 
 void headless_test::TearDown()
@@ -50,28 +49,6 @@ void headless_test::TearDown()
     images = nullptr;
     back_buffer = nullptr;
     menu_backdrop = nullptr;
-}
-
-void headless_test::hold(int scancode, bool held)
-{
-    key[scancode] = held ? static_cast<char>(0x80) : 0;
-}
-
-void headless_test::release_all_keys()
-{
-    for (int i = 0; i < KEY_MAX; i++)
-        key[i] = 0;
-}
-
-void headless_test::point_at(int x, int y)
-{
-    mouse_x = x;
-    mouse_y = y;
-}
-
-void headless_test::buttons(int b)
-{
-    mouse_b = b;
 }
 
 void headless_test::start_program_again()

@@ -9,21 +9,17 @@
 #include <functional>
 #include <string>
 
+#include "support/drive.h"
+
 // Every test starts from program-start state: all globals at their start
-// values, the generator at its first draw, no key held, the mouse at (0, 0)
-// with no button.  The library runs with SYSTEM_NONE: memory bitmaps,
+// values, the generator at its first draw, no key held, the pointer at
+// (0, 0) with no button.  The library runs with SYSTEM_NONE: memory bitmaps,
 // makecol, the font and datafiles work; there is no display, timer or input
-// driver, so tests write key[], mouse_x, mouse_y and mouse_b themselves.
+// driver, so tests fill the tick's command themselves (support/drive.h).
 class headless_test : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // Holds or releases a key as the keyboard driver would (held reads non-zero).
-    static void hold(int scancode, bool held = true);
-    static void release_all_keys();
-    static void point_at(int x, int y);   // mouse_x, mouse_y in picture pixels
-    static void buttons(int b);           // mouse_b: 1 left, 2 right, 3 both
 
     // Program start again, as a new run of the program: every global at its
     // start value and the intro showing, the bitmaps and the archive kept.

@@ -2,18 +2,12 @@
 // hunter.cpp: the hunter's choice of keys, pointer and buttons for one tick.
 #include "support/hunter.h"
 
-#include <allegro.h>
-
 #include <cmath>
 
-#include "frame/frame_state.h"
+#include "base/flags.h"
+#include "support/drive.h"
 #include "world/level.h"
 #include "world/state.h"
-
-void set_key(int scancode, bool held)
-{
-    key[scancode] = held ? static_cast<char>(0x80) : 0;
-}
 
 // The living enemy nearest the player across.
 int hunter::nearest_enemy() const
@@ -30,18 +24,18 @@ int hunter::nearest_enemy() const
 // tick without it, and an empty pair is reloaded with R first.
 void hunter::fire()
 {
-    mouse_b = 0;
+    buttons(0);
     if (left_gun_ammo == 0 && right_gun_ammo == 0 && !reload_requested) {
-        set_key(KEY_R, true);
+        hold(game_key_r, true);
         return;
     }
-    set_key(KEY_R, false);
+    hold(game_key_r, false);
     if (left_button_down == 0 && left_gun_recoil == 0 && (left_gun_ammo > 0 || reload_requested))
-        mouse_b = 1;
+        buttons(1);
     else if (right_button_down == 0 && right_gun_recoil == 0 &&
              (right_gun_ammo > 0 || reload_requested))
-        mouse_b = 2;
-    if (mouse_b != 0)
+        buttons(2);
+    if (command.buttons != 0)
         shots++;
 }
 
@@ -51,14 +45,14 @@ void hunter::hunt()
     if (level >= level_table_size)
         return;
     if (briefing_active == 1) {
-        set_key(KEY_SPACE, true);
+        hold(game_key_space, true);
         return;
     }
     if (enemies_left == 0) {
-        set_key(KEY_ENTER, true);
+        hold(game_key_enter, true);
         return;
     }
-    set_key(KEY_ENTER, false);
+    hold(game_key_enter, false);
     // The nearest enemy is chosen afresh once its predecessor is dead
     // and every 64 ticks, as the enemies jump about.
     if (target > enemy_count || enemy_alive[target] != 1 || (++since_choice & 63) == 0)
@@ -69,13 +63,12 @@ void hunter::hunt()
     // forgives the player's move of this tick.
     const int x = static_cast<int>(std::lround(enemy_x[target] + 1 - (player_x - 160)));
     const int y = static_cast<int>(std::lround(enemy_y[target] - 3 - (player_y - 160)));
-    set_key(KEY_A, x < 10);
-    set_key(KEY_D, x > 309);
+    hold(game_key_a, x < 10);
+    hold(game_key_d, x > 309);
     if (x < 0 || x > 319 || y < 0 || y > 239) {
-        mouse_b = 0;
+        buttons(0);
         return;
     }
-    mouse_x = x;
-    mouse_y = y;
+    point_at(x, y);
     fire();
 }

@@ -9,7 +9,7 @@
 // once the level is cleared.  Past the last level it leaves the input be.
 class hunter {
 public:
-    // Sets key[], mouse_x, mouse_y and mouse_b for the next game tick.
+    // Sets the command of the next game tick: keys, pointer, buttons.
     void hunt();
 
     long long shots = 0;
@@ -21,6 +21,3 @@ private:
     int target = 0;
     unsigned since_choice = 0;
 };
-
-// Holds or releases a key as the keyboard driver would.
-void set_key(int scancode, bool held);

@@ -6,21 +6,13 @@
 
 #include "support/headless.h"
 
-// Ticks go through update_tick on the game screen, so the level start, the
-// gates, the end-of-update button latches and the per-tick order are the
-// game's own.
+// Ticks go through update_tick on the game screen (support/drive.h), so the
+// level start, the gates, the end-of-update button latches and the per-tick
+// order are the game's own.
 class world_test : public headless_test {
 protected:
     void SetUp() override;
 
-    // Sets `level` and runs the tick that starts it (and shows its briefing).
-    static void begin_level(int n);
-    // One tick with SPACE held: the briefing ends; nothing else plays in that tick.
-    static void end_briefing();
-    // begin_level and end_briefing: the next tick is the level's first of play.
-    static void enter_level(int n);
-    // Runs n game ticks with the input as it stands.
-    static void play(int ticks);
     // The generator's state after n draws from program start.  It restarts
     // the generator, so note the state under test before calling it.
     static uint32_t random_state_after(int draws);

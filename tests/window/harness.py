@@ -243,10 +243,11 @@ class Game:
 
     def run_on(self, what="the program to run on"):
         """Returns once the program has had time to see what was last sent to it, counted in its own
-        steps rather than in seconds: every thread has slept 3 times since (so the library's input
-        thread has read the X events that came before), and after that the main thread 40 times
-        more (its loop sleeps a millisecond at a time, at most some 20 times a pass, so two whole
-        passes have run, each reading the input at its head).  Also returns once the program ends."""
+        steps rather than in seconds: every thread has slept twice since (so the library's input
+        thread has read the X events that came before), and after that the main thread 12 times
+        more (its loop sleeps once or twice a pass, waiting for the display's answer and for the
+        retrace, and seldom more than a few times, so at least two whole passes have run, each
+        reading the input at its head).  Also returns once the program ends."""
         def slept(counts, since, times):
             # A thread that has ended has nothing left to see.
             return all(thread not in counts or counts[thread] - since[thread] >= times for thread in since)
@@ -259,9 +260,9 @@ class Game:
             now = self.thread_sleeps()
             if not now:
                 return
-            if waiting_for_all and slept(now, since, 3):
+            if waiting_for_all and slept(now, since, 2):
                 since, waiting_for_all = {main: now[main]}, False
-            elif not waiting_for_all and slept(now, since, 40):
+            elif not waiting_for_all and slept(now, since, 12):
                 return
             if time.monotonic() > deadline:
                 raise AssertionError("timed out waiting for %s" % what)

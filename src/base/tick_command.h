@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// tick_command.h: the one input of a tick: the game's keys held, the pointer in picture coordinates, the mouse buttons.
+//
+// It is filled once, before each update, from the devices or from a recording
+// (tests fill it themselves), and the intro, the menu, the world and the
+// drawers read nothing else of the player's input.  So an update sees the
+// same input from its first test to its last, a recording holds exactly what
+// the updates read, and a new source of input only has to fill it.
+#pragma once
+
+#include <cstdint>
+
+// The keys the game reads, by the key the design gives each.  ESC is not
+// among them: it ends the loop at a pass's head and never reaches an update.
+// The order is the recording format's, so it never changes.
+enum game_key {
+    game_key_space,   // leaves the intro, ends a briefing, jumps
+    game_key_enter,   // takes a menu row, leaves a cleared level
+    game_key_up,
+    game_key_down,
+    game_key_a,    // walks left
+    game_key_d,    // walks right
+    game_key_r,    // asks for a reload
+    game_key_m,    // makes every enemy on the ground jump
+    game_key_f1,   // shows the tile grid and the camera's cell
+    game_key_count
+};
+
+struct tick_command {
+    uint16_t keys = 0;       // bit k: game key k held
+    int16_t pointer_x = 0;   // 0..319
+    int16_t pointer_y = 0;   // 0..239
+    uint8_t buttons = 0;     // 1 the left button alone, 2 the right alone, 3 both
+};
+bool operator==(const tick_command &a, const tick_command &b);
+inline bool operator!=(const tick_command &a, const tick_command &b)
+{
+    return !(a == b);
+}
+
+// This tick's command.  Between updates it keeps the last one, which the
+// frame draws with (the crosshair, F1).
+extern tick_command command;
+
+inline bool key_held(game_key k)
+{
+    return (command.keys & (1u << k)) != 0;
+}
+
+// Holds or lets go of one key in a command.
+void hold_key(tick_command *c, game_key k, bool held);
+
+// Back to no key, the pointer at (0, 0) and no button (program start, tests).
+void reset_tick_command();

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+// file_places.cpp: the places config.ini and images.dat are looked for, and the folders they name.
+#include "files/file_places.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+// The build names these (see CMakeLists.txt); the values here serve a build
+// that does not.
+#ifndef KRELLWICK_CONFIG_DIR
+#define KRELLWICK_CONFIG_DIR "/etc/krellwick"
+#endif
+#ifndef KRELLWICK_DATA_DIR
+#define KRELLWICK_DATA_DIR "/usr/share/games/krellwick"
+#endif
+#ifndef KRELLWICK_DATA_FROM_PROGRAM
+#define KRELLWICK_DATA_FROM_PROGRAM "../share/games/krellwick"
+#endif
+
+static const char config_name[] = "config.ini";
+static const char archive_name[] = "images.dat";
+
+// An environment variable that names an absolute folder, else "": the
+// XDG base directory rules ignore a relative one.
+static std::string absolute_folder_from(const char *variable)
+{
+    const char *value = std::getenv(variable);
+    if (!value || value[0] != '/')
+        return "";
+    return value;
+}
+
+std::vector<std::string> config_file_places()
+{
+    std::vector<std::string> places{config_name};
+    std::string own = absolute_folder_from("XDG_CONFIG_HOME");
+    if (own.empty()) {
+        const std::string home = absolute_folder_from("HOME");
+        if (!home.empty())
+            own = home + "/.config";
+    }
+    if (!own.empty())
+        places.push_back(own + "/krellwick/" + config_name);
+    places.push_back(system_config_file());
+    return places;
+}
+
+std::string system_config_file()
+{
+    return std::string(KRELLWICK_CONFIG_DIR "/") + config_name;
+}
+
+std::string data_folder()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !program.is_absolute())
+        return KRELLWICK_DATA_DIR;
+    return (program.parent_path() / KRELLWICK_DATA_FROM_PROGRAM).lexically_normal().string();
+}
+
+std::vector<std::string> archive_places()
+{
+    return {archive_name, data_folder() + "/" + archive_name};
+}
+
+std::string find_archive()
+{
+    for (const std::string &place : archive_places()) {
+        // Only a file that is not there is passed over; one that cannot be
+        // reached is taken, and its check says why.
+        struct stat st;
+        if (stat(place.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR))
+            return place;
+    }
+    return "";
+}
+
+std::string archive_not_found()
+{
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    const std::string working =
+        error ? "the working folder" : "the working folder (" + here.string() + ")";
+    return std::string(archive_name) + ": not found in " + working + " or in the data folder " +
+           data_folder();
+}

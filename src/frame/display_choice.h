@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// display_choice.h: full-screen or a window, and the window's scale, from the command line, the configuration and the desktop.
+#pragma once
+
+#include <string>
+
+// What a window needs around it on the desktop, for its frame and a panel:
+// scale auto leaves this much room.
+enum { frame_room_w = 16, frame_room_h = 80 };
+
+// The window's scale for what was asked: a whole number N (each picture pixel
+// N x N window pixels), scale_auto, or scale_from_config when nothing was
+// asked (the designed 2, whatever the desktop).  desktop_w and desktop_h are
+// the desktop's size, 0 when unknown.  auto is the largest N whose window
+// and room for its frame fit the desktop; an N whose window does not fit is
+// brought down to the largest that does, and *notice says so in one line.
+int choose_window_scale(int asked, int desktop_w, int desktop_h, std::string *notice);
+
+struct chosen_display {
+    bool fullscreen;
+    int window_scale;
+};
+
+// After the library has started: the configuration read (and made the
+// library's), the command line's --window, --fullscreen and --scale over it,
+// the scale brought to the desktop.  What could not be read, and a scale
+// brought down for a window, are said on standard error in one line each.
+chosen_display choose_display();

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+// i_desktop.h: the platform edge for the desktop: the window's identity and close button.
+#pragma once
+
+// Before the library starts: the game's own icon and the window class
+// "krellwick", "Krellwick", which the library gives its window when it
+// creates it at start-up (a desktop entry's StartupWMClass matches the class).
+void i_name_the_window();
+
+// After the library started: the title "Krellwick", and the close button
+// (the window manager's WM_DELETE_WINDOW) asking the loop to end, as ESC does.
+void i_join_the_desktop();
+
+// The desktop's size in pixels, or 0 x 0 when the library cannot tell.
+void i_read_desktop_size(int *w, int *h);

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// i_input.cpp: the keyboard and the mouse read once into the tick's command, the pointer brought into picture coordinates.
+#include "platform/i_input.h"
+
+#include <allegro.h>
+
+#include "platform/i_video.h"
+
+namespace {
+
+// The key the library reports for each game key, in the order of game_key.
+const int game_key_scancodes[game_key_count] = {KEY_SPACE, KEY_ENTER, KEY_UP, KEY_DOWN, KEY_A,
+                                                KEY_D,     KEY_R,     KEY_M,  KEY_F1};
+
+}   // namespace
+
+int pointer_to_picture(int value, int picture_size, int pixel_size)
+{
+    if (value < 0)
+        return 0;
+    value /= pixel_size;
+    if (value > picture_size - 1)
+        return picture_size - 1;
+    return value;
+}
+
+void i_read_devices(tick_command *c)
+{
+    if (display_opened == display_none)
+        return;
+    tick_command read;
+    for (int k = 0; k < game_key_count; k++)
+        hold_key(&read, game_key(k), key[game_key_scancodes[k]] != 0);
+    // Once polled, the library changes the mouse's globals only when polled
+    // again, so the three are one reading.
+    poll_mouse();
+    read.pointer_x = int16_t(pointer_to_picture(mouse_x, picture_w, display_scale));
+    read.pointer_y = int16_t(pointer_to_picture(mouse_y, picture_h, display_scale));
+    read.buttons = uint8_t(mouse_b);
+    *c = read;
+    // The game reads held keys only; the typed-key buffer is emptied unread.
+    clear_keybuf();
+}
+
+bool i_escape_held()
+{
+    return key[KEY_ESC] != 0;
+}

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+// i_input.h: the platform edge for input: the tick's command filled from the keyboard and the mouse, and ESC.
+#pragma once
+
+#include "base/tick_command.h"
+
+// The library reports the pointer in display pixels from the picture's
+// top-left, in a window (beyond it too, while a button drags outside) and in
+// full-screen alike.  Returns the picture coordinate for one axis of the
+// library's value, with pixel_size display pixels to a picture pixel,
+// clipped to 0..picture_size - 1.
+int pointer_to_picture(int value, int picture_size, int pixel_size);
+
+// Fills c from the devices as they are now, each read once: the game keys
+// held, the pointer in picture coordinates, the mouse buttons.  Without a
+// display nothing happens (tests fill the command themselves).
+void i_read_devices(tick_command *c);
+
+// Whether ESC is held, which ends the game on any screen.
+bool i_escape_held();

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+// i_system.cpp: the monotonic clock, the sleep until a moment of it, and the display's first answer.
+#include "platform/i_system.h"
+
+#include <X11/Xlib.h>
+#include <allegro.h>
+#include <time.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/i_desktop.h"
+#include "platform/i_signal.h"
+
+long long i_clock_us()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+long long i_clock_ms()
+{
+    return i_clock_us() / 1000;
+}
+
+void i_sleep_us(long long duration)
+{
+    if (duration <= 0)
+        return;
+    struct timespec span;
+    span.tv_sec = static_cast<time_t>(duration / 1000000);
+    span.tv_nsec = static_cast<long>(duration % 1000000) * 1000;
+    // A signal cuts the sleep short, so that an end asked for is seen at once.
+    nanosleep(&span, nullptr);
+}
+
+std::string i_check_display_answers()
+{
+    // The probe runs on a thread of its own, since XOpenDisplay has no time
+    // limit.  An answered probe is joined: a thread left alive could take a
+    // signal meant for the main thread.  One left waiting ends with the process.
+    struct probe_state {
+        std::mutex lock;
+        std::condition_variable answered_signal;
+        bool answered = false;
+    };
+    auto probe = std::make_shared<probe_state>();
+
+    XInitThreads();
+    std::thread prober([probe]() {
+        Display *display = XOpenDisplay(nullptr);
+        if (display)
+            XCloseDisplay(display);
+        std::lock_guard<std::mutex> hold(probe->lock);
+        probe->answered = true;
+        probe->answered_signal.notify_one();
+    });
+
+    std::unique_lock<std::mutex> hold(probe->lock);
+    if (probe->answered_signal.wait_for(hold, std::chrono::seconds(display_answer_seconds),
+                                        [&probe]() { return probe->answered; })) {
+        hold.unlock();
+        prober.join();
+        return "";
+    }
+    prober.detach();
+    return std::string("the X display ") + XDisplayName(nullptr) + " does not answer (waited " +
+           std::to_string(display_answer_seconds) + " s)";
+}
+
+// The library says nothing when no X display answers, the usual reason.
+static std::string library_failure()
+{
+    if (allegro_error[0])
+        return allegro_error;
+    const char *display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return "no X display (DISPLAY is not set)";
+    return std::string("no usable X display at DISPLAY=") + display;
+}
+
+std::string i_start_library()
+{
+    i_name_the_window();
+    i_hold_end_signals();
+    if (allegro_init() != 0)
+        return std::string("cannot start the Allegro library: ") + library_failure();
+    i_take_over_end_signals();
+    i_join_the_desktop();
+    // The game's ticks and retraces come from the monotonic clock; the
+    // library's timer serves the library alone.
+    install_timer();
+    install_keyboard();
+    install_mouse();
+    set_color_depth(16);
+    return "";
+}

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+// i_video.cpp: opening the display, putting the 16-bit picture on it.
+#include "platform/i_video.h"
+
+#include <allegro.h>
+#include <allegro/internal/aintern.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <xalleg.h>
+
+#include "base/flags.h"
+
+display_kind display_opened = display_none;
+int display_scale = designed_scale;
+
+// How a frame reaches the display.  On a 16-bit screen the X driver converts
+// every display pixel to the X server's 32 bits, and the library's stretch
+// costs as much again, both growing with the square of the scale.  So when
+// the X server takes 32-bit pixels the screen has that depth: each picture
+// pixel's colour is looked up once and written scale x scale times into
+// display_picture, which goes to the screen in one blit, leaving the driver
+// nothing to convert.  Otherwise the screen has 16 bits, as the picture, and
+// the picture's pixels are copied scale x scale times unchanged.
+static BITMAP *display_picture;
+static std::vector<uint32_t> display_colour;   // 32-bit screen: the pixel for each 16-bit colour
+
+// Whether the mode opened at the depth asked; if not, the library's reason.
+static bool try_mode(int card, int w, int h, int depth, std::string *reason)
+{
+    set_color_depth(depth);
+    const bool opened = set_gfx_mode(card, w, h, 0, 0) == 0;
+    if (!opened)
+        *reason = allegro_error[0] ? allegro_error : "no reason given";
+    // Every bitmap, colour and picture of the game has 16 bits, whatever the screen's depth.
+    set_color_depth(16);
+    return opened;
+}
+
+// The 32-bit pixel the X driver would have made of each 16-bit colour on a
+// 16-bit screen: the library's own 16-to-32 conversion (the driver's, for an
+// X server with red, green and blue in that order), run once over all 65536
+// colours, so that the picture looks exactly as it would have.  False when
+// the screen's pixels are in another order; the screen then has 16 bits.
+static bool make_display_colours()
+{
+    if (makecol32(255, 0, 0) != 0xff0000 || makecol32(0, 255, 0) != 0x00ff00 ||
+        makecol32(0, 0, 255) != 0x0000ff)
+        return false;
+    // The conversion takes red, green and blue as 5, 6 and 5 bits from the top.
+    std::vector<uint16_t> every_colour(65536);
+    for (int i = 0; i < 65536; i++)
+        every_colour[i] = uint16_t(i);
+    std::vector<uint32_t> converted(65536);
+    GRAPHICS_RECT from = {256, 256, 256 * 2, every_colour.data()};
+    GRAPHICS_RECT to = {256, 256, 256 * 4, converted.data()};
+    COLORCONV_BLITTER_FUNC *convert = _get_colorconv_blitter(16, 32);
+    if (!convert)
+        return false;
+    convert(&from, &to);
+    _release_colorconv_blitter(convert);
+
+    // The picture's 16-bit colours have the library's own order of fields;
+    // getr16 and its kin give each field back whole in their top bits.
+    display_colour.resize(65536);
+    for (int c = 0; c < 65536; c++) {
+        const int r = getr16(c) >> 3, g = getg16(c) >> 2, b = getb16(c) >> 3;
+        display_colour[c] = converted[(r << 11) | (g << 5) | b];
+    }
+    return true;
+}
+
+// Opens the mode at the X server's 32 bits when that can be done exactly, else at 16.
+static bool try_display(int card, int w, int h, std::string *reason)
+{
+    if (desktop_color_depth() == 32 && try_mode(card, w, h, 32, reason)) {
+        if (make_display_colours())
+            return true;
+        set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    }
+    display_colour.clear();
+    return try_mode(card, w, h, 16, reason);
+}
+
+// The bitmap the picture is scaled into, at the screen's size and depth.
+static std::string make_display_picture()
+{
+    display_picture = create_bitmap_ex(bitmap_color_depth(screen), picture_w * display_scale,
+                                       picture_h * display_scale);
+    if (!display_picture)
+        return "cannot create the " + std::to_string(picture_w * display_scale) + "x" +
+               std::to_string(picture_h * display_scale) + " display picture";
+    return "";
+}
+
+std::string i_open_display(bool fullscreen, int window_scale)
+{
+    std::string reason;
+    if (fullscreen) {
+        if (try_display(GFX_AUTODETECT_FULLSCREEN, display_w, display_h, &reason)) {
+            display_opened = display_fullscreen;
+            display_scale = designed_scale;
+            // The library reports the pointer in the 640 x 480 picture's own
+            // pixels, wherever the driver places it on a larger screen, and
+            // the grab keeps the pointer on it: the range is the picture.
+            set_mouse_range(0, 0, display_w - 1, display_h - 1);
+            return make_display_picture();
+        }
+        std::fprintf(stderr, "krellwick: full-screen refused (%s); playing in a window\n",
+                     reason.c_str());
+    }
+
+    const int w = picture_w * window_scale, h = picture_h * window_scale;
+    std::string window_reason;
+    if (try_display(GFX_AUTODETECT_WINDOWED, w, h, &window_reason)) {
+        display_opened = display_window;
+        display_scale = window_scale;
+        // Dragging with a button held reports the pointer outside the window too.
+        set_mouse_range(-2500, -2500, std::max(2800, w - 1), std::max(2800, h - 1));
+        return make_display_picture();
+    }
+
+    std::string message = "cannot open the display: ";
+    if (fullscreen)
+        message += "full-screen 640x480 refused (" + reason + "), ";
+    message += "a " + std::to_string(w) + "x" + std::to_string(h) + " window refused (" +
+               window_reason + ")";
+    return message;
+}
+
+// Each picture pixel as n x n pixels of out, through to_display.
+template <typename pixel, typename convert>
+static void scale_picture(BITMAP *picture, BITMAP *out, int n, convert to_display)
+{
+    const size_t row_bytes = size_t(out->w) * sizeof(pixel);
+    for (int y = 0; y < picture->h; y++) {
+        const uint16_t *from = reinterpret_cast<const uint16_t *>(picture->line[y]);
+        pixel *first = reinterpret_cast<pixel *>(out->line[y * n]);
+        pixel *to = first;
+        for (int x = 0; x < picture->w; x++) {
+            const pixel p = to_display(from[x]);
+            for (int k = 0; k < n; k++)
+                *to++ = p;
+        }
+        for (int k = 1; k < n; k++)
+            std::memcpy(out->line[y * n + k], first, row_bytes);
+    }
+}
+
+void i_sync_display()
+{
+    if (display_opened == display_none)
+        return;
+    XLOCK();
+    XSync(_xwin.display, False);
+    XUNLOCK();
+}
+
+void i_show_frame(BITMAP *picture)
+{
+    if (display_opened == display_none)
+        return;
+    if (display_colour.empty())
+        scale_picture<uint16_t>(picture, display_picture, display_scale,
+                                [](uint16_t c) { return c; });
+    else
+        scale_picture<uint32_t>(picture, display_picture, display_scale,
+                                [](uint16_t c) { return display_colour[c]; });
+    blit(display_picture, screen, 0, 0, 0, 0, display_picture->w, display_picture->h);
+}

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// i_video.h: the platform edge for the display: opening it at a scale, showing a frame.
+#pragma once
+
+#include <string>
+
+struct BITMAP;
+
+enum { picture_w = 320, picture_h = 240, display_w = 640, display_h = 480, designed_scale = 2 };
+
+enum display_kind { display_none = 0, display_fullscreen = 1, display_window = 2 };
+
+// Which display start-up opened; display_none in tests.
+extern display_kind display_opened;
+
+// Display pixels per picture pixel, across and down alike: 2 in full-screen,
+// the window's scale in a window.
+extern int display_scale;
+
+// Opens the display: full-screen at 640 x 480, or a window of 320 x 240
+// picture pixels at window_scale; sets display_opened, display_scale and the
+// mouse range.  A refused full-screen mode falls back to the window once, and
+// says so in one line on standard error.  Returns "" on success, else the
+// message for the player.
+std::string i_open_display(bool fullscreen, int window_scale);
+
+// Waits until the X server has done every request sent so far (the last
+// frame shown), as the library's own retrace wait does first.  Nothing while
+// no display is open.
+void i_sync_display();
+
+// Puts the picture on the display, each picture pixel display_scale x
+// display_scale display pixels.  Nothing while no display is open.
+void i_show_frame(BITMAP *picture);

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// checkpoint.cpp: reading the checkpoint values from the world, the menu and the flags, and comparing a check.
+#include "recording/checkpoint.h"
+
+#include <cstdint>
+
+#include "base/flags.h"
+#include "front/front_state.h"
+#include "world/random.h"
+#include "world/state.h"
+
+namespace {
+
+// A digest of the enemy table in play: where each enemy stands and whether
+// it lives.  Any difference in their moves shows in it at once.
+double enemies_digest()
+{
+    uint32_t hash = 2166136261u;
+    auto mix = [&hash](const void *data, size_t size) {
+        const unsigned char *bytes = static_cast<const unsigned char *>(data);
+        for (size_t i = 0; i < size; i++)
+            hash = (hash ^ bytes[i]) * 16777619u;
+    };
+    for (int i = 1; i <= enemy_count && i <= max_enemies; i++) {
+        mix(&enemy_x[i], sizeof enemy_x[i]);
+        mix(&enemy_y[i], sizeof enemy_y[i]);
+        mix(&enemy_alive[i], sizeof enemy_alive[i]);
+    }
+    return double(hash);
+}
+
+// In the order of checkpoint_values.
+double (*const readers[checkpoint_value_count])() = {
+    [] { return double(screen_state); },
+    [] { return double(menu_cursor); },
+    [] { return double(level); },
+    [] { return double(briefing_active); },
+    [] { return double(score); },
+    [] { return double(enemies_left); },
+    [] { return clock_value(clock_minutes, clock_seconds, clock_millis); },
+    [] { return double(player_x); },
+    [] { return double(player_y); },
+    [] { return double(health); },
+    [] { return double(armour); },
+    [] { return double(left_gun_ammo); },
+    [] { return double(right_gun_ammo); },
+    [] { return double(random_state()); },
+    enemies_digest,
+    [] { return double(enemy_count); },
+    [] { return double(player_vx); },
+    [] { return double(player_vy); },
+    [] { return double(player_airborne); },
+    [] { return double(reload_requested); },
+    [] { return double(shot_fired); },
+    [] { return aim_angle; },
+};
+
+}   // namespace
+
+double read_checkpoint_value(int v)
+{
+    return readers[v]();
+}
+
+void read_checkpoint_values(double values[checkpoint_value_count])
+{
+    for (int v = 0; v < checkpoint_value_count; v++)
+        values[v] = readers[v]();
+}
+
+std::string failed_check(const world_check &check)
+{
+    const checkpoint_value &value = checkpoint_values[check.value];
+    const double now = read_checkpoint_value(check.value);
+    if (now >= check.low && now <= check.high)
+        return "";
+    std::string text = std::string(value.name) + " " + format_value(value.kind, now) +
+                       ", recorded " + format_value(value.kind, check.low);
+    if (check.high != check.low)
+        text += " to " + format_value(value.kind, check.high);
+    return text;
+}

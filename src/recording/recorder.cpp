@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: MIT
+// recorder.cpp: a run's commands recorded tick by tick, a recording played back in real time or as fast as it goes.
+#include "recording/recorder.h"
+
+#include <chrono>
+#include <memory>
+
+#include "files/recording_format.h"
+#include "files/whole_file.h"
+#include "recording/checkpoint.h"
+
+#ifndef KRELLWICK_VERSION
+#define KRELLWICK_VERSION "unknown"
+#endif
+
+namespace {
+
+// A 70 Hz display shows a frame every 14.3 ms: a frame every 14 ticks.
+const int timedemo_ticks_a_frame = 14;
+
+using timing_clock = std::chrono::steady_clock;
+
+recording_mode kind = recording_off;
+std::string file_name;
+
+// Recording
+whole_file out_file;
+std::unique_ptr<recording_writer> writer;
+bool recording_failed = false;
+
+// Playing back
+recording played;
+size_t run_at = 0;              // the run the next tick takes its input from
+uint32_t run_ticks_taken = 0;   // ticks of that run already played
+size_t check_at = 0;            // the next check to compare
+int64_t ticks_played = 0;
+tick_command current_command;
+std::string went_own_way;   // the report, once a check failed
+
+// Timing
+int ticks_since_frame = 0;
+int64_t frames_shown = 0;
+bool timing = false;
+timing_clock::time_point timing_start;
+
+void stop_recording(const std::string &why)
+{
+    std::fprintf(stderr, "krellwick: %s: %s; the game goes on unrecorded\n", file_name.c_str(),
+                 why.c_str());
+    recording_failed = true;
+    writer.reset();
+    out_file.discard();
+}
+
+void write_recorded_text()
+{
+    if (!out_file.write(writer->take_text()))
+        stop_recording("cannot write the recording: " + out_file.error());
+}
+
+// The last checkpoint and the end line written, the file committed and the
+// writer let go.  "" or why the commit failed; a failed write has already
+// stopped the recording and said so.
+std::string close_recording()
+{
+    double values[checkpoint_value_count];
+    read_checkpoint_values(values);
+    writer->finish(values);
+    write_recorded_text();
+    if (!writer)
+        return "";
+    const std::string problem = out_file.commit();
+    writer.reset();
+    return problem;
+}
+
+void compare_checks()
+{
+    while (check_at < played.checks.size() && played.checks[check_at].tick == ticks_played) {
+        const world_check &check = played.checks[check_at];
+        const std::string differs = failed_check(check);
+        if (!differs.empty()) {
+            went_own_way = file_name + " line " + std::to_string(check.line) +
+                           ": the replay went its own way at tick " + std::to_string(ticks_played) +
+                           ": " + differs;
+            if (played.game_version != KRELLWICK_VERSION)
+                went_own_way += " (recorded by krellwick " + played.game_version + ", this is " +
+                                KRELLWICK_VERSION + ")";
+            return;
+        }
+        check_at++;
+    }
+}
+
+}   // namespace
+
+std::string begin_recording(recording_mode mode, const std::string &file)
+{
+    reset_recording();
+    if (mode == recording_off)
+        return "";
+    file_name = file;
+    if (mode == recording_record) {
+        const std::string problem = out_file.open(file_name);
+        if (!problem.empty())
+            return file_name + ": " + problem;
+        writer.reset(new recording_writer(KRELLWICK_VERSION));
+    } else {
+        const std::string problem = load_recording(file_name, &played);
+        if (!problem.empty())
+            return file_name + ": " + problem;
+    }
+    kind = mode;
+    return "";
+}
+
+bool recording_plays()
+{
+    return kind == recording_replay || kind == recording_timedemo;
+}
+
+bool recording_timed()
+{
+    return kind == recording_timedemo;
+}
+
+bool recording_over()
+{
+    return recording_plays() && (ticks_played >= played.ticks || !went_own_way.empty());
+}
+
+bool take_timedemo_tick()
+{
+    if (ticks_since_frame >= timedemo_ticks_a_frame)
+        return false;
+    ticks_since_frame++;
+    return true;
+}
+
+void take_recorded_command(tick_command *c)
+{
+    if (!timing) {
+        timing = true;
+        timing_start = timing_clock::now();
+    }
+    if (run_at < played.runs.size()) {
+        current_command = played.runs[run_at].command;
+        if (++run_ticks_taken == played.runs[run_at].ticks) {
+            run_at++;
+            run_ticks_taken = 0;
+        }
+    }
+    *c = current_command;
+}
+
+void note_tick_command(const tick_command &c)
+{
+    if (kind != recording_record || !writer)
+        return;
+    if (!writer->add_tick(c)) {
+        std::fprintf(stderr,
+                     "krellwick: %s: the recording stops at %d ticks, all a recording holds\n",
+                     file_name.c_str(), int(recording_longest));
+        const std::string problem = close_recording();
+        if (!problem.empty())
+            stop_recording("cannot write the recording: " + problem);
+    }
+}
+
+void end_recorded_tick()
+{
+    if (kind == recording_record) {
+        if (writer && writer->checkpoint_due()) {
+            double values[checkpoint_value_count];
+            read_checkpoint_values(values);
+            writer->add_checkpoint(values);
+            write_recorded_text();
+        }
+        return;
+    }
+    if (!recording_plays())
+        return;
+    ticks_played++;
+    compare_checks();
+}
+
+void note_recording_frame()
+{
+    frames_shown++;
+    ticks_since_frame = 0;
+}
+
+int finish_recording(std::FILE *out, std::FILE *err)
+{
+    switch (kind) {
+    case recording_off:
+        return 0;
+    case recording_record:
+        if (writer) {
+            const std::string problem = close_recording();
+            if (!problem.empty()) {
+                std::fprintf(err, "krellwick: %s: cannot write the recording: %s\n",
+                             file_name.c_str(), problem.c_str());
+                return 1;
+            }
+        }
+        return recording_failed ? 1 : 0;
+    case recording_replay:
+    case recording_timedemo:
+        break;
+    }
+    if (!went_own_way.empty()) {
+        std::fprintf(err, "krellwick: %s\n", went_own_way.c_str());
+        return 1;
+    }
+    if (kind == recording_timedemo) {
+        const double seconds =
+            timing ? std::chrono::duration<double>(timing_clock::now() - timing_start).count()
+                   : 0.0;
+        const double per_second = seconds > 0 ? 1.0 / seconds : 0.0;
+        std::fprintf(out,
+                     "krellwick: timedemo %s: %lld ticks, %lld frames in %.3f s: %.0f ticks/s, "
+                     "%.1f frames/s, %.3f ms a frame\n",
+                     file_name.c_str(), static_cast<long long>(ticks_played),
+                     static_cast<long long>(frames_shown), seconds,
+                     double(ticks_played) * per_second, double(frames_shown) * per_second,
+                     frames_shown > 0 ? 1000.0 * seconds / double(frames_shown) : 0.0);
+    }
+    return 0;
+}
+
+void reset_recording()
+{
+    kind = recording_off;
+    file_name.clear();
+    writer.reset();
+    out_file.discard();
+    recording_failed = false;
+    played = recording();
+    run_at = 0;
+    run_ticks_taken = 0;
+    check_at = 0;
+    ticks_played = 0;
+    current_command = tick_command();
+    went_own_way.clear();
+    ticks_since_frame = 0;
+    frames_shown = 0;
+    timing = false;
+}

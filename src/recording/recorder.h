@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// recorder.h: --record, --replay and --timedemo: each tick's command written to a recording, or played back from one and timed.
+//
+// Recording, the loop hands each tick's command to the recorder after the
+// devices filled it and before the update; playing back, the recorded
+// command takes the devices' place, and the recording, not the clock, says
+// how many ticks there are.  With recording_off every call here does
+// nothing and the loop runs as designed.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "base/tick_command.h"
+
+enum recording_mode { recording_off, recording_record, recording_replay, recording_timedemo };
+
+// Reads the recording a replay or timedemo plays, whole, or makes the
+// temporary file a recording is written into, before the display opens.
+// "" or one line naming the file and what is wrong.
+std::string begin_recording(recording_mode mode, const std::string &file);
+
+// Whether a recording is being played back (--replay, --timedemo): the
+// loop then takes its commands from take_recorded_command.
+bool recording_plays();
+// The timedemo runs without the clock and the retrace wait.
+bool recording_timed();
+
+// The played-back recording is over: played out, or it went its own way.
+bool recording_over();
+// In a timedemo, whether one more tick runs before the next frame: 14 a
+// frame, the pace of a 70 Hz display.
+bool take_timedemo_tick();
+
+// Playing back: the recorded command of the next tick.
+void take_recorded_command(tick_command *c);
+// Recording: this tick's command, as the devices filled it.
+void note_tick_command(const tick_command &c);
+// After the update: a checkpoint written or compared.
+void end_recorded_tick();
+// After a frame is shown.
+void note_recording_frame();
+
+// After the loop: the recording written whole, the replay's verdict or the
+// timedemo's figures (on out).  Returns the program's exit status: 0, or 1
+// when the recording could not be written or the replay went its own way,
+// which err then says.
+int finish_recording(std::FILE *out, std::FILE *err);
+
+// Back to recording_off (program start, tests); an unfinished recording's
+// temporary file is removed.
+void reset_recording();

@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: MIT
+// test_recorded_runs.cpp: recordings through the program's own loop: the recording of levels 0 to 2, recording, replay, timedemo.
+#include "support/headless.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/flags.h"
+#include "files/recording_format.h"
+#include "frame/loop.h"
+#include "frame/tick_clock.h"
+#include "recording/checkpoint.h"
+#include "recording/recorder.h"
+#include "support/hunt_run.h"
+#include "support/hunter.h"
+#include "world/level.h"
+#include "world/state.h"
+
+namespace {
+
+const std::string levels_0_to_2_path = KRELLWICK_SOURCE_DIR "/tests/recordings/levels_0_to_2.rec";
+
+struct run_end {
+    int status;
+    std::string out, err;
+};
+
+// What finish_recording prints and returns.
+run_end finish()
+{
+    run_end end;
+    const streams_text text = capture_streams(
+        [&end](std::FILE *out, std::FILE *err) { end.status = finish_recording(out, err); });
+    end.out = text.out;
+    end.err = text.err;
+    return end;
+}
+
+// The program's start and loop, headless: begin_recording as start-up runs
+// it, then passes of the loop as the clock would feed them.
+class recorder_test : public screen_test {
+protected:
+    void TearDown() override
+    {
+        reset_recording();
+        screen_test::TearDown();
+    }
+
+    // Plays the file with --replay (or --timedemo) through run_loop_pass
+    // until the loop ends, the clock giving each pass ticks_a_pass ticks.
+    static run_end play(const std::string &path, bool timed = false, int ticks_a_pass = 1000)
+    {
+        const std::string problem =
+            begin_recording(timed ? recording_timedemo : recording_replay, path);
+        if (!problem.empty())
+            return {-1, "", problem};
+        for (;;) {
+            tick_counter = ticks_a_pass;
+            if (!run_loop_pass())
+                break;
+        }
+        return finish();
+    }
+
+    static run_end play_text(const std::string &text, bool timed = false, int ticks_a_pass = 1000)
+    {
+        const std::string path = folder() + "/written.rec";
+        write_file(path, text);
+        return play(path, timed, ticks_a_pass);
+    }
+
+    // A new run of the program, with no key or button held.
+    static void restart()
+    {
+        start_program_again();
+        reset_tick_command();
+    }
+
+    static void start_recording(const std::string &path)
+    {
+        ASSERT_EQ(begin_recording(recording_record, path), "");
+    }
+
+    // Ticks of the loop with the command as it stands.
+    static void ticks(int n)
+    {
+        for (int i = 0; i < n; i++)
+            run_tick();
+    }
+
+    // One folder for the test program's run, removed when it ends.
+    static const std::string &folder()
+    {
+        struct temp_folder {
+            std::string path = make_temp_folder();
+            ~temp_folder()
+            {
+                std::error_code ignored;
+                std::filesystem::remove_all(path, ignored);
+            }
+        };
+        static const temp_folder made;
+        return made.path;
+    }
+};
+
+TEST_F(recorder_test, the_tests_recording_plays_levels_0_to_2_as_recorded)
+{
+    const run_end end = play(levels_0_to_2_path);
+    EXPECT_EQ(end.status, 0) << end.err;
+    EXPECT_EQ(end.err, "");
+    EXPECT_EQ(level, 3);
+    EXPECT_EQ(score, 310);
+    EXPECT_TRUE(recording_over());
+}
+
+TEST_F(recorder_test, a_check_that_fails_names_its_line_tick_and_values)
+{
+    const run_end end = play_text("krellwick-recording 1\n"
+                                  "game 1.0\n"
+                                  "play 1 keys SPACE\n"
+                                  "play 1\n"
+                                  "play 1 keys ENTER\n"
+                                  "check level 0\n"
+                                  "check enemies_left 2   # level 0 has one\n"
+                                  "play 5\n"
+                                  "end 8\n");
+    EXPECT_EQ(end.status, 1);
+    EXPECT_NE(end.err.find("written.rec line 7: the replay went its own way at tick 3: "
+                           "enemies_left 1, recorded 2"),
+              std::string::npos)
+        << end.err;
+    // The replay stops where it went its own way.
+    EXPECT_EQ(screen_state, screen_game);
+    EXPECT_EQ(briefing_active, 1);
+}
+
+TEST_F(recorder_test, a_range_and_a_recording_of_another_version_are_named_in_the_report)
+{
+    const run_end end = play_text("krellwick-recording 1\n"
+                                  "game 0.9\n"
+                                  "play 2 keys SPACE ENTER\n"
+                                  "check armour 10.5 11\n"
+                                  "end 2\n");
+    EXPECT_EQ(end.status, 1);
+    EXPECT_NE(end.err.find(
+                  "at tick 2: armour 10, recorded 10.5 to 11 (recorded by krellwick 0.9, this is "),
+              std::string::npos)
+        << end.err;
+}
+
+TEST_F(recorder_test, keys_buttons_and_pointer_reach_the_game_as_written)
+{
+    const run_end end = play_text("krellwick-recording 1\n"
+                                  "game 1.0\n"
+                                  "play 1 keys SPACE\n"
+                                  "play 1 keys ENTER\n"
+                                  "play 1 keys SPACE\n"
+                                  "play 400 keys D pointer 300 20 buttons 2\n"
+                                  "check right_gun_ammo 11\n"
+                                  "check player_x 800.5 900\n"
+                                  "play 1\n"
+                                  "end 404\n");
+    EXPECT_EQ(end.status, 0) << end.err;
+    EXPECT_EQ(command.pointer_x, 300);
+    EXPECT_EQ(command.pointer_y, 20);
+    EXPECT_EQ(command.buttons, 0);
+    EXPECT_FALSE(key_held(game_key_d));
+}
+
+TEST_F(recorder_test, a_recorded_run_replays_and_a_changed_checkpoint_is_caught)
+{
+    const std::string path = folder() + "/run.rec";
+    start_recording(path);
+    // Intro, menu, level 0's briefing, then a walk with a shot in it.
+    hold(game_key_space, true);
+    ticks(1);
+    hold(game_key_space, false);
+    hold(game_key_enter, true);
+    ticks(1);
+    hold(game_key_enter, false);
+    hold(game_key_space, true);
+    ticks(1);
+    hold(game_key_space, false);
+    hold(game_key_d, true);
+    point_at(250, 120);
+    ticks(2500);
+    buttons(1);
+    ticks(3);
+    buttons(0);
+    hold(game_key_d, false);
+    ticks(96);
+    EXPECT_FALSE(std::ifstream(path).good()) << "the file appears only when the run ends";
+    const run_end recorded = finish();
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const float x = player_x;
+    const int left = left_gun_ammo;
+
+    const std::string text = read_file(path);
+    // A checkpoint each second and one at the end, and the input in runs.
+    EXPECT_NE(text.find("\ncheckpoint 1000 screen_state 3 "), std::string::npos) << text;
+    EXPECT_NE(text.find("\ncheckpoint 2000 "), std::string::npos);
+    EXPECT_NE(text.find("\ncheckpoint 2602 "), std::string::npos);
+    EXPECT_NE(text.find("\nplay 997 keys D pointer 250 120\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nplay 3 keys D buttons 1\nplay 96\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 9), "end 2602\n");
+
+    restart();
+    const run_end replayed = play(path);
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(player_x, x);
+    EXPECT_EQ(left_gun_ammo, left);
+
+    // The same run with one recorded value changed: the replay says where.
+    std::string changed = text;
+    const size_t at = changed.find("left_gun_ammo 11", changed.find("checkpoint 2602"));
+    ASSERT_NE(at, std::string::npos);
+    changed.replace(at, 16, "left_gun_ammo 10");
+    restart();
+    const run_end diverged = play_text(changed);
+    EXPECT_EQ(diverged.status, 1);
+    EXPECT_NE(diverged.err.find(
+                  "the replay went its own way at tick 2602: left_gun_ammo 11, recorded 10"),
+              std::string::npos)
+        << diverged.err;
+}
+
+TEST_F(recorder_test, a_timedemo_shows_a_frame_every_14_ticks_and_prints_its_figures)
+{
+    const run_end end = play(levels_0_to_2_path, true);
+    ASSERT_EQ(end.status, 0) << end.err;
+    // 16134 ticks, 14 a frame: 1152 full frames and one of 6 ticks.
+    EXPECT_NE(end.out.find("timedemo " + levels_0_to_2_path + ": 16134 ticks, 1153 frames in "),
+              std::string::npos)
+        << end.out;
+    EXPECT_NE(end.out.find(" ticks/s, "), std::string::npos);
+    EXPECT_NE(end.out.find(" frames/s, "), std::string::npos);
+    EXPECT_NE(end.out.find(" ms a frame\n"), std::string::npos);
+    EXPECT_EQ(level, 3);
+}
+
+TEST_F(recorder_test, quit_game_ends_the_replay_with_the_rest_of_its_pass)
+{
+    // QUIT GAME at tick 4; the pass that saw it ran 20 more ticks when it
+    // was recorded, and the replay's clock gives only 5 a pass.
+    const run_end end = play_text("krellwick-recording 1\n"
+                                  "game 1.0\n"
+                                  "play 1 keys SPACE\n"
+                                  "play 1 keys UP\n"
+                                  "play 1\n"
+                                  "play 1 keys ENTER\n"
+                                  "check menu_cursor 2\n"
+                                  "play 20\n"
+                                  "checkpoint 24 screen_state 2\n"
+                                  "end 24\n",
+                                  false, 5);
+    EXPECT_EQ(end.status, 0) << end.err;
+    EXPECT_EQ(game_running, 0);
+    EXPECT_TRUE(recording_over());
+}
+
+// The hunter through all thirteen levels, recorded by the loop's own tick
+// and replayed by the loop: the round trip of a long run with input that
+// changes every 10 ticks, every level's draws and 500 enemies in the digest.
+TEST_F(recorder_test, the_hunter_through_every_level_replays_as_recorded)
+{
+    const std::string path = folder() + "/hunt.rec";
+    start_recording(path);
+    const long long ticks = play_hunt(5000);
+    ASSERT_EQ(level, level_table_size - 1)
+        << "the hunter did not reach level 12 in " << ticks << " ticks";
+    const int recorded_score = score;
+    ASSERT_EQ(finish().status, 0);
+
+    restart();
+    const run_end replayed = play(path);
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(level, level_table_size - 1);
+    EXPECT_EQ(score, recorded_score);
+}
+
+}   // namespace

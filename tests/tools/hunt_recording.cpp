@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// hunt_recording.cpp: writes a recording of the hunter playing through every level and on into level 12.
+//
+//   krellwick_hunt_recording FILE [SECONDS]
+//
+// The recording is written by the program's own recorder, as --record
+// writes it; SECONDS (120 unless given) is how long the hunter plays level 12.
+// It is the fixed piece of play that --timedemo times in PERFORMANCE.md.
+#include <allegro.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/flags.h"
+#include "frame/startup.h"
+#include "front/front_state.h"
+#include "recording/recorder.h"
+#include "support/hunt_run.h"
+#include "world/state.h"
+
+int main(int argc, char **argv)
+{
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: %s FILE [SECONDS]\n", argv[0]);
+        return 2;
+    }
+    const double seconds = argc == 3 ? std::atof(argv[2]) : 120.0;
+    if (!(seconds > 0)) {
+        std::fprintf(stderr, "%s: SECONDS must be above 0\n", argv[0]);
+        return 2;
+    }
+    if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0)
+        return 1;
+    set_color_depth(16);
+
+    reset_game_state();
+    const std::string problem = begin_recording(recording_record, argv[1]);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], problem.c_str());
+        return 1;
+    }
+    // Leaving the intro paints the menu backdrop; nothing is drawn else.
+    menu_backdrop = create_bitmap(100, 100);
+    back_buffer = create_bitmap(320, 240);
+    screen_state = screen_intro;
+
+    const long long ticks = play_hunt(static_cast<long long>(seconds * 1000));
+    const int status = finish_recording(stdout, stderr);
+    std::printf("%s: %lld ticks, level %d, score %d, %d enemies left\n", argv[1], ticks, int(level),
+                int(score), int(enemies_left));
+    return status;
+}
