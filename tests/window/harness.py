@@ -745,7 +745,7 @@ def clear_level_0(game, enemy):
     game.xdotool("keydown", "d")
     try:
         game.wait_until("the enemy in view", lambda s: find_picture(
-            game, s, enemy, 215, 148, 300, 158) is not None, timeout=60)
+            game, s, enemy, 215, 148, 300, 158) is not None)
     finally:
         game.xdotool("keyup", "d")
     # He stops when D is let go: the enemy, which never moves on level 0, then stands still in

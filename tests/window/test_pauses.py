@@ -121,17 +121,19 @@ def test(args):
     results = [one_pause(args, pause) for pause in PAUSES]
     failures = []
 
-    def caught_up_right(what, risen, wanted):
-        # Half a second's slack for the moments of the two screenshots.
-        if risen is None or abs(risen - wanted) > 0.5:
+    def caught_up_right(what, risen, wanted, answer):
+        # The frame the second screenshot shows was drawn at some moment of the answer, and each
+        # reading of the tag is to a pixel (1/7 s): the answer's length and half a second of slack.
+        # A wrong catch-up lies 5 s and more away (0, 10, or the pause's whole length).
+        if risen is None or abs(risen - wanted) > answer + 0.5:
             failures.append("after %s the game caught up %s s, not %d s" % (what, risen, wanted))
 
     for pause, ((short_back, short_risen), (frame_back, risen), ended) in zip(PAUSES, results):
         print("pause %5d s: a new frame after %4.0f ms (after the short stop %4.0f ms), ended on ESC in %4.0f ms,"
               " caught up %s s" % (pause, 1000 * frame_back, 1000 * short_back, 1000 * ended,
                                     "?" if risen is None else "%.1f" % risen))
-        caught_up_right("the short stop", short_risen, SHORT_STOP)
-        caught_up_right("a pause of %d s" % pause, risen, min(pause, CATCH_UP_SECONDS))
+        caught_up_right("the short stop", short_risen, SHORT_STOP, short_back)
+        caught_up_right("a pause of %d s" % pause, risen, min(pause, CATCH_UP_SECONDS), frame_back)
         if frame_back > short_back + ANSWER_SECONDS:
             failures.append("after a pause of %d s the first frame came after %.2f s, %.2f s after the short "
                             "stop" % (pause, frame_back, short_back))
