@@ -60,8 +60,8 @@ bool whole_characters(const std::string &s)
             code = (code << 6) | (t & 0x3f);
         }
         const unsigned smallest = width == 2 ? 0x80 : width == 3 ? 0x800 : 0x10000;
-        const bool space = code == 0x1680 || (code >= 0x2000 && code <= 0x200a) ||
-                           code == 0x2028 || code == 0x202f || code == 0x3000;
+        const bool space = code == 0x1680 || (code >= 0x2000 && code <= 0x200a) || code == 0x2028 ||
+                           code == 0x202f || code == 0x3000;
         if (code < smallest || code > 0x10ffff || space)
             return false;
         i += width - 1;
@@ -97,8 +97,7 @@ std::string next_line(const std::string &text, size_t *pos)
     *pos = end;
     if (end < text.size()) {
         const char first = text[(*pos)++];
-        if (*pos < text.size() && text[*pos] != first &&
-            (text[*pos] == '\r' || text[*pos] == '\n'))
+        if (*pos < text.size() && text[*pos] != first && (text[*pos] == '\r' || text[*pos] == '\n'))
             (*pos)++;
     }
     return line;

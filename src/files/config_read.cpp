@@ -12,9 +12,9 @@
 // What a file that is not a regular file is, for the message.
 static std::string not_a_file(mode_t mode)
 {
-    const char *kind = S_ISDIR(mode)    ? "a folder"
-                       : S_ISFIFO(mode) ? "a named pipe"
-                       : S_ISSOCK(mode) ? "a socket"
+    const char *kind = S_ISDIR(mode)                    ? "a folder"
+                       : S_ISFIFO(mode)                 ? "a named pipe"
+                       : S_ISSOCK(mode)                 ? "a socket"
                        : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
                                                         : "not a regular file";
     return std::string("cannot be read: it is ") + kind + ", not a file";
