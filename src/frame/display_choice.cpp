@@ -42,10 +42,9 @@ int choose_window_scale(int asked, int desktop_w, int desktop_h, std::string *no
 
 chosen_display choose_display()
 {
-    // The configuration is read (and made the library's) either way; the
-    // command line's --window or --fullscreen then wins for this run.
+    // The configuration's choice; the command line's --window or
+    // --fullscreen then wins for this run.
     chosen_display choice;
-    read_config_files();
     std::string odd_fullscreen;
     choice.fullscreen = read_fullscreen_choice(&odd_fullscreen);
     if (options.display != display_from_config)
