@@ -157,28 +157,21 @@ TEST_F(front_test, a_held_key_moves_the_selection_once)
     EXPECT_EQ(menu_cursor, 2);
 }
 
-TEST_F(front_test, enter_on_high_score_does_nothing_and_sets_no_latch)
+TEST_F(front_test, enter_on_high_score_opens_the_score_page_and_sets_the_latch)
 {
     screen_state = screen_menu;
     menu_cursor = 1;
     hold(game_key_enter);
     update_tick();
-    EXPECT_EQ(menu_key_latch, 0);
+    EXPECT_EQ(menu_page, menu_page_scores);
+    EXPECT_EQ(menu_cursor, 0) << "the page opens on NEW GAME";
+    EXPECT_EQ(menu_key_latch, 1);
     EXPECT_EQ(screen_state, screen_menu);
 
-    hold(game_key_down);   // ENTER still held: moves, does not quit
-    update_tick();
-    EXPECT_EQ(menu_cursor, 2);
-    EXPECT_EQ(game_running, 1);
-
-    hold(game_key_down, false);
-    update_tick();
-    EXPECT_EQ(game_running, 1) << "quitting needs a new ENTER press";
-    hold(game_key_enter, false);
-    update_tick();
-    hold(game_key_enter);
-    update_tick();
-    EXPECT_EQ(game_running, 0);
+    hold(game_key_down);   // ENTER still held: the latch holds every key
+    play(100);
+    EXPECT_EQ(menu_cursor, 0);
+    EXPECT_EQ(screen_state, screen_menu);
 }
 
 TEST_F(front_test, start_game_starts_level_0_with_score_0_in_the_same_tick)
