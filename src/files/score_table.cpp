@@ -309,7 +309,7 @@ std::string clean_name(const std::string &name)
     for (char c : name) {
         if (clean.size() == size_t(score_name_longest))
             break;
-        clean += (c >= 0x20 && c <= 0x7e) ? c : '?';
+        clean += c == '\t' ? ' ' : (c >= 0x20 && c <= 0x7e) ? c : '?';
     }
     const std::string_view trimmed = rest_of(clean, 0);
     return trimmed.empty() ? "player" : std::string(trimmed);

@@ -66,8 +66,8 @@ size_t place_of(const score_table &table, int32_t score);
 // (none when it does not enter, the run itself then).
 std::vector<scored_run> insert_run(score_table *table, const scored_run &run);
 
-// A name as the table keeps it: printable ASCII only (other bytes become
-// '?'), no spaces at either end, at most score_name_longest bytes; "player"
+// A name as the table keeps it: printable ASCII only (a tab becomes a
+// space, other bytes '?'), no spaces at either end, at most score_name_longest bytes; "player"
 // when nothing is left.
 std::string clean_name(const std::string &name);
 

@@ -230,8 +230,7 @@ entry_outcome enter_run(const std::string &folder, const scored_run &run,
     if (!wrong.empty()) {
         if (recording)
             ::unlink((folder + "/" + entry.recording).c_str());
-        say(err, table_path + ": cannot write the high-score table: " + wrong +
-                     "; it stays as it was" + not_entered);
+        say(err, table_path + ": cannot write the high-score table: " + wrong + not_entered);
         return run_not_entered;
     }
 
