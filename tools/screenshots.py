@@ -3,14 +3,17 @@
 
 usage: python3 tools/screenshots.py --program build/krellwick --build build [--out docs/screenshots]
 
-Takes the intro, the menu, level 0's briefing and result screen, level 1 in play and, after
-clearing levels 1 to 3 with the pointer on every enemy, the fifty of level 4 in full swing, each as
-the 640x480 window's PNG.  ./build.sh screenshots runs it after a build.
+Takes the intro, the menu, the score page (over a table of made-up runs of its own, not the
+player's), level 0's briefing and result screen, level 1 in play and, after clearing levels 1 to 3
+with the pointer on every enemy, the fifty of level 4 in full swing, each as the 640x480 window's
+PNG.  ./build.sh screenshots runs it after a build.
 """
 
 import os
+import shutil
 import struct
 import sys
+import tempfile
 import time
 import zlib
 
@@ -35,6 +38,31 @@ def write_png(path, game, screen):
         out.write(chunk(b"IDAT", zlib.compress(rows, 9)))
         out.write(chunk(b"IEND", b""))
     print("wrote", path)
+
+
+# The score page's table for the screenshot, in the table's own format (docs/score-table.md).
+SHOWN_TABLE = """krellwick-scores 1
+run 123450 13 5025000 2026-12-24 21:14:02 - priest
+run 61230 12 2461000 2026-12-23 19:02:45 - magdalena
+run 20110 9 1390000 2026-12-20 23:40:11 - krwk
+run 6100 6 702000 2026-12-22 17:25:38 - tomas
+run 3110 4 455000 2026-12-21 12:09:50 - priest
+run 1650 3 301000 2026-12-19 20:31:04 - ada
+run 610 2 188000 2026-12-18 08:15:27 - krwk
+run 310 2 121000 2026-12-17 22:48:19 - tomas
+run 110 1 64000 2026-12-16 10:02:33 - ada
+run 10 0 21000 2026-12-15 16:55:00 - priest
+end 10
+"""
+
+
+def shown_scores_home():
+    """An XDG_DATA_HOME of its own that holds SHOWN_TABLE."""
+    home = tempfile.mkdtemp(prefix="krellwick-screenshots-")
+    os.makedirs(os.path.join(home, "krellwick"))
+    with open(os.path.join(home, "krellwick", "scores.txt"), "w") as out:
+        out.write(SHOWN_TABLE)
+    return home
 
 
 def find_enemies(game, screen, enemy, x1, y1, x2, y2):
@@ -131,7 +159,8 @@ def main():
     enemy = load_picture(os.path.join(assets, "images", "17_enemy.px"), os.path.join(assets, "palette.txt"))
 
     xvfb = Xvfb()
-    game = Game(program, game_folder(build), xvfb)
+    data_home = shown_scores_home()
+    game = Game(program, game_folder(build), xvfb, env={"XDG_DATA_HOME": data_home})
     try:
         game.wait_for_window()
         game.point_at(319, 239)
@@ -141,6 +170,14 @@ def main():
 
         game.to_menu()
         write_png(os.path.join(args.out, "menu.png"), game, game.screenshot())
+
+        # HIGH SCORE, then NEW GAME from the score page.
+        game.press("Down")
+        game.wait_until("HIGH SCORE selected", lambda s: game.any_in(s, 185, 170, 200, 177, LIGHT_RED, 24))
+        game.press("Return")
+        scores = game.wait_until("the score page", lambda s: read_number(
+            game, s, 92 - 8 * 6, 18, (244, 174, 11), 6) == 123450)
+        write_png(os.path.join(args.out, "scores.png"), game, scores)
 
         game.press("Return")
         briefing = game.wait_until("the briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
@@ -181,6 +218,7 @@ def main():
     finally:
         game.close()
         xvfb.close()
+        shutil.rmtree(data_home, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 """test_scores.py: the high-score table with the real program: a run of level 0 ended with ESC is on the
 score page at the next start and in --scores, and its kept recording passes --verify with the same score;
-two games ended by SIGTERM at the same moment are both kept; a timedemo of a kept run adds nothing."""
+games ended at the same moment by SIGTERM, SIGHUP and the close button are all kept; a timedemo of a kept
+run adds nothing."""
 
 import os
 import shutil
@@ -71,22 +72,30 @@ def check_run_on_the_page(args, xvfb, data_home):
         game.quit_with_escape()
 
 
-def check_two_at_once(args, data_home, enemy):
-    """Two games, each on its own X server, each with a run of level 0 cleared, end by SIGTERM sent to both
-    at once: both runs enter, each with its own recording."""
+# How each of the games that end at once is ended, and how it must end.
+ENDS = [
+    ("SIGTERM", lambda game: game.process.send_signal(signal.SIGTERM), Ending("killed", signal.SIGTERM)),
+    ("SIGHUP", lambda game: game.process.send_signal(signal.SIGHUP), Ending("killed", signal.SIGHUP)),
+    ("the close button", lambda game: game.request_close(), Ending("exited", 0)),
+]
+
+
+def check_ended_at_once(args, data_home, enemy):
+    """Games, each on its own X server, each with a run of level 0 cleared, are ended at the same
+    moment, by SIGTERM, SIGHUP and the close button: every run enters, each with its own recording."""
     before = kept_runs(args, data_home)
-    servers = [Xvfb(), Xvfb()]
+    servers = [Xvfb() for _ in ENDS]
     games = []
     try:
         for server in servers:
             games.append(running_game(args, server, env={"XDG_DATA_HOME": data_home}))
             clear_level_0(games[-1].__enter__(), enemy)
-        for entered in games:
-            entered.game.process.send_signal(signal.SIGTERM)
-        for entered in games:
+        for entered, (_, end, _) in zip(games, ENDS):
+            end(entered.game)
+        for entered, (how, _, wanted) in zip(games, ENDS):
             ending = wait_ending(entered.game.process, 60)
-            assert ending == Ending("killed", signal.SIGTERM), "a game ended with %s: %r" % (
-                ending, entered.game.error_text())
+            assert ending == wanted, "the game ended by %s ended with %s: %r" % (
+                how, ending, entered.game.error_text())
             assert entered.game.error_text() == "", "standard error: %r" % entered.game.error_text()
     finally:
         for entered in games:
@@ -94,12 +103,13 @@ def check_two_at_once(args, data_home, enemy):
         for server in servers:
             server.close()
     after = kept_runs(args, data_home)
-    assert len(after) == len(before) + 2, "%d runs before, %d after" % (len(before), len(after))
+    assert len(after) == len(before) + len(ENDS), "%d runs before, %d after" % (len(before), len(after))
     recordings = [path for _, _, path in after]
     assert len(set(recordings)) == len(recordings), "two runs share a recording: %s" % recordings
     for score, _, path in after:
         assert verified_score(args, data_home, path) == score, path
-    print("two games ended by SIGTERM at once: both entered, %d runs, each recording verified" % len(after))
+    print("%s at once: every run entered, %d runs, each recording verified" % (
+        ", ".join(how for how, _, _ in ENDS), len(after)))
 
 
 def check_timedemo_adds_nothing(args, xvfb, data_home):
@@ -136,7 +146,7 @@ def test(args):
         print("the score page shows it at the next start; BACK returns to HIGH SCORE")
 
         check_timedemo_adds_nothing(args, xvfb, data_home)
-        check_two_at_once(args, data_home, enemy)
+        check_ended_at_once(args, data_home, enemy)
     finally:
         xvfb.close()
         shutil.rmtree(data_home, ignore_errors=True)
