@@ -62,6 +62,23 @@ void map_axes(int n)
             axis_places[n][k] = {int8_t(s), int8_t(a)};
 }
 
+pad_reading read_pad(int n)
+{
+    pad_reading r;
+    const JOYSTICK_INFO &j = joy[n];
+    for (int b = 0; b < j.num_buttons && b < pad_button_slots; b++)
+        if (j.button[b].b)
+            r.buttons |= 1u << b;
+    for (int k = 0; k < pad_axis_slots; k++) {
+        const axis_place place = axis_places[n][k];
+        if (place.stick < 0)
+            continue;
+        const int pos = j.stick[place.stick].axis[place.axis].pos;
+        r.axes[k] = int8_t(std::max(-127, std::min(127, pos)));
+    }
+    return r;
+}
+
 void let_go_of_pads()
 {
     for (int n = 0; n < pads_found; n++) {
@@ -69,7 +86,6 @@ void let_go_of_pads()
             close(pad_watch[n]);
         pad_watch[n] = -1;
         pad_answers[n] = 0;
-        forget_pad(n);
     }
     pads_found = 0;
 }
@@ -87,6 +103,7 @@ void take_up_pads()
         pad_device[n] = device_of(n);
         pad_watch[n] = open(pad_device[n].c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         pad_answers[n] = 1;
+        start_pad(n, read_pad(n));
     }
     struct stat now = {};
     if (stat(device_of(0).c_str(), &now) != 0)
@@ -135,29 +152,11 @@ void notice_pads_gone()
         if ((watch[n].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0)
             continue;
         pad_answers[n] = 0;
-        forget_pad(n);
         std::fprintf(stderr,
                      "krellwick: the gamepad at %s stopped answering; the keyboard and the mouse "
                      "play on\n",
                      pad_device[n].c_str());
     }
-}
-
-pad_reading read_pad(int n)
-{
-    pad_reading r;
-    const JOYSTICK_INFO &j = joy[n];
-    for (int b = 0; b < j.num_buttons && b < pad_button_slots; b++)
-        if (j.button[b].b)
-            r.buttons |= 1u << b;
-    for (int k = 0; k < pad_axis_slots; k++) {
-        const axis_place place = axis_places[n][k];
-        if (place.stick < 0)
-            continue;
-        const int pos = j.stick[place.stick].axis[place.axis].pos;
-        r.axes[k] = int8_t(std::max(-127, std::min(127, pos)));
-    }
-    return r;
 }
 
 }   // namespace

@@ -170,9 +170,10 @@ bool pad_quit_due(int pad, bool quit_down, long long now_ms)
            now_ms - p.quit_since >= pad_quit_hold_ms;
 }
 
-void forget_pad(int pad)
+void start_pad(int pad, const pad_reading &found)
 {
     pads[pad] = pad_memory();
+    pads[pad].buttons = found.buttons;
 }
 
 void settle_pointer(bool mouse_moved, float aim_x, float aim_y, tick_command *c)

@@ -38,8 +38,9 @@ void take_pad_reading(int pad, const pad_reading &r, int32_t screen, long long n
 // release the ticks have not yet seen still counts.
 bool pad_quit_due(int pad, bool quit_down, long long now_ms);
 
-// The pad is gone: asleep again, holding nothing.
-void forget_pad(int pad);
+// A pad found, or found again: asleep, and the buttons it holds as it is
+// found count as no press (a stuck button wakes nothing).
+void start_pad(int pad, const pad_reading &found);
 
 // Settles the tick's pointer: c holds the mouse's, mouse_moved says whether
 // the mouse moved since the last tick, and the aim sticks move the pointer
