@@ -10,7 +10,9 @@
 #   ./build.sh screenshots   also the window-test tools; build, play the game under Xvfb and
 #                            renew docs/screenshots/
 #   ./build.sh deb           also the packaging tools; build the Debian package into build-deb/
-#                            (with its tests; DEB_BUILD_OPTIONS=nocheck leaves them out), run lintian
+#                            (with its tests; DEB_BUILD_OPTIONS=nocheck leaves them out) and the
+#                            source package, build it again from that, and check: lintian, blhc,
+#                            both builds the same byte for byte, autopkgtest; fails if any failed
 #
 # Packages come from Debian through apt-get, as root or through sudo, and only those the
 # command needs: a player's machine gets no test or benchmark tools.
@@ -27,7 +29,12 @@ test_packages="$play_packages libgtest-dev clang-format $window_packages"
 bench_packages="$play_packages libbenchmark-dev"
 
 # The package build and the checks of the package (the tests build it too).
-packaging_tools="debhelper dpkg-dev lintian appstream desktop-file-utils mandoc man-db"
+packaging_tools="debhelper dpkg-dev ninja-build lintian appstream desktop-file-utils mandoc man-db"
+# What ./build.sh deb checks the package with: the build log's hardening flags (blhc), a second
+# build at another time (faketime), and the package's own tests against the installed package
+# (autopkgtest; the tests play the game under xvfb-run, which needs xauth, and press keys with
+# xdotool).  diffoscope, when installed, shows how two builds differ; it is not needed.
+package_check_tools="blhc faketime autopkgtest xauth xvfb xdotool"
 
 # install_missing PACKAGE...
 install_missing() {
@@ -107,10 +114,10 @@ deb)
     *" nocheck "*) check="--nocheck" deb_packages="$play_packages python3" ;;
     *) check="" deb_packages="$test_packages" ;;
     esac
-    install_missing $deb_packages $packaging_tools
-    deb=$(python3 tools/build_deb.py --out build-deb --jobs "$jobs" $check)
-    lintian --fail-on error,warning --display-info "$deb"
-    echo "build.sh: built $deb; install it with: sudo apt install $deb"
+    install_missing $deb_packages $packaging_tools $package_check_tools
+    # Builds it twice (from the tree and from the source package) and checks both builds and
+    # the package: lintian, blhc, byte for byte the same, autopkgtest (tools/check_deb.py).
+    exec python3 tools/check_deb.py --out build-deb --jobs "$jobs" $check
     ;;
 *)
     echo "usage: ./build.sh play | test | bench | screenshots | deb" >&2

@@ -53,6 +53,7 @@ def test(args):
         files = installed(stage)
         place = {ending: stage + one(files, ending) for ending in
                  ["games/krellwick", "share/games/krellwick/images.dat", "etc/krellwick/config.ini",
+                  "share/games/krellwick/levels_0_to_2.rec",
                   "share/applications/krellwick.desktop",
                   "share/metainfo/io.github.krellwick.Krellwick.metainfo.xml", "share/man/man6/krellwick.6"]
                  + ["share/icons/hicolor/%dx%d/apps/krellwick.png" % (n, n) for n in ICON_SIZES]}
