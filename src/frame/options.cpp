@@ -68,11 +68,15 @@ void print_file_places(std::FILE *out)
 {
     std::fprintf(out,
                  "Each file is read from the first place it is found in:\n"
-                 "  config.ini   ([graphics] fullscreen, scale) the folder the game runs in,\n"
+                 "  config.ini   ([graphics] fullscreen, scale; [keys] the game's keys;\n"
+                 "               [gamepad] the pad's buttons and axes)\n"
+                 "               the folder the game runs in,\n"
                  "               then $XDG_CONFIG_HOME/krellwick/ (~/.config/krellwick/),\n"
                  "               then %s/\n"
                  "  images.dat   the folder the game runs in, then %s/\n"
-                 "Keys: SPACE, A, D, the mouse, R, M, F1, ESC quits.\n",
+                 "Keys: SPACE, A, D, the mouse, R, M, F1, ESC quits; [keys] moves them.\n"
+                 "A gamepad plugged in plays too, once a button is pressed; Back held\n"
+                 "for a second quits.\n",
                  std::filesystem::path(system_config_file()).parent_path().c_str(),
                  data_folder().c_str());
 }
