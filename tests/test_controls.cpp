@@ -32,11 +32,21 @@ TEST_F(controls_test, key_names_are_the_librarys_in_any_case_with_or_without_key
         const char *name;
         int scancode;
     } cases[] = {
-        {"SPACE", KEY_SPACE}, {"space", KEY_SPACE},   {"KEY_SPACE", KEY_SPACE},
-        {"key_f12", KEY_F12}, {"0_PAD", KEY_0_PAD},   {"lshift", KEY_LSHIFT},
-        {"Stop", KEY_STOP},   {"semicolon", KEY_SEMICOLON}, {"capslock", KEY_CAPSLOCK},
-        {"", 0},              {"KEY_", 0},            {"SPACEBAR", 0},
-        {" SPACE", 0},        {"KEY_MAX", 0},         {"F13", 0},
+        {"SPACE", KEY_SPACE},
+        {"space", KEY_SPACE},
+        {"KEY_SPACE", KEY_SPACE},
+        {"key_f12", KEY_F12},
+        {"0_PAD", KEY_0_PAD},
+        {"lshift", KEY_LSHIFT},
+        {"Stop", KEY_STOP},
+        {"semicolon", KEY_SEMICOLON},
+        {"capslock", KEY_CAPSLOCK},
+        {"", 0},
+        {"KEY_", 0},
+        {"SPACEBAR", 0},
+        {" SPACE", 0},
+        {"KEY_MAX", 0},
+        {"F13", 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(scancode_named(c.name), c.scancode) << "'" << c.name << "'";
@@ -57,7 +67,8 @@ TEST_F(controls_test, keys_good_and_bad)
     } cases[] = {
         {"", {}, {}},
         {"[graphics]\nfullscreen = 0\n", {}, {}},
-        {"[keys]\nwalk_left = J\nwalk_right = l\njump = key_i\nreload = K\nall_jump = N\ngrid = F2\n",
+        {"[keys]\nwalk_left = J\nwalk_right = l\njump = key_i\nreload = K\nall_jump = N\ngrid = "
+         "F2\n",
          {{game_key_a, KEY_J},
           {game_key_d, KEY_L},
           {game_key_space, KEY_I},

@@ -169,8 +169,8 @@ TEST_F(pad_input_test, a_stick_direction_holds_from_half_its_travel_and_lets_go_
     struct {
         int8_t x;
         bool right;
-    } steps[] = {{0, false},  {50, false}, {63, false},  {64, true},   {45, true},
-                 {42, true},  {41, false}, {63, false},  {127, true},  {-127, false}};
+    } steps[] = {{0, false}, {50, false}, {63, false}, {64, true},  {45, true},
+                 {42, true}, {41, false}, {63, false}, {127, true}, {-127, false}};
     for (const auto &s : steps) {
         reading.axes[left_x] = s.x;
         EXPECT_EQ((tick().keys & (1u << game_key_d)) != 0, s.right) << int(s.x);

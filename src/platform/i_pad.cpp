@@ -35,6 +35,10 @@ std::string pad_device[pad_slots];   // its device, for the message when it goes
 struct stat looked_at = {};
 long long next_look_ms = 0;
 const long long look_every_ms = 500;
+// The library is read once a millisecond at most, and the devices watched
+// for going away every tenth of a second.
+long long last_poll_ms = -1, next_watch_ms = 0;
+const long long watch_every_ms = 100;
 
 // The library's choice of device for joystick n: the configuration's, else
 // /dev/input/jsN, else /dev/jsN (the first that opens).
@@ -175,8 +179,16 @@ void i_read_pads(tick_command *c, bool mouse_moved)
     look_for_a_new_pad(now);
     float aim_x = 0, aim_y = 0;
     if (any_pad_answers()) {
-        poll_joystick();
-        notice_pads_gone();
+        // The ticks a frame catches up run within one millisecond: one
+        // reading serves them all, as the keyboard's state does.
+        if (now != last_poll_ms) {
+            poll_joystick();
+            last_poll_ms = now;
+        }
+        if (now >= next_watch_ms) {
+            notice_pads_gone();
+            next_watch_ms = now + watch_every_ms;
+        }
         for (int n = 0; n < pads_found; n++)
             if (pad_answers[n])
                 take_pad_reading(n, read_pad(n), screen_state, now, c, &aim_x, &aim_y);
