@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // test_controls.cpp: [keys] and [gamepad] read from the configuration: good entries taken, bad ones named and left aside, clashes settled.
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "files/config.h"
 #include "files/controls.h"
 #include "support/headless.h"
 
@@ -12,6 +14,12 @@ namespace {
 
 class controls_test : public headless_test {
 protected:
+    void SetUp() override
+    {
+        headless_test::SetUp();
+        // No file read: the messages name config.ini.
+        use_config_files({}, stderr);
+    }
     void TearDown() override
     {
         set_config_data("", 0);
@@ -84,6 +92,10 @@ TEST_F(controls_test, keys_good_and_bad)
          {}},
         {"[keys]\nwalk_right = D\njump = SPACE\n", {}, {}},
         {"[keys]\njump =\n", {}, {}},
+        {"[keys]\njump = # none\n", {}, {}},
+        {"[keys]\njump = W   # the other hand\nreload=K#\n",
+         {{game_key_space, KEY_W}, {game_key_r, KEY_K}},
+         {}},
         {"[keys]\njump = SPCE\n",
          {},
          {"config.ini: [keys] jump = SPCE is not a key name; jump keeps SPACE"}},
@@ -163,6 +175,11 @@ TEST_F(controls_test, gamepad_good_and_bad)
          35,
          300,
          {}},
+        {"[gamepad]\njump = 1 # east\naim_speed = 320 # slower\n",
+         {{false, pad_jump, 1}},
+         20,
+         320,
+         {}},
         {"[gamepad]\ntrigger_left = NONE\ntrigger_right = none\nfire_left = 6\nquit = 10\n",
          {{true, axis_trigger_left, pad_unbound},
           {true, axis_trigger_right, pad_unbound},
@@ -224,6 +241,26 @@ TEST_F(controls_test, gamepad_good_and_bad)
         EXPECT_EQ(read.aim_speed, c.aim_speed) << c.config;
         EXPECT_EQ(problems, c.problems) << c.config;
     }
+}
+
+TEST_F(controls_test, a_line_names_the_file_that_gave_the_entry)
+{
+    const std::string folder = make_temp_folder();
+    const std::string own = folder + "/own.ini", system = folder + "/system.ini";
+    write_file(own, "[graphics]\n[keys]\njump = SPCE\n");
+    write_file(system, "[gamepad]\njump = x\n[keys]\nreload = NOPE\n");
+    use_config_files({own, system}, stderr);
+    std::vector<std::string> problems;
+    int scancodes[game_key_count];
+    std::copy(designed_keys, designed_keys + game_key_count, scancodes);
+    read_key_bindings(scancodes, &problems);
+    read_pad_bindings(&problems);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            own + ": [keys] jump = SPCE is not a key name; jump keeps SPACE",
+                            system + ": [keys] reload = NOPE is not a key name; reload keeps R",
+                            system + ": [gamepad] jump = x is neither a button number from 0 to "
+                                     "31 nor none; jump keeps 0"}));
+    std::filesystem::remove_all(folder);
 }
 
 }   // namespace

@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "files/config.h"
+
 const char *const key_action_names[key_action_count] = {"walk_left", "walk_right", "jump",
                                                         "reload",    "all_jump",   "grid"};
 const game_key key_action_game_keys[key_action_count] = {game_key_a, game_key_d, game_key_space,
@@ -159,6 +161,27 @@ std::string shown(const char *text)
     return value;
 }
 
+// "FILE: [section] name", the start of a message about an entry.
+std::string entry_words(const char *section, const char *name)
+{
+    return config_file_of(section, name) + ": [" + section + "] " + shown(name);
+}
+
+// An entry's value without a comment after it ("jump = 0  # south"), or
+// false when the entry is not there: the library hands back none for an
+// empty value too.
+bool read_value(const char *section, const char *name, std::string *value)
+{
+    const char *text = get_config_string(section, name, nullptr);
+    if (!text)
+        return false;
+    std::string v = text;
+    v = v.substr(0, v.find('#'));
+    v.erase(v.find_last_not_of(" \t") + 1);
+    *value = v;
+    return !v.empty();
+}
+
 // One binding on its way from the file to the game.
 struct binding {
     const char *action;   // its name in the section, or what a fixed binding serves
@@ -189,9 +212,8 @@ void settle_clashes(std::vector<binding> &all, const char *section, const char *
         binding &b = all[loser];
         const binding &w = all[winner];
         std::string owner = w.fixed ? std::string(w.action) : std::string(w.action) + "'s " + thing;
-        problems->push_back(std::string("config.ini: [") + section + "] " + b.action + " = " +
-                            name(b.value) + " is " + owner + " too; " + b.action + " keeps " +
-                            name(b.designed));
+        problems->push_back(entry_words(section, b.action) + " = " + name(b.value) + " is " +
+                            owner + " too; " + b.action + " keeps " + name(b.designed));
         b.value = b.designed;
         b.asked = false;
     }
@@ -208,8 +230,8 @@ void name_strangers(const char *section, const char *const *known, int known_cou
         for (int k = 0; k < known_count && !found; k++)
             found = strcasecmp(names[i], known[k]) == 0;
         if (!found)
-            problems->push_back(std::string("config.ini: [") + section + "] " + shown(names[i]) +
-                                " is not one of " + list + ", and is left aside");
+            problems->push_back(entry_words(section, names[i]) + " is not one of " + list +
+                                ", and is left aside");
     }
     free_config_entries(&names);
 }
@@ -233,15 +255,15 @@ std::string pad_number_text(int n)
 }
 
 // A button or axis number below limit, or "none"; false for anything else.
-bool read_pad_number(const char *text, int limit, int *n)
+bool read_pad_number(const std::string &text, int limit, int *n)
 {
-    if (strcasecmp(text, "none") == 0) {
+    if (strcasecmp(text.c_str(), "none") == 0) {
         *n = pad_unbound;
         return true;
     }
-    const char *end = text + std::strlen(text);
+    const char *end = text.data() + text.size();
     int value = -1;
-    const auto [at, error] = std::from_chars(text, end, value);
+    const auto [at, error] = std::from_chars(text.data(), end, value);
     if (error != std::errc() || at != end || value < 0 || value >= limit)
         return false;
     *n = value;
@@ -253,14 +275,14 @@ bool read_pad_number(const char *text, int limit, int *n)
 void read_pad_setting(const char *name, int low, int high, int32_t *value,
                       std::vector<std::string> *problems)
 {
-    const char *text = get_config_string("gamepad", name, nullptr);
-    if (!text)
+    std::string text;
+    if (!read_value("gamepad", name, &text))
         return;
-    const char *end = text + std::strlen(text);
+    const char *end = text.data() + text.size();
     int n = 0;
-    const auto [at, error] = std::from_chars(text, end, n);
+    const auto [at, error] = std::from_chars(text.data(), end, n);
     if (error != std::errc() || at != end || n < low || n > high) {
-        problems->push_back("config.ini: [gamepad] " + std::string(name) + " = " + shown(text) +
+        problems->push_back(entry_words("gamepad", name) + " = " + shown(text.c_str()) +
                             " is not a whole number from " + std::to_string(low) + " to " +
                             std::to_string(high) + "; it stays " + std::to_string(*value));
         return;
@@ -276,14 +298,15 @@ void read_pad_numbers(const char *const *names, int8_t *values, int count, int l
     std::vector<binding> all;
     for (int i = 0; i < count; i++) {
         binding b{names[i], values[i], values[i], false, false};
-        if (const char *text = get_config_string("gamepad", names[i], nullptr)) {
+        std::string text;
+        if (read_value("gamepad", names[i], &text)) {
             int n = 0;
             if (read_pad_number(text, limit, &n)) {
                 b.value = n;
                 b.asked = n != b.designed;
             } else {
-                problems->push_back("config.ini: [gamepad] " + std::string(names[i]) + " = " +
-                                    shown(text) + " is neither " + a_thing + " number from 0 to " +
+                problems->push_back(entry_words("gamepad", names[i]) + " = " + shown(text.c_str()) +
+                                    " is neither " + a_thing + " number from 0 to " +
                                     std::to_string(limit - 1) + " nor none; " + names[i] +
                                     " keeps " + pad_number_text(b.designed));
             }
@@ -328,13 +351,14 @@ void read_key_bindings(int scancodes[game_key_count], std::vector<std::string> *
     for (int a = 0; a < key_action_count; a++) {
         const int designed = scancodes[key_action_game_keys[a]];
         binding b{key_action_names[a], designed, designed, false, false};
-        if (const char *text = get_config_string("keys", key_action_names[a], nullptr)) {
-            if (const int scancode = scancode_named(text)) {
+        std::string text;
+        if (read_value("keys", key_action_names[a], &text)) {
+            if (const int scancode = scancode_named(text.c_str())) {
                 b.value = scancode;
                 b.asked = scancode != designed;
             } else {
-                problems->push_back("config.ini: [keys] " + std::string(key_action_names[a]) +
-                                    " = " + shown(text) + " is not a key name; " +
+                problems->push_back(entry_words("keys", key_action_names[a]) + " = " +
+                                    shown(text.c_str()) + " is not a key name; " +
                                     key_action_names[a] + " keeps " + scancode_name(designed));
             }
         }

@@ -3,6 +3,7 @@
 through to level 1's briefing on the new keys, the old ones do nothing, and an entry naming no key
 is named in one line while its action keeps its key."""
 
+import os
 import time
 
 from harness import (BLACK, BRIEFING_BACKDROP, CROSSHAIR, GAME_BACKGROUND, INTRO_BLUE, LIGHT_RED, Xvfb,
@@ -13,7 +14,7 @@ KEYS = """
 walk_left = J
 walk_right = l
 jump = key_i
-reload = K
+reload = K   # a comment after a value
 grid = F2
 all_jump = NOPE
 """
@@ -56,8 +57,8 @@ def test(args):
         with running_game(args, xvfb, folder=folder) as game:
             game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
             assert game.error_text().splitlines() == [
-                "krellwick: config.ini: [keys] all_jump = NOPE is not a key name; all_jump keeps M"], \
-                "the game said: %s" % game.error_text()
+                "krellwick: %s/config.ini: [keys] all_jump = NOPE is not a key name; all_jump keeps M"
+                % os.path.realpath(folder)], "the game said: %s" % game.error_text()
 
             game.press("space")
             time.sleep(0.5)
