@@ -18,8 +18,10 @@
 #include "frame/options.h"
 #include "frame/tick_clock.h"
 #include "front/front_state.h"
+#include "platform/i_input.h"
 #include "platform/i_system.h"
 #include "platform/i_video.h"
+#include "platform/pad_input.h"
 #include "recording/recorder.h"
 #include "scores/run_entry.h"
 #include "world/random.h"
@@ -32,6 +34,7 @@ void reset_game_state()
     reset_tick_clock();
     reset_recording();
     reset_run_entry();
+    reset_pad_input();
     reset_front_state();
     reset_world_state();
     reset_random();
@@ -93,6 +96,8 @@ void init_game()
     const std::string display_problem = i_open_display(display.fullscreen, display.window_scale);
     if (!display_problem.empty())
         fail_start(display_problem);
+    // [keys], [gamepad] and the pads, with config.ini now the library's.
+    i_start_controls();
 
     screen_state = screen_intro;
     set_mouse_speed(3, 3);
