@@ -7,8 +7,8 @@
 #                            run every test in both; fails if the style or either pass failed
 #   ./build.sh bench [args]  also Google Benchmark; build, run the benchmarks; args go to
 #                            Google Benchmark (--benchmark_filter=tick, --benchmark_repetitions=5)
-#   ./build.sh screenshots   also the window-test tools; build, play the game under Xvfb and
-#                            renew docs/screenshots/
+#   ./build.sh screenshots   build, and renew docs/screenshots/: the frames of a fixed recording
+#                            at the ticks docs/screenshots/screenshots.txt names
 #   ./build.sh deb           also the packaging tools; build the Debian package into build-deb/
 #                            (with its tests; DEB_BUILD_OPTIONS=nocheck leaves them out) and the
 #                            source package, build it again from that, and check: lintian, blhc,
@@ -22,7 +22,7 @@ cd "$(dirname "$0")"
 
 # Building and playing: the compiler, CMake, Allegro 4 (with its dat tool) and libpng for px2img.
 play_packages="build-essential cmake pkg-config liballegro4-dev libpng-dev"
-# The window tests and the screenshots: Python, a private X server, xdotool, xwd (x11-apps),
+# The window tests: Python, a private X server, xdotool, xwd (x11-apps),
 # xprop and xwininfo (x11-utils).
 window_packages="python3 xvfb xdotool x11-apps x11-utils"
 test_packages="$play_packages libgtest-dev clang-format $window_packages"
@@ -104,9 +104,9 @@ bench)
     exec ./build/bench/krellwick_bench "$@"
     ;;
 screenshots)
-    install_missing $play_packages $window_packages
+    install_missing $play_packages
     build build -DKRELLWICK_TESTS=OFF -DKRELLWICK_BENCH=OFF
-    python3 tools/screenshots.py --program build/krellwick --build build
+    build/screenshots build/images.dat docs/screenshots/screenshots.txt docs/screenshots
     ;;
 deb)
     # The package's own build runs the tests unless told nocheck.
