@@ -486,7 +486,7 @@ TEST_F(keeper_test, a_full_tmpfs_keeps_the_old_table_or_takes_the_new_whatever_r
 
 TEST_F(keeper_test, games_ending_at_once_all_get_their_runs_in)
 {
-    const unsigned seed = seed_from_environment("KRELLWICK_SCORES_SEED", 21);
+    const unsigned seed = seed_from_environment("KRELLWICK_TEST_SEED", 21);
     std::mt19937 rng(seed);
     const int rounds = 25;
     for (int round = 0; round < rounds; round++) {
@@ -559,7 +559,7 @@ TEST_F(keeper_test, games_ending_at_once_all_get_their_runs_in)
 
 TEST_F(keeper_test, a_kill_at_any_moment_leaves_the_old_table_or_a_new_one_whole)
 {
-    const unsigned seed = seed_from_environment("KRELLWICK_SCORES_SEED", 21);
+    const unsigned seed = seed_from_environment("KRELLWICK_TEST_SEED", 21);
     std::mt19937 rng(seed);
     const int rounds = 30, runs_a_round = 400;
     int landed_in_the_middle = 0;

@@ -13,6 +13,8 @@ import os
 import struct
 import time
 
+from harness import PATIENCE
+
 JS_EVENT_BUTTON, JS_EVENT_AXIS, JS_EVENT_INIT = 0x01, 0x02, 0x80
 
 SOUTH, EAST, WEST, NORTH, LEFT_BUMPER, RIGHT_BUMPER, BACK, START, GUIDE, LEFT_THUMB, RIGHT_THUMB = range(11)
@@ -23,13 +25,15 @@ TRIGGER_REST = -32767
 
 
 class FakePad:
-    """One pad for one game: make it before the game starts, connect once its window is open."""
+    """One pad for one game: make it before the game starts, connect it to the game once its window
+    is open."""
 
     def __init__(self, build, folder):
         self.build = build
         self.path = os.path.join(folder, "js0")
         os.mkfifo(self.path)
         self.fd = None
+        self.game = None
         self.start = time.monotonic()
         with open(os.path.join(folder, "config.ini"), "a") as config:
             config.write("\n[joystick]\njoystick_device_0 = %s\n" % self.path)
@@ -43,9 +47,10 @@ class FakePad:
         env.update(extra or {})
         return env
 
-    def connect(self, timeout=30):
-        """Opens the pipe for writing once the game has it open for reading (until then the open
-        fails with ENXIO), and sends the pad's state at rest as the kernel does on open."""
+    def connect(self, game, timeout=PATIENCE):
+        """Opens the pipe for writing once game has it open for reading (until then the open fails
+        with ENXIO), and sends the pad's state at rest as the kernel does on open."""
+        self.game = game
         deadline = time.monotonic() + timeout
         while True:
             try:
@@ -71,18 +76,34 @@ class FakePad:
     def axis(self, n, value):
         self.send(JS_EVENT_AXIS, n, max(-32767, min(32767, int(value))))
 
-    def press(self, n, hold=0.15):
-        """A press long enough for several frames' ticks to see it, then the release."""
+    def press(self, n, hold=None):
+        """Holds a button until the game has seen it (or for hold seconds), then lets it go and
+        waits until the game has seen that too."""
         self.button(n, True)
-        time.sleep(hold)
+        if hold is None:
+            self.game.run_on("the game to see pad button %d held" % n)
+        else:
+            time.sleep(hold)
         self.button(n, False)
-        time.sleep(0.05)
+        self.game.run_on("the game to see pad button %d let go" % n)
 
-    def pull(self, trigger, hold=0.15):
-        self.axis(trigger, FULL)
-        time.sleep(hold)
-        self.axis(trigger, TRIGGER_REST)
-        time.sleep(0.05)
+    def hold_until(self, n, what, check):
+        """Holds a button down until a screenshot shows what, then lets it go and waits until the game
+        has seen it let go; returns that screenshot."""
+        return self._held_until(lambda down: self.button(n, down), what, check)
+
+    def pull_until(self, trigger, what, check):
+        """Pulls a trigger until a screenshot shows what, as hold_until holds a button."""
+        return self._held_until(lambda down: self.axis(trigger, FULL if down else TRIGGER_REST), what, check)
+
+    def _held_until(self, hold, what, check):
+        hold(True)
+        try:
+            screen = self.game.wait_until(what, check)
+        finally:
+            hold(False)
+        self.game.run_on("the game to see the pad let go")
+        return screen
 
     def close(self):
         """The pad goes away: the writing end closes."""
@@ -117,7 +138,7 @@ def deflection_for(speed):
     return DEAD_ZONE + (1 - DEAD_ZONE) * min(1.0, speed / AIM_SPEED) ** 0.5
 
 
-def aim_at(game, pad, target, start=None, timeout=60):
+def aim_at(game, pad, target, start=None, timeout=PATIENCE):
     """Moves the crosshair with the right stick until it stands on target, from about start (or
     wherever it is): each step pushes the stick towards the target for a little less than the way
     needs, then looks again, so a slow or late step only makes one more step."""

@@ -268,6 +268,24 @@ class Game:
                 raise AssertionError("timed out waiting for %s" % what)
             time.sleep(0.005)
 
+    def stays(self, look, seconds=1.0):
+        """Whether look(screen) stays what it is now while the program runs on, for at least seconds
+        and at least two passes of its loop: on a slow machine too it has had its chance to change."""
+        first = look(self.screenshot())
+        deadline = time.monotonic() + seconds
+        self.run_on()
+        while True:
+            if look(self.screenshot()) != first:
+                return False
+            if time.monotonic() >= deadline:
+                return True
+            time.sleep(0.1)
+
+    def changes(self, what, look):
+        """Waits until look(screen) is no longer what it is now; fails with what after PATIENCE."""
+        first = look(self.screenshot())
+        self.wait_until(what, lambda s: look(s) != first)
+
     def press(self, key, hold=None):
         """Holds a key until the program has seen it (or for hold seconds), then lets it go and
         waits until it has seen that too.  For a key whose effect shows, hold_until is surer."""
@@ -732,6 +750,35 @@ def enemy_picture():
     return load_picture(os.path.join(source, "images", "17_enemy.px"), os.path.join(source, "palette.txt"))
 
 
+def enemy_in_view_at_rest(game, enemy, start_walking, stop_walking):
+    """Walks the player right, from start_walking() to stop_walking() (a key, a stick), until level
+    0's enemy, standing at the far end, comes into view; returns the enemy's top-left once the view
+    stands still."""
+    start_walking()
+    try:
+        game.wait_until("the enemy in view", lambda s: find_picture(
+            game, s, enemy, 215, 148, 300, 158) is not None)
+    finally:
+        stop_walking()
+    # He stops when the walk ends: the enemy, which never moves on level 0, then stands still in
+    # the view, at the same place in two screenshots with the game run on between them.
+    game.run_on("the player to see the walk end")
+    at, deadline = None, time.monotonic() + PATIENCE
+    while True:
+        before = at
+        at = find_picture(game, game.screenshot(), enemy, 170, 148, 319, 158)
+        assert at is not None, "the enemy left the view after the player stopped"
+        if at == before:
+            return at
+        assert time.monotonic() < deadline, "the view never stood still after the player stopped"
+        game.run_on("the player to stop")
+
+
+def level_0_result(game):
+    """A check of a screenshot: level 0's result screen, showing 10 points."""
+    return lambda s: read_number(game, s, 70 + 8 * len("Total Score: "), 105, LIGHT_RED, 2) == 10
+
+
 def clear_level_0(game, enemy):
     """From the intro: into level 0's play, the crosshair checked under the pointer, a walk right until
     the enemy is in view, one shot at it; returns the result screen showing 10 points."""
@@ -741,30 +788,11 @@ def clear_level_0(game, enemy):
     game.point_at(200, 100)
     game.wait_for_crosshair(200, 100)
 
-    # Walk right until the enemy, standing at the far end, comes into view.
-    game.xdotool("keydown", "d")
-    try:
-        game.wait_until("the enemy in view", lambda s: find_picture(
-            game, s, enemy, 215, 148, 300, 158) is not None)
-    finally:
-        game.xdotool("keyup", "d")
-    # He stops when D is let go: the enemy, which never moves on level 0, then stands still in
-    # the view, at the same place in two screenshots with the game run on between them.
-    game.run_on("the player to see D let go")
-    at, deadline = None, time.monotonic() + PATIENCE
-    while True:
-        before = at
-        at = find_picture(game, game.screenshot(), enemy, 170, 148, 319, 158)
-        assert at is not None, "the enemy left the view after the player stopped"
-        if at == before:
-            break
-        assert time.monotonic() < deadline, "the view never stood still after the player stopped"
-        game.run_on("the player to stop")
-    left, top = at
+    left, top = enemy_in_view_at_rest(game, enemy, lambda: game.xdotool("keydown", "d"),
+                                      lambda: game.xdotool("keyup", "d"))
     hit_x, hit_y = left + 3, top + 3   # the enemy's hit point, 1 right of and 3 above its feet
 
     game.point_at(hit_x, hit_y)
     game.wait_until("the crosshair on the enemy", lambda s: game.sees(s, hit_x + 2, hit_y, CROSSHAIR, 24))
     # Held, the button fires one shot.
-    return game.click_until("level 0's result screen", lambda s: read_number(
-        game, s, 70 + 8 * len("Total Score: "), 105, LIGHT_RED, 2) == 10)
+    return game.click_until("level 0's result screen", level_0_result(game))

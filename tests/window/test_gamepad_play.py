@@ -11,9 +11,9 @@ import time
 
 from fake_pad import (BACK, FULL, LEFT_BUMPER, LEFT_TRIGGER, LEFT_X, RIGHT_BUMPER, RIGHT_TRIGGER, SOUTH,
                       START, WEST, FakePad, aim_at)
-from harness import (BLACK, BRIEFING_BACKDROP, GAME_BACKGROUND, INTRO_BLUE, LIGHT_RED, Xvfb,
-                     enemy_picture, find_picture, game_folder, load_picture, read_number, run,
-                     running_game)
+from harness import (BLACK, BRIEFING_BACKDROP, GAME_BACKGROUND, INTRO_BLUE, LIGHT_RED, PATIENCE, Xvfb,
+                     enemy_in_view_at_rest, enemy_picture, find_picture, game_folder, level_0_result,
+                     load_picture, run, running_game)
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
@@ -27,74 +27,69 @@ def rounds(game, screen, round_picture, side):
     return max((n for n in range(1, 21) if drawn(n)), default=0)
 
 
-def wait_rounds(game, round_picture, side, count, what):
+def showing_rounds(game, round_picture, side, count):
+    """A check of a screenshot: count rounds beside one pistol."""
+    return lambda s: rounds(game, s, round_picture, side) == count
+
+
+def until_rounds(game, hold, round_picture, side, count, what):
+    """hold(what, check) until the HUD shows count rounds on side; says what it shows if it never does."""
     try:
-        game.wait_until("%s: %d rounds on the %s" % (what, count, side),
-                        lambda s: rounds(game, s, round_picture, side) == count, timeout=10)
+        hold("%s: %d rounds on the %s" % (what, count, side), showing_rounds(game, round_picture, side, count))
     except AssertionError as failure:
         raise AssertionError("%s; it shows %d" % (failure, rounds(game, game.screenshot(), round_picture, side)))
 
 
 def play_level_0(game, pad, enemy, round_picture):
     game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
-    pad.press(SOUTH)
-    game.wait_until("the menu", lambda s: game.sees(s, 300, 5, BLACK)
-                    and game.any_in(s, 185, 160, 200, 167, LIGHT_RED, 24))
-    pad.press(SOUTH)
-    game.wait_until("level 0's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
-    pad.press(SOUTH)
-    game.wait_until("play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8)
-                    or not game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
+    pad.hold_until(SOUTH, "the menu", lambda s: game.sees(s, 300, 5, BLACK)
+                   and game.any_in(s, 185, 160, 200, 167, LIGHT_RED, 24))
+    pad.hold_until(SOUTH, "level 0's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
+    pad.hold_until(SOUTH, "play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8)
+                   or not game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
     screen = game.wait_until("12 rounds on each side", lambda s: rounds(game, s, round_picture, "left") == 12
                              and rounds(game, s, round_picture, "right") == 12)
 
     # The left stick walks him right until the enemy at the far end is in view.
-    pad.axis(LEFT_X, FULL)
-    try:
-        game.wait_until("the enemy in view", lambda s: find_picture(
-            game, s, enemy, 215, 148, 300, 158) is not None, timeout=60)
-    finally:
-        pad.axis(LEFT_X, 0)
-    time.sleep(0.3)
-    left, top = find_picture(game, game.screenshot(), enemy, 170, 148, 319, 158)
+    left, top = enemy_in_view_at_rest(game, enemy, lambda: pad.axis(LEFT_X, FULL), lambda: pad.axis(LEFT_X, 0))
 
     # A jump: the camera rises with him, so the standing enemy is drawn lower, then back.
-    pad.press(SOUTH)
-    game.wait_until("the jump", lambda s: find_picture(game, s, enemy, left - 1, top + 10, left + 1, top + 60)
-                    is not None, timeout=10)
+    pad.hold_until(SOUTH, "the jump", lambda s: find_picture(game, s, enemy, left - 1, top + 10, left + 1, top + 60)
+                   is not None)
     game.wait_until("the landing", lambda s: find_picture(game, s, enemy, left - 1, top, left + 1, top)
-                    is not None, timeout=10)
+                    is not None)
 
     # Both pistols into the sky: the left bumper, the right trigger; then the left one once more.
+    # Each is held until its shot shows: held, it fires once.
     at = aim_at(game, pad, (200, 60))
-    pad.press(LEFT_BUMPER)
-    wait_rounds(game, round_picture, "left", 11, "the left bumper fired")
-    pad.pull(RIGHT_TRIGGER)
-    wait_rounds(game, round_picture, "right", 11, "the right trigger fired")
-    pad.press(LEFT_BUMPER)
-    wait_rounds(game, round_picture, "left", 10, "the left bumper fired again")
+    until_rounds(game, lambda what, check: pad.hold_until(LEFT_BUMPER, what, check), round_picture, "left", 11,
+                 "the left bumper fired")
+    until_rounds(game, lambda what, check: pad.pull_until(RIGHT_TRIGGER, what, check), round_picture, "right", 11,
+                 "the right trigger fired")
+    until_rounds(game, lambda what, check: pad.hold_until(LEFT_BUMPER, what, check), round_picture, "left", 10,
+                 "the left bumper fired again")
 
     # West held with the left trigger reloads the left pistol: 13 rounds, however the pull fired.
     pad.button(WEST, True)
-    time.sleep(0.1)
-    pad.pull(LEFT_TRIGGER)
-    pad.button(WEST, False)
-    wait_rounds(game, round_picture, "left", 13, "west with the left trigger reloaded")
+    try:
+        game.run_on("the game to see west held")
+        until_rounds(game, lambda what, check: pad.pull_until(LEFT_TRIGGER, what, check), round_picture, "left",
+                     13, "west with the left trigger reloaded")
+    finally:
+        pad.button(WEST, False)
 
     # The stick brings the crosshair onto the enemy's hit point; the right bumper kills it.
     aim_at(game, pad, (left + 3, top + 3), at)
-    pad.press(RIGHT_BUMPER)
-    game.wait_until("level 0's result screen", lambda s: read_number(
-        game, s, 70 + 8 * len("Total Score: "), 105, LIGHT_RED, 2) == 10)
+    pad.hold_until(RIGHT_BUMPER, "level 0's result screen", level_0_result(game))
 
-    pad.press(START)
-    game.wait_until("level 1's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
-                    and game.any_in(s, 60, 35, 260, 42, LIGHT_RED, 24))
+    pad.hold_until(START, "level 1's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
+                   and game.any_in(s, 60, 35, 260, 42, LIGHT_RED, 24))
 
-    # Back held ends the game, as ESC does.
+    # Back held ends the game, as ESC does, and not before a second (the game sees it go down no
+    # sooner than it does, so a loaded machine only makes it later).
     pressed = time.monotonic()
     pad.button(BACK, True)
-    status = game.wait_exit(timeout=20)
+    status = game.wait_exit()
     held = time.monotonic() - pressed
     assert status == 0, "Back ended the game with %s: %s" % (status, game.error_text())
     assert held >= 1.0, "the game ended %.2f s after Back went down, before a second" % held
@@ -108,15 +103,18 @@ def test(args):
     folder = game_folder(args.build)
     try:
         pad = FakePad(args.build, folder)
+        started = time.monotonic()
         with running_game(args, xvfb, folder=folder, keep_folder=True, env=pad.env(),
                           options=["--record", "run.rec"]) as game:
-            pad.connect()
+            pad.connect(game)
             play_level_0(game, pad, enemy, round_picture)
+        recorded = time.monotonic() - started
         pad.close()
 
-        # Without the pad, or its library, the recording plays the same game to its end.
+        # Without the pad, or its library, the recording plays the same game to its end, which
+        # takes as long as the run took.
         with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.rec"]) as game:
-            status = game.wait_exit(timeout=180)
+            status = game.wait_exit(timeout=recorded + PATIENCE)
             assert status == 0, "the replay ended with %s: %s" % (status, game.error_text())
             assert game.error_text() == "", "the replay said: %s" % game.error_text()
     finally:

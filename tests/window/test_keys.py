@@ -7,7 +7,7 @@ import os
 import time
 
 from harness import (BLACK, BRIEFING_BACKDROP, CROSSHAIR, GAME_BACKGROUND, INTRO_BLUE, LIGHT_RED, Xvfb,
-                     enemy_picture, find_picture, game_folder, read_number, run, running_game)
+                     enemy_in_view_at_rest, enemy_picture, game_folder, level_0_result, run, running_game)
 
 KEYS = """
 [keys]
@@ -28,23 +28,29 @@ def readout(game, screen):
                      if game.sees(screen, x, y, READOUT_GREEN, 24))
 
 
-def walks(game, key, grid_key="F2"):
-    """Whether holding key for a second moves the camera, by the readout of grid_key."""
+def holding(game, key, look, grid_key="F2"):
+    """With grid_key's readout showing, holds key while look(game, readout) looks; returns what it
+    gives."""
     game.xdotool("keydown", grid_key)
     try:
-        first = readout(game, game.wait_until("the readout", lambda s: readout(game, s), timeout=10))
+        game.wait_until("the readout", lambda s: readout(game, s))
         game.xdotool("keydown", key)
         try:
-            deadline = time.monotonic() + 1.0
-            while time.monotonic() < deadline:
-                if readout(game, game.screenshot()) != first:
-                    return True
-                time.sleep(0.1)
-            return False
+            return look(lambda s: readout(game, s))
         finally:
             game.xdotool("keyup", key)
     finally:
         game.xdotool("keyup", grid_key)
+
+
+def walks(game, key):
+    """Holding key moves the camera, by the readout; fails if it never does."""
+    holding(game, key, lambda look: game.changes("%s to walk the player" % key, look))
+
+
+def stands(game, key):
+    """Whether the camera stays where it is with key held while the game runs on."""
+    return holding(game, key, game.stays)
 
 
 def test(args):
@@ -60,43 +66,36 @@ def test(args):
                 "krellwick: %s/config.ini: [keys] all_jump = NOPE is not a key name; all_jump keeps M"
                 % os.path.realpath(folder)], "the game said: %s" % game.error_text()
 
+            # Seen and let go, SPACE leaves the intro showing.
             game.press("space")
-            time.sleep(0.5)
-            game.wait_until("the intro after SPACE", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
-            game.press("i")
-            game.wait_until("the menu", lambda s: game.sees(s, 300, 5, BLACK)
+            assert game.sees(game.screenshot(), 300, 5, INTRO_BLUE), "SPACE still leaves the intro"
+            game.hold_until("i", "the menu", lambda s: game.sees(s, 300, 5, BLACK)
                             and game.any_in(s, 185, 160, 200, 167, LIGHT_RED, 24))
-            game.press("Return")
-            game.wait_until("level 0's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
-            game.press("i")
-            game.wait_until("play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8)
+            game.hold_until("Return", "level 0's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
+            game.hold_until("i", "play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8)
                             or not game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
-            time.sleep(2.0)   # the jump that ended the briefing, which moves the camera
+            # The jump that ended the briefing moves the camera for 1.7 s of ticks, which come
+            # from the clock: 2 s later it is over, however loaded the machine.
+            time.sleep(2.0)
+            game.run_on()
 
-            assert not walks(game, "d"), "D still walks"
+            assert stands(game, "d"), "D still walks"
             game.point_at(200, 150)   # the crosshair away from the readout
             game.xdotool("keydown", "F1")
-            time.sleep(0.3)
-            shown = readout(game, game.screenshot())
-            game.xdotool("keyup", "F1")
-            assert not shown, "F1 still shows the readout"
-            assert walks(game, "j"), "J does not walk"
-
-            game.xdotool("keydown", "l")
             try:
-                game.wait_until("the enemy in view", lambda s: find_picture(
-                    game, s, enemy, 215, 148, 300, 158) is not None, timeout=60)
+                game.run_on("the game to see F1 held")
+                shown = readout(game, game.screenshot())
             finally:
-                game.xdotool("keyup", "l")
-            time.sleep(0.3)
-            left, top = find_picture(game, game.screenshot(), enemy, 170, 148, 319, 158)
+                game.xdotool("keyup", "F1")
+            assert not shown, "F1 still shows the readout"
+            walks(game, "j")
+
+            left, top = enemy_in_view_at_rest(game, enemy, lambda: game.xdotool("keydown", "l"),
+                                              lambda: game.xdotool("keyup", "l"))
             game.point_at(left + 3, top + 3)
             game.wait_until("the crosshair on the enemy", lambda s: game.sees(s, left + 5, top + 3, CROSSHAIR, 24))
-            game.click(1)
-            game.wait_until("level 0's result screen", lambda s: read_number(
-                game, s, 70 + 8 * len("Total Score: "), 105, LIGHT_RED, 2) == 10)
-            game.press("Return")
-            game.wait_until("level 1's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
+            game.click_until("level 0's result screen", level_0_result(game))
+            game.hold_until("Return", "level 1's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
                             and game.any_in(s, 60, 35, 260, 42, LIGHT_RED, 24))
             game.quit_with_escape()
     finally:

@@ -7,11 +7,10 @@ run adds nothing."""
 import os
 import shutil
 import signal
-import subprocess
 import tempfile
 
-from harness import (Ending, LIGHT_RED, Xvfb, clear_level_0, enemy_picture, read_number, run, running_game,
-                     wait_ending)
+from harness import (LIGHT_RED, PATIENCE, Ending, Xvfb, clear_level_0, enemy_picture, read_number, run,
+                     run_to_end, running_game, wait_ending)
 
 ORANGE = (244, 174, 11)
 
@@ -25,13 +24,13 @@ def command(args, data_home, *options):
     """The program with options and no display, as a player runs --scores and --verify in a terminal."""
     env = dict(os.environ, XDG_DATA_HOME=data_home)
     env.pop("DISPLAY", None)
-    return subprocess.run([args.program] + list(options), env=env, capture_output=True, text=True, timeout=120)
+    return run_to_end(args.program, options, env=env)
 
 
 def kept_runs(args, data_home):
     """The rows of --scores: (score, level, recording path) of each run, best first."""
     done = command(args, data_home, "--scores")
-    assert done.returncode == 0 and done.stderr == "", "--scores: status %d: %r" % (done.returncode, done.stderr)
+    assert done.status == 0 and done.stderr == "", "--scores: %s: %r" % (done.ending, done.stderr)
     lines = done.stdout.splitlines()
     if lines[0].startswith("No runs"):
         return []
@@ -41,7 +40,7 @@ def kept_runs(args, data_home):
 
 def verified_score(args, data_home, recording):
     done = command(args, data_home, "--verify", recording)
-    assert done.returncode == 0, "--verify %s: status %d: %r" % (recording, done.returncode, done.stderr)
+    assert done.status == 0, "--verify %s: %s: %r" % (recording, done.ending, done.stderr)
     words = done.stdout.split()
     return int(words[words.index("score") + 1].rstrip(","))
 
@@ -57,16 +56,13 @@ def check_run_on_the_page(args, xvfb, data_home):
     """At the next start, HIGH SCORE shows the run; BACK returns to the first page on HIGH SCORE."""
     with running_game(args, xvfb, env={"XDG_DATA_HOME": data_home}) as game:
         game.to_menu()
-        game.press("Down")
-        game.wait_until("HIGH SCORE selected", lambda s: game.any_in(s, 185, 170, 200, 177, LIGHT_RED, 24))
-        game.press("Return")
-        page = game.wait_until("the score page with the run", lambda s: read_number(
+        game.hold_until("Down", "HIGH SCORE selected", lambda s: game.any_in(s, 185, 170, 200, 177, LIGHT_RED, 24))
+        page = game.hold_until("Return", "the score page with the run", lambda s: read_number(
             game, s, SCORE_RIGHT - 16, FIRST_RUN_Y, ORANGE, 2) == 10)
         assert read_number(game, page, LEVEL_CENTRE - 4, FIRST_RUN_Y, ORANGE, 1) == 0, "the run's level is not 0"
         assert game.any_in(page, 185, 160, 200, 167, LIGHT_RED, 24), "NEW GAME is not selected"
-        game.press("Down")
-        game.press("Return")
-        game.wait_until("the first page with HIGH SCORE selected", lambda s: game.any_in(
+        game.hold_until("Down", "BACK selected", lambda s: game.any_in(s, 185, 170, 200, 177, LIGHT_RED, 24))
+        game.hold_until("Return", "the first page with HIGH SCORE selected", lambda s: game.any_in(
             s, 185, 170, 200, 177, LIGHT_RED, 24) and read_number(game, s, SCORE_RIGHT - 16, FIRST_RUN_Y, ORANGE, 2)
             is None)
         game.quit_with_escape()
@@ -93,7 +89,7 @@ def check_ended_at_once(args, data_home, enemy):
         for entered, (_, end, _) in zip(games, ENDS):
             end(entered.game)
         for entered, (how, _, wanted) in zip(games, ENDS):
-            ending = wait_ending(entered.game.process, 60)
+            ending = wait_ending(entered.game.process, PATIENCE)
             assert ending == wanted, "the game ended by %s ended with %s: %r" % (
                 how, ending, entered.game.error_text())
             assert entered.game.error_text() == "", "standard error: %r" % entered.game.error_text()
@@ -120,9 +116,9 @@ def check_timedemo_adds_nothing(args, xvfb, data_home):
     try:
         for name in ("config.ini", "images.dat"):
             shutil.copy(os.path.join(args.build, name), folder)
-        done = subprocess.run([args.program, "--timedemo", recording], cwd=folder, capture_output=True, text=True,
-                              env=dict(xvfb.env(), XDG_DATA_HOME=data_home), timeout=120)
-        assert done.returncode == 0, "--timedemo: status %d: %r" % (done.returncode, done.stderr)
+        done = run_to_end(args.program, ["--timedemo", recording], folder=folder,
+                          env=dict(xvfb.env(), XDG_DATA_HOME=data_home))
+        assert done.status == 0, "--timedemo: %s: %r" % (done.ending, done.stderr)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     assert open(table).read() == before, "a timedemo of a kept run changed the table"
