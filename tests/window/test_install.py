@@ -69,10 +69,24 @@ def everything_under(top):
     return sorted(found)
 
 
+def configured_sysconf_dir(build):
+    """The build's CMAKE_INSTALL_SYSCONFDIR, as its CMakeCache.txt holds it."""
+    for line in open(os.path.join(build, "CMakeCache.txt")):
+        if line.startswith("CMAKE_INSTALL_SYSCONFDIR:"):
+            return line.split("=", 1)[1].strip()
+    return "etc"
+
+
 def check_prefix_install(args, xvfb):
     """cmake --install --prefix P, as the README suggests for ~/.local: the program reads P's own
     config.ini, --help and the man page name P's folders, and the uninstall leaves only what was there
     before (a folder made in advance) and what the player put there since."""
+    # A build that names its configuration's folder itself (the package's build: /etc) installs
+    # there whatever the prefix: the install would write into the machine's own /etc.
+    sysconf = configured_sysconf_dir(args.build)
+    if os.path.isabs(sysconf):
+        print("prefix install: not tried, the build puts the configuration in %s itself" % sysconf)
+        return
     base = tempfile.mkdtemp(prefix="krellwick-prefix-")
     prefix = os.path.join(os.path.realpath(base), "pfx")
     os.makedirs(os.path.join(prefix, "share", "applications"))   # there before the install
