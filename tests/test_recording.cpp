@@ -58,7 +58,7 @@ enum { key_space = 1 << 0, key_enter = 1 << 1, key_a = 1 << 4, key_d = 1 << 5, k
 // checkpoints every second.
 std::string written(const std::vector<tick_command> &ticks)
 {
-    recording_writer writer("1.0");
+    recording_writer writer("1.0", 1);
     for (const tick_command &in : ticks) {
         writer.add_tick(in);
         if (writer.checkpoint_due())
@@ -107,8 +107,9 @@ TEST_F(recording_test, the_writer_puts_runs_of_one_input_on_one_line)
     ticks.push_back(input(key_d | key_f1, 10, 20, 3));
     ticks.push_back(input(0, 10, 20, 0));
     // The world as at program start: the generator's first state, no enemies.
-    EXPECT_EQ(written(ticks), "krellwick-recording 1\n"
+    EXPECT_EQ(written(ticks), "krellwick-recording 2\n"
                               "game 1.0\n"
+                              "rules 1\n"
                               "play 1 keys SPACE\n"
                               "play 3\n"
                               "play 2 keys D pointer 10 20\n"
@@ -209,7 +210,7 @@ TEST_F(recording_test, a_float_checkpoint_reads_back_to_the_same_float)
     } cases[] = {{1399.13086f}, {0.972856283f},   {-80712.8828f},
                  {1e-7f},       {3.40282347e38f}, {1600.0001f}};
     for (auto c : cases) {
-        recording_writer writer("1.0");
+        recording_writer writer("1.0", 1);
         writer.add_tick(tick_command());
         health = c.value;
         finish_now(writer);
@@ -235,14 +236,14 @@ TEST_F(recording_test, bad_recordings_are_refused_in_one_line_naming_what_is_wro
     } cases[] = {
         {"", "it is empty"},
         {"hello\n",
-         "it is not a Krellwick recording (its first line is not 'krellwick-recording 1')"},
+         "it is not a Krellwick recording (its first line is not 'krellwick-recording 2')"},
         {std::string("\x7f"
                      "ELF\x02\x01\x01\0\0\0",
                      10),
          "it is not a Krellwick recording"},
         {"krellwick-rec", "it is cut short inside its first line"},
-        {"krellwick-recording 2\ngame 9.0\nend 0\n",
-         "it is in format version 2, newer than this game reads (1)"},
+        {"krellwick-recording 3\ngame 9.0\nend 0\n",
+         "it is in format version 3, newer than this game reads (2)"},
         {"krellwick-recording 0\n", "line 1: unknown format version '0'"},
         {"krellwick-recording one\n", "line 1: unknown format version 'one'"},
         {"krellwick-recording 1", "line 1: cut short: the file ends inside it, without a newline"},

@@ -19,7 +19,7 @@
 #include "base/tick_command.h"
 
 enum {
-    recording_format_version = 1,
+    recording_format_version = 2,     // 2 names the rules in a "rules" line; 1 has none
     checkpoint_every = 1000,          // ticks: one second of play
     recording_longest = 2147483647,   // ticks in one recording, about 24.8 days
     recording_largest_file = 64 * 1024 * 1024,
@@ -68,6 +68,7 @@ struct world_check {
 
 struct recording {
     std::string game_version;   // the game that made it
+    int rules = 1;              // the world's rules it was made under; 1 in format 1
     std::vector<command_run> runs;
     std::vector<world_check> checks;   // in the order of their ticks
     int64_t ticks = 0;                 // the sum of the runs, as the end line says
@@ -87,7 +88,7 @@ std::string load_recording(const std::string &path, recording *out);
 // long run need not be held whole.
 class recording_writer {
 public:
-    explicit recording_writer(const std::string &game_version);
+    recording_writer(const std::string &game_version, int rules);
 
     // One tick's command, before its update.  False once the recording holds
     // recording_longest ticks: the tick is not recorded.
