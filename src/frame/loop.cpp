@@ -8,6 +8,8 @@
 #include "base/tick_command.h"
 #include "frame/pace_report.h"
 #include "frame/tick_clock.h"
+#include "frame/time_bar_draw.h"
+#include "frame/viewer.h"
 #include "front/intro.h"
 #include "front/menu.h"
 #include "platform/i_input.h"
@@ -61,6 +63,7 @@ void draw_frame(BITMAP *target)
         draw_menu(target);
     else if (screen_state == screen_game)
         draw_game_screen(target);
+    draw_time_bar(target);
 
     if (use_vsync == 1) {
         i_sync_display();
@@ -84,6 +87,7 @@ static bool take_tick()
             return true;
         if (recording_timed())
             return take_timedemo_tick();
+        return take_viewer_tick();
     }
     count_clock_ticks();
     if (tick_counter <= 0)
@@ -111,6 +115,7 @@ bool run_loop_pass()
         report_pace_at_end();
         return false;
     }
+    update_viewer();
 
     while (take_tick())
         run_tick();

@@ -16,6 +16,7 @@
 #include "frame/display_choice.h"
 #include "frame/options.h"
 #include "frame/tick_clock.h"
+#include "frame/viewer.h"
 #include "front/front_state.h"
 #include "platform/i_system.h"
 #include "platform/i_video.h"
@@ -29,6 +30,7 @@ void reset_game_state()
     reset_tick_command();
     reset_tick_clock();
     reset_recording();
+    reset_viewer();
     reset_front_state();
     reset_world_state();
     reset_random();

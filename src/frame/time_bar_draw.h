@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// time_bar_draw.h: the replay's time bar, drawn over the picture's bottom rows while the viewer shows it.
+#pragma once
+
+#include <string>
+
+struct BITMAP;
+
+// The bar's line: where the replay stands, its length, the speed, and
+// PAUSED while paused ("1:23 / 9:59  4x  PAUSED").  Hours show once the
+// recording lasts one.
+std::string time_bar_text();
+
+// While time_bar_shown: the line in the built-in font on a black band, and
+// under it a bar across the picture, lit as far as the replay has come.
+// Rows 227 to 239, below the rounds; nothing at other times.
+void draw_time_bar(BITMAP *target);
