@@ -129,6 +129,7 @@ TEST_F(recording_test, what_the_writer_writes_the_reader_reads_back_tick_for_tic
     recording r;
     ASSERT_EQ(read_recording(text, &r), "");
     EXPECT_EQ(r.game_version, "1.0");
+    EXPECT_EQ(r.rules, 1);
     EXPECT_EQ(r.ticks, 25500);
     EXPECT_TRUE(ticks_of(r) == ticks);
     // 25 checkpoints of a second and one at the end, fifteen values each,
@@ -138,6 +139,44 @@ TEST_F(recording_test, what_the_writer_writes_the_reader_reads_back_tick_for_tic
     EXPECT_EQ(r.checks.back().tick, 25500);
     for (const world_check &c : r.checks)
         EXPECT_EQ(failed_check(c), "");
+}
+
+// Format 2 names the rules before the input; format 1, which has no rules
+// line, is rules 1.
+TEST_F(recording_test, the_rules_line_comes_once_before_the_input)
+{
+    const std::string head_2 = "krellwick-recording 2\ngame 1.0\n";
+    struct {
+        std::string text;
+        int rules;
+        const char *message;
+    } cases[] = {
+        {head_2 + "rules 1\nplay 3\nend 3\n", 1, ""},
+        {head_2 + "rules 7\nplay 3\nend 3\n", 7, ""},
+        {"krellwick-recording 1\ngame 1.0\nplay 3\nend 3\n", 1, ""},
+        {"krellwick-recording 1\ngame 0.9\nrules 4\nplay 3\nend 3\n", 4, ""},
+        {head_2 + "play 3\nend 3\n", 0, "line 3: the rules line must come before 'play'"},
+        {head_2 + "end 0\n", 0, "line 3: the rules line must come before 'end'"},
+        {"krellwick-recording 2\nrules 1\ngame 1.0\nend 0\n", 0,
+         "line 2: the game line must come before 'rules'"},
+        {head_2 + "rules 1\nrules 1\nend 0\n", 0, "line 4: a second rules line"},
+        {"krellwick-recording 1\ngame 1.0\nplay 1\nrules 1\nend 1\n", 0,
+         "line 4: the rules line must come before the input"},
+        {head_2 + "rules 0\nend 0\n", 0, "line 3: the rules line needs the rules' number"},
+        {head_2 + "rules one\nend 0\n", 0, "line 3: the rules line needs the rules' number"},
+        {head_2 + "rules 1 2\nend 0\n", 0, "line 3: the rules line needs the rules' number"},
+    };
+    for (const auto &c : cases) {
+        recording r;
+        const std::string problem = read_recording(c.text, &r);
+        if (*c.message == '\0') {
+            EXPECT_EQ(problem, "") << c.text;
+            EXPECT_EQ(r.rules, c.rules) << c.text;
+        } else {
+            EXPECT_EQ(problem.find(c.message), 0u)
+                << "got: " << problem << "\nwanted: " << c.message;
+        }
+    }
 }
 
 TEST_F(recording_test, each_checkpoint_value_reads_the_game_value_it_is_named_after)

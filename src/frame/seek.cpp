@@ -44,7 +44,7 @@ void play_recorded_tick()
 }
 
 // Every other snapshot let go, from the second on, and the spacing doubled.
-// The last one is kept: it is always the 1024th spacing, an even multiple.
+// The last one is kept: it lies at snapshot_limit spacings, an even multiple.
 void thin_snapshots()
 {
     spacing *= 2;
@@ -67,6 +67,8 @@ const kept_snapshot *snapshot_before(int64_t tick)
 
 }   // namespace
 
+size_t snapshot_limit = snapshot_limit_at_first;
+
 void keep_snapshot_if_due()
 {
     const int64_t tick = recording_ticks_played();
@@ -76,12 +78,15 @@ void keep_snapshot_if_due()
     kept_snapshot taken{tick, game_snapshot()};
     take_snapshot(&taken.state, snapshots.empty() ? nullptr : &snapshots.back().state);
     snapshots.push_back(std::move(taken));
-    if (snapshots.size() > size_t(snapshots_kept))
+    if (snapshots.size() > snapshot_limit)
         thin_snapshots();
 }
 
 void seek_replay(int64_t tick)
 {
+    // A replay that went its own way stays where it did, to end there.
+    if (replay_failed())
+        return;
     tick = std::max<int64_t>(0, std::min(tick, recording_length()));
     const int64_t now = recording_ticks_played();
     const kept_snapshot *from = snapshot_before(tick);
@@ -99,7 +104,7 @@ void seek_replay(int64_t tick)
 
 void index_ahead(long long budget_us)
 {
-    if (indexed_all || snapshots.empty())
+    if (indexed_all || snapshots.empty() || budget_us <= 0)
         return;
     const long long deadline = i_clock_us() + budget_us;
     game_snapshot own;
@@ -109,15 +114,17 @@ void index_ahead(long long budget_us)
         restore_snapshot(ahead);
     else
         restore_snapshot(snapshots.back().state);
+    auto more = [] { return recording_ticks_played() < recording_length() && !replay_failed(); };
     bool out_of_time = false;
-    while (!out_of_time && recording_ticks_played() < recording_length() && !replay_failed()) {
-        for (int n = 0; n < ticks_between_looks && recording_ticks_played() < recording_length() &&
-                        !replay_failed();
-             n++) {
+    while (more()) {
+        if (i_clock_us() >= deadline) {
+            out_of_time = true;
+            break;
+        }
+        for (int n = 0; n < ticks_between_looks && more(); n++) {
             play_recorded_tick();
             keep_snapshot_if_due();
         }
-        out_of_time = i_clock_us() >= deadline;
     }
     if (out_of_time) {
         take_snapshot(&ahead, &snapshots.back().state);
@@ -163,6 +170,7 @@ void reset_seek()
 {
     snapshots.clear();
     spacing = snapshot_spacing_at_first;
+    snapshot_limit = snapshot_limit_at_first;
     ahead = game_snapshot();
     have_ahead = false;
     indexed_all = false;

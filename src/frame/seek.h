@@ -13,8 +13,13 @@
 
 enum {
     snapshot_spacing_at_first = 5000,   // ticks: five seconds of play
-    snapshots_kept = 1024,              // then every other one goes and the spacing doubles
+    snapshot_limit_at_first = 1024,     // 85 minutes of play at that spacing
 };
+
+// The most snapshots held (an even number): one more, and every other one
+// goes and the spacing doubles, so that memory stays bounded however long
+// the recording is.  Tests lower it.
+extern size_t snapshot_limit;
 
 // Takes a snapshot if the replay has just played a tick that is due one:
 // the first at tick 0, then each at the spacing after the last.  Runs

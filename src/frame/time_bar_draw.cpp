@@ -35,13 +35,12 @@ std::string clock_text(int64_t ticks, bool hours)
 
 }   // namespace
 
-std::string time_bar_text()
+std::string time_bar_text(int64_t at, int64_t length, int speed, bool paused)
 {
-    const int64_t length = recording_length();
     const bool hours = length >= 3600 * 1000;
-    std::string text = clock_text(recording_ticks_played(), hours) + " / " +
-                       clock_text(length, hours) + "  " + speed_names[viewer_speed];
-    if (viewer_paused)
+    std::string text =
+        clock_text(at, hours) + " / " + clock_text(length, hours) + "  " + speed_names[speed];
+    if (paused)
         text += "  PAUSED";
     return text;
 }
@@ -50,14 +49,14 @@ void draw_time_bar(BITMAP *target)
 {
     if (!time_bar_shown)
         return;
-    const std::string text = time_bar_text();
+    const int64_t length = recording_length();
+    const int64_t at = recording_ticks_played();
+    const std::string text = time_bar_text(at, length, viewer_speed, viewer_paused);
     const int half = 4 * static_cast<int>(text.size());
     rectfill(target, 160 - half - 3, band_top, 160 + half + 2, bar_top - 1, makecol(0, 0, 0));
     textprintf_centre_ex(target, font, 160, text_top, makecol(255, 255, 255), -1, "%s",
                          text.c_str());
 
-    const int64_t length = recording_length();
-    const int64_t at = recording_ticks_played();
     const int lit = length > 0 ? static_cast<int>(320 * std::min(at, length) / length) : 320;
     rectfill(target, 0, bar_top, 319, bar_bottom, makecol(60, 60, 60));
     if (lit > 0)

@@ -14,6 +14,7 @@ const int viewer_speed_quarters[viewer_speed_count] = {1, 2, 4, 8, 16, 32, 64};
 int viewer_speed = viewer_normal_speed;
 bool viewer_paused = false;
 bool time_bar_shown = false;
+long long index_ahead_budget_us = index_ahead_budget_at_first_us;
 
 namespace {
 
@@ -98,7 +99,7 @@ void update_viewer_at(long long now_us)
     for (viewer_key key = i_take_viewer_key(); key != viewer_key_none; key = i_take_viewer_key())
         take_viewer_key(key, now_us);
     time_bar_shown = viewer_paused || (bar_asked && now_us < bar_until_us);
-    index_ahead(index_budget_us);
+    index_ahead(index_ahead_budget_us);
 }
 
 void update_viewer()
@@ -140,5 +141,6 @@ void reset_viewer()
     due_quarters = 0;
     bar_until_us = 0;
     bar_asked = false;
+    index_ahead_budget_us = index_ahead_budget_at_first_us;
     reset_seek();
 }

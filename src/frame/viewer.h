@@ -18,7 +18,7 @@ enum {
     seek_near_ticks = 10000,    // LEFT and RIGHT
     seek_far_ticks = 60000,     // PAGE DOWN and PAGE UP
     last_second_ticks = 1000,   // END goes this far before the end
-    index_budget_us = 5000,     // each pass's time for snapshots made ahead
+    index_ahead_budget_at_first_us = 5000,
 };
 
 // The speeds in quarters of real time: 1/4, 1/2, 1, 2, 4, 8 and 16 x.
@@ -29,6 +29,11 @@ extern const int viewer_speed_quarters[viewer_speed_count];
 extern int viewer_speed;
 extern bool viewer_paused;
 extern bool time_bar_shown;
+
+// Each pass's time for snapshots made ahead, in microseconds of the clock:
+// about a third of a frame, so that an hour is covered in seconds of
+// watching.  Tests set it to 0 to see the snapshots of play alone.
+extern long long index_ahead_budget_us;
 
 // Whether this run has the viewer: --replay.
 bool viewer_on();
