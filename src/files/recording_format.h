@@ -2,12 +2,12 @@
 // recording_format.h: the recording file's text: its reader and its writer, with the names of the values a checkpoint holds.
 //
 // A recording is a text of lines, versioned by its first line; '#' starts a
-// comment.  "play" lines give the tick commands in runs ("N ticks of this
-// command"), "checkpoint" and "check" lines the world's values after a
-// tick, and the "end" line the number of ticks, so that a file cut short
-// anywhere is told from a whole one.  docs/recording-format.md describes it.
-// Numbers are written and read without the locale.  Nothing here knows the
-// world: the values a checkpoint holds come in by number, in the order of
+// comment.  The "game" and "rules" lines name the game that made it and the
+// rules of the world it was made under.  "play" lines give the tick commands in runs ("N ticks of
+// this command"), "checkpoint" and "check" lines the world's values after a tick, and the "end"
+// line the number of ticks, so that a file cut short anywhere is told from a whole one.
+// docs/recording-format.md describes it. Numbers are written and read without the locale.  Nothing
+// here knows the world: the values a checkpoint holds come in by number, in the order of
 // checkpoint_values; the reader and the writer work on text, and only
 // load_recording opens a file.
 #pragma once

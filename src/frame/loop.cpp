@@ -75,9 +75,9 @@ void draw_frame(BITMAP *target)
 
 // Whether one more tick runs in this pass.  Logic keeps to real time: every
 // tick that has come due gets its update before the next frame, however many
-// there are.  A recording played back says itself how many ticks it has;
-// after "QUIT GAME" the rest of it runs at once, as the rest of that pass did
-// when it was recorded.
+// there are.  A recording played back says itself how many ticks it has,
+// and the viewer paces a replay at its speed; after "QUIT GAME" the rest of
+// it runs at once, as the rest of that pass did when it was recorded.
 static bool take_tick()
 {
     if (recording_plays()) {

@@ -57,7 +57,8 @@ const char usage_text[] =
     "                     largest that fits with room for the window's frame;\n"
     "                     without it, config.ini's scale, else 2 (640x480)\n"
     "  --record FILE      play as usual and write the run's input to FILE\n"
-    "  --replay FILE      show the run recorded in FILE, in real time\n"
+    "  --replay FILE      show the run recorded in FILE, in real time; the keys of a\n"
+    "                     replay are below\n"
     "  --timedemo FILE    play the run recorded in FILE as fast as it goes, and time it\n"
     "  -h, --help         print this help and exit\n"
     "  -V, --version      print the version and exit\n"
@@ -72,7 +73,12 @@ void print_file_places(std::FILE *out)
                  "               then $XDG_CONFIG_HOME/krellwick/ (~/.config/krellwick/),\n"
                  "               then %s/\n"
                  "  images.dat   the folder the game runs in, then %s/\n"
-                 "Keys: SPACE, A, D, the mouse, R, M, F1, ESC quits.\n",
+                 "Keys: SPACE, A, D, the mouse, R, M, F1, ESC quits.\n"
+                 "Keys of a replay: SPACE pauses and goes on; + and - (the keypad's too) step\n"
+                 "the speed through 1/4, 1/2, 1, 2, 4, 8 and 16x; RIGHT and LEFT seek 10 s on\n"
+                 "and back, PAGE UP and PAGE DOWN a minute; HOME goes to the start, END to the\n"
+                 "last second; ESC ends the replay.  A bar at the bottom shows the time while\n"
+                 "paused and for two seconds after any of these keys.\n",
                  std::filesystem::path(system_config_file()).parent_path().c_str(),
                  data_folder().c_str());
 }

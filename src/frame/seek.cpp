@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/flags.h"
 #include "base/tick_command.h"
 #include "frame/loop.h"
+#include "platform/i_input.h"
 #include "platform/i_system.h"
 #include "recording/recorder.h"
 #include "recording/snapshot.h"
@@ -27,7 +29,8 @@ game_snapshot ahead;
 bool have_ahead = false;
 bool indexed_all = false;
 
-// Ticks index_ahead plays between two looks at the clock.
+// Ticks index_ahead plays between two looks at the clock, and a seek
+// between two looks for an end asked for.
 const int ticks_between_looks = 256;
 
 bool replay_failed()
@@ -96,9 +99,13 @@ void seek_replay(int64_t tick)
             return;
         restore_snapshot(from->state);
     }
-    while (recording_ticks_played() < tick && !replay_failed()) {
+    // Far beyond the snapshots a seek plays for seconds: an end asked for
+    // meanwhile (ESC, the close button, a signal) cuts it short.
+    for (int n = 1; recording_ticks_played() < tick && !replay_failed(); n++) {
         play_recorded_tick();
         keep_snapshot_if_due();
+        if (n % ticks_between_looks == 0 && (quit_request.load() != 0 || i_escape_held()))
+            break;
     }
 }
 

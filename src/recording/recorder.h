@@ -18,7 +18,8 @@ enum recording_mode { recording_off, recording_record, recording_replay, recordi
 
 // Reads the recording a replay or timedemo plays, whole, or makes the
 // temporary file a recording is written into, before the display opens.
-// "" or one line naming the file and what is wrong.
+// "" or one line naming the file and what is wrong; a recording made under
+// other rules than these is wrong, whatever game made it.
 std::string begin_recording(recording_mode mode, const std::string &file);
 
 // Whether a recording is being played back (--replay, --timedemo): the
