@@ -66,8 +66,10 @@ std::vector<global_variable> globals_of_state_folders()
             continue;
         std::string object = head.substr(0, colon);
         std::string name = head.substr(colon + 1);
-        // The compiler's own: personality references, guards of local statics.
-        if (name.rfind("DW.ref.", 0) == 0 || name.rfind("guard variable", 0) == 0)
+        // The compiler's own: personality references, guards of local
+        // statics, the sanitizers' records (reserved names, "__...").
+        if (name.rfind("DW.ref.", 0) == 0 || name.rfind("guard variable", 0) == 0 ||
+            name.rfind("__", 0) == 0)
             continue;
         const size_t scope = name.rfind("::");
         if (scope != std::string::npos)
