@@ -69,6 +69,35 @@ TEST(file_places, config_ini_in_the_working_folder_then_the_players_then_the_sys
               system.size() - std::string("/krellwick/config.ini").size());
 }
 
+// The system's folder follows the program: the prefix is the folder above
+// its games/, and /usr's configuration is in /etc.
+TEST(file_places, the_systems_config_folder_is_found_from_the_programs_own_path)
+{
+    const std::string elsewhere = system_config_folder_for("/opt/k/games/krellwick");
+    if (elsewhere == system_config_folder_for("/srv/games/krellwick")) {
+        // A build that named its folder outright (Debian's /etc) keeps it wherever it lies.
+        EXPECT_EQ(elsewhere, system_config_folder_for("/usr/games/krellwick"));
+        EXPECT_EQ(elsewhere.front(), '/') << elsewhere;
+        GTEST_SKIP() << "this build names its configuration folder outright: " << elsewhere;
+    }
+    struct {
+        const char *program, *folder;
+    } cases[] = {
+        {"/usr/games/krellwick", "/etc/krellwick"},
+        {"/usr/local/games/krellwick", "/usr/local/etc/krellwick"},
+        {"/home/p/pfx/games/krellwick", "/home/p/pfx/etc/krellwick"},
+        {"/home/p/.local/games/krellwick", "/home/p/.local/etc/krellwick"},
+        {"/usr//games/./krellwick", "/etc/krellwick"},
+        {"/usr/local/../games/krellwick", "/etc/krellwick"},
+        {"/games/krellwick", "/etc/krellwick"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(system_config_folder_for(c.program), c.folder) << c.program;
+    EXPECT_EQ(system_config_file(),
+              system_config_folder_for(std::filesystem::read_symlink("/proc/self/exe")) +
+                  "/config.ini");
+}
+
 TEST(file_places, images_dat_in_the_working_folder_then_the_data_folder)
 {
     const std::string folder = data_folder();

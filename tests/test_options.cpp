@@ -2,6 +2,7 @@
 // test_options.cpp: the command line: what each form asks for, and the one-line refusals.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -87,6 +88,37 @@ TEST(options, help_and_version_answer_and_end_the_run)
     const reading version = read({"--version", "--bogus"});
     EXPECT_EQ(version.result, command_line_done);
     EXPECT_EQ(version.out.rfind("krellwick " KRELLWICK_VERSION "\n", 0), 0u) << version.out;
+}
+
+// The keys' paragraph names every key the game reads, and what M and F1 do.
+TEST(options, help_names_every_key_of_the_game)
+{
+    const std::string help = read({"--help"}).out;
+    const size_t keys = help.find("Keys: ");
+    ASSERT_NE(keys, std::string::npos) << help;
+    const std::string text = help.substr(keys);
+    const auto word_at = [&](const std::string &word, size_t from = 0) {
+        for (size_t at = text.find(word, from); at != std::string::npos;
+             at = text.find(word, at + 1))
+            if (!std::isalnum((unsigned char)text[at + word.size()]) &&
+                (at == 0 || !std::isalnum((unsigned char)text[at - 1])))
+                return at;
+        return std::string::npos;
+    };
+    for (const char *key :
+         {"SPACE", "UP", "DOWN", "ENTER", "A", "D", "mouse", "R", "M", "F1", "ESC"})
+        EXPECT_NE(word_at(key), std::string::npos) << key << " in:\n" << text;
+    EXPECT_NE(text.find("jump", word_at("M")), std::string::npos) << text;
+    EXPECT_NE(text.find("tile grid", word_at("F1")), std::string::npos) << text;
+}
+
+// A scale out of range is refused with the range it must be in.
+TEST(options, a_scale_out_of_range_is_refused_with_the_range)
+{
+    for (const char *scale : {"0", "65", "1000"})
+        EXPECT_NE(read({"--scale", scale}).err.find("a whole number from 1 to 64, or auto"),
+                  std::string::npos)
+            << scale;
 }
 
 TEST(options, a_wrong_command_line_is_one_line_naming_it)

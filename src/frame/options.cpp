@@ -64,16 +64,24 @@ const char usage_text[] =
     "  -V, --version      print the version and exit\n"
     "\n";
 
-// The closing paragraph names the places as this very program looks in them.
+// The closing paragraphs name the places as this very program looks in them.
 void print_file_places(std::FILE *out)
 {
     std::fprintf(out,
-                 "Each file is read from the first place it is found in:\n"
-                 "  config.ini   ([graphics] fullscreen, scale) the folder the game runs in,\n"
-                 "               then $XDG_CONFIG_HOME/krellwick/ (~/.config/krellwick/),\n"
-                 "               then %s/\n"
-                 "  images.dat   the folder the game runs in, then %s/\n"
-                 "Keys: SPACE, A, D, the mouse, R, M, F1, ESC quits.\n"
+                 "config.ini ([graphics] fullscreen, scale) is read key by key: a key is taken\n"
+                 "from the first of these that gives it:\n"
+                 "  the folder the game runs in (only a config.ini with a [graphics] section),\n"
+                 "  $XDG_CONFIG_HOME/krellwick/ (~/.config/krellwick/),\n"
+                 "  %s/\n"
+                 "images.dat is read from the folder the game runs in, else from\n"
+                 "  %s/\n"
+                 "\n"
+                 "Keys: SPACE leaves the intro, ends a briefing and jumps; UP, DOWN and ENTER\n"
+                 "choose and take a menu row; ENTER goes on to the next level once one is\n"
+                 "cleared; A and D walk; the mouse aims and its buttons fire; R, then a button,\n"
+                 "reloads that pistol; M makes every enemy on the ground jump; F1, held, shows\n"
+                 "the tile grid and the camera cell; ESC quits.\n"
+                 "\n"
                  "Keys of a replay: SPACE pauses and goes on; + and - (the keypad's too) step\n"
                  "the speed through 1/4, 1/2, 1, 2, 4, 8 and 16x; RIGHT and LEFT seek 10 s on\n"
                  "and back, PAGE UP and PAGE DOWN a minute; HOME goes to the start, END to the\n"
@@ -129,7 +137,8 @@ command_line_result read_command_line(int argc, char **argv, std::FILE *out, std
         case option_scale:
             if (!read_scale_value(optarg, &options.scale))
                 return wrong(err, std::string("invalid value '") + optarg +
-                                      "' for --scale: a whole number from 1, or auto");
+                                      "' for --scale: a whole number from 1 to " +
+                                      std::to_string(scale_largest_asked) + ", or auto");
             break;
         case option_record:
             options.record_file = optarg;

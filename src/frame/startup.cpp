@@ -12,6 +12,7 @@
 #include "base/images.h"
 #include "base/tick_command.h"
 #include "files/archive_check.h"
+#include "files/config.h"
 #include "files/file_places.h"
 #include "frame/display_choice.h"
 #include "frame/options.h"
@@ -83,6 +84,9 @@ void init_game()
     if (!library_problem.empty())
         fail_start(library_problem);
 
+    // The configuration, merged from its files, before anything reads it:
+    // the display choice and the library's own settings.
+    read_config_files();
     const chosen_display display = choose_display();
     const std::string display_problem = i_open_display(display.fullscreen, display.window_scale);
     if (!display_problem.empty())
