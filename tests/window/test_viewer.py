@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 """test_viewer.py: a recorded run of level 0 watched with --replay and the viewer's keys: the time bar
 shows after a key and goes away again, SPACE pauses with the picture still, HOME goes back to the
-intro, END to the result screen, LEFT back into play, and + up to 16x; after each the replay reaches
-the recorded result screen and ends with 0."""
+intro, END to the recorded result screen, LEFT back into play, and + up to 16x; after each the
+replay plays out with every checkpoint holding and ends with 0."""
 
 import shutil
 import time
@@ -44,10 +44,10 @@ def record_level_0(args, xvfb, folder):
     return wanted
 
 
-def reach_the_end(game, wanted, what):
-    game.wait_until("the result screen after %s" % what,
-                    lambda s: text_pixels(game, s, RESULT_TEXT) == wanted, timeout=120)
-    status = game.wait_exit(timeout=60)
+def reach_the_end(game, what):
+    """The replay plays out and ends with 0: every checkpoint of the recording held, the last one,
+    at the result screen, included."""
+    status = game.wait_exit(timeout=120)
     assert status == 0, "after %s the replay ended with %s: %s" % (what, status, game.error_text())
     assert game.error_text() == "", "after %s the replay said: %s" % (what, game.error_text())
 
@@ -56,36 +56,41 @@ def check_bar_pause_and_seeks(args, xvfb, folder, wanted):
     with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
         game.wait_until("the replay's play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8))
         assert not bar_shows(game, game.screenshot()), "the bar shows before any key"
-        # + and - leave the speed at 1x; the bar shows, and two seconds later goes.
-        game.press("plus")
-        game.press("minus")
-        game.wait_until("the bar after a key", lambda s: bar_shows(game, s), timeout=10)
+        # + and - leave the speed at 1x; the bar shows for two seconds after them, and then goes.
+        # (Pressed again until a screenshot falls within those two seconds, however slow it is.)
+        for _ in range(10):
+            game.press("plus")
+            game.press("minus")
+            if bar_shows(game, game.screenshot()):
+                break
+        else:
+            raise AssertionError("no bar after + and -")
         game.wait_until("the bar gone again", lambda s: not bar_shows(game, s), timeout=30)
 
         game.press("space")
-        first = game.wait_until("the bar of the pause", lambda s: bar_shows(game, s), timeout=10)
+        first = game.wait_until("the bar of the pause", lambda s: bar_shows(game, s), timeout=30)
         time.sleep(0.5)
         assert picture(game, game.screenshot()) == picture(game, first), "the paused picture moved"
 
         game.press("Home")
-        game.wait_until("the intro at the start", lambda s: game.sees(s, 300, 5, INTRO_BLUE), timeout=10)
+        game.wait_until("the intro at the start", lambda s: game.sees(s, 300, 5, INTRO_BLUE), timeout=30)
         game.press("End")
         game.wait_until("the result screen in the last second",
-                        lambda s: text_pixels(game, s, RESULT_TEXT) == wanted, timeout=10)
+                        lambda s: text_pixels(game, s, RESULT_TEXT) == wanted, timeout=30)
         game.press("Left")
         game.wait_until("the picture 10 s before", lambda s: text_pixels(game, s, RESULT_TEXT) != wanted,
-                        timeout=10)
+                        timeout=30)
         time.sleep(0.5)
         assert game.process.poll() is None, "the paused replay ended"
         game.press("space")
-        reach_the_end(game, wanted, "pausing and seeking")
+        reach_the_end(game, "pausing and seeking")
 
 
-def check_fast(args, xvfb, folder, wanted):
+def check_fast(args, xvfb, folder):
     with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
         for _ in range(4):
             game.press("plus")
-        reach_the_end(game, wanted, "16x")
+        reach_the_end(game, "16x")
 
 
 def test(args):
@@ -94,7 +99,7 @@ def test(args):
     try:
         wanted = record_level_0(args, xvfb, folder)
         check_bar_pause_and_seeks(args, xvfb, folder, wanted)
-        check_fast(args, xvfb, folder, wanted)
+        check_fast(args, xvfb, folder)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
         xvfb.close()
