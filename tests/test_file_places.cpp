@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// test_file_places.cpp: where config.ini and images.dat are looked for, and the message when the
-// archive is nowhere.
+// test_file_places.cpp: where config.ini and images.dat are looked for, the message when the
+// archive is nowhere, and where the scores are kept.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -96,6 +96,29 @@ TEST(file_places, the_systems_config_folder_is_found_from_the_programs_own_path)
     EXPECT_EQ(system_config_file(),
               system_config_folder_for(std::filesystem::read_symlink("/proc/self/exe")) +
                   "/config.ini");
+}
+
+TEST(file_places, the_scores_are_kept_under_the_xdg_data_folder_by_the_configurations_rule)
+{
+    struct {
+        const char *xdg_data_home, *home;
+        std::string folder;
+    } cases[] = {
+        {"/p/data", "/home/p", "/p/data/krellwick"},
+        {nullptr, "/home/p", "/home/p/.local/share/krellwick"},
+        {"", "/home/p", "/home/p/.local/share/krellwick"},
+        {"data", "/home/p", "/home/p/.local/share/krellwick"},
+        {"/p/data", nullptr, "/p/data/krellwick"},
+        {nullptr, nullptr, ""},
+        {"data", "home", ""},
+    };
+    for (const auto &c : cases) {
+        scoped_env xdg("XDG_DATA_HOME", c.xdg_data_home);
+        scoped_env home("HOME", c.home);
+        EXPECT_EQ(score_folder(), c.folder)
+            << "XDG_DATA_HOME " << (c.xdg_data_home ? c.xdg_data_home : "unset") << ", HOME "
+            << (c.home ? c.home : "unset");
+    }
 }
 
 TEST(file_places, images_dat_in_the_working_folder_then_the_data_folder)

@@ -64,6 +64,8 @@ TEST(options, what_each_accepted_form_asks_for)
     for (const auto &c : cases) {
         const reading r = read(c.words);
         const std::string line = ::testing::PrintToString(c.words);
+        EXPECT_FALSE(options.show_scores) << line;
+        EXPECT_EQ(options.verify_file, "") << line;
         EXPECT_EQ(r.result, command_line_run) << line << ": " << r.err;
         EXPECT_EQ(options.display, c.display) << line;
         EXPECT_EQ(options.scale, c.scale) << line;
@@ -74,13 +76,24 @@ TEST(options, what_each_accepted_form_asks_for)
     }
 }
 
+TEST(options, scores_and_verify_ask_for_the_table_and_a_recording_played_through)
+{
+    EXPECT_EQ(read({"--scores"}).result, command_line_run);
+    EXPECT_TRUE(options.show_scores);
+    EXPECT_EQ(read({"--verify", "run.rec"}).result, command_line_run);
+    EXPECT_EQ(options.verify_file, "run.rec");
+    EXPECT_FALSE(options.show_scores);
+    EXPECT_EQ(read({"--window", "--verify=run.rec"}).result, command_line_run);
+    EXPECT_EQ(options.verify_file, "run.rec");
+}
+
 TEST(options, help_and_version_answer_and_end_the_run)
 {
     const reading help = read({"--help"});
     EXPECT_EQ(help.result, command_line_done);
     EXPECT_EQ(help.out.rfind("Usage: krellwick [OPTION]...\n", 0), 0u) << help.out;
     for (const char *option : {"--window", "--fullscreen", "--scale", "--record", "--replay",
-                               "--timedemo", "--help", "--version"})
+                               "--timedemo", "--scores", "--verify", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.err, "");
 
@@ -144,6 +157,11 @@ TEST(options, a_wrong_command_line_is_one_line_naming_it)
         {{"--help=1"}, "'--help=1'"},
         {{"--replay", "a", "--timedemo", "b"}, "--timedemo"},
         {{"--record", "a", "--replay", "b"}, "--record"},
+        {{"--verify"}, "'--verify'"},
+        {{"--scores=1"}, "'--scores=1'"},
+        {{"--scores", "--verify", "a"}, "--scores"},
+        {{"--verify", "a", "--replay", "b"}, "--verify"},
+        {{"--record", "a", "--scores"}, "--scores"},
     };
     for (const auto &c : cases) {
         const reading r = read(c.words);

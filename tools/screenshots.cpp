@@ -11,7 +11,8 @@
 // NAME.png, every picture pixel doubled as in the 640 x 480 window.  The
 // same recording and the same game give the same bytes on every run.  A
 // recording the game no longer plays as recorded is refused with the
-// replay's own message.
+// replay's own message.  The high-score table shown is the one beside the
+// table, data/krellwick/scores.txt.
 #include <allegro.h>
 #include <png.h>
 
@@ -32,6 +33,7 @@
 #include "frame/startup.h"
 #include "front/front_state.h"
 #include "recording/recorder.h"
+#include "scores/run_entry.h"
 
 namespace {
 
@@ -109,6 +111,7 @@ bool take_shots(const std::string &recording, const std::vector<shot> &shots,
     back_buffer = picture;
     menu_backdrop = backdrop;
     images = archive;
+    show_kept_scores();
     clear_bitmap(back_buffer);
     clear_bitmap(menu_backdrop);
     screen_state = screen_intro;
@@ -151,6 +154,10 @@ int main(int argc, char **argv)
     std::map<std::string, std::vector<shot>> shots;
     if (!read_table(argv[2], &shots))
         return 1;
+    // The score page shows the made-up table beside the screenshots' own table.
+    const std::string data =
+        (std::filesystem::path(argv[2]).parent_path() / "data").lexically_normal().string();
+    setenv("XDG_DATA_HOME", std::filesystem::absolute(data).c_str(), 1);
 
     if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0) {
         std::fprintf(stderr, "screenshots: cannot start the library\n");

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// file_places.cpp: the places config.ini and images.dat are looked for, and the folders they name.
+// file_places.cpp: the places config.ini and images.dat are looked for, the folders they name, and the scores' folder.
 #include "files/file_places.h"
 
 #include <sys/stat.h>
@@ -87,6 +87,18 @@ std::string system_config_folder_for(const std::string &program)
     if (prefix == "/usr")
         return "/etc/krellwick";
     return (prefix / KRELLWICK_SYSCONF_DIR / "krellwick").lexically_normal().string();
+}
+
+std::string score_folder()
+{
+    std::string own = absolute_folder_from("XDG_DATA_HOME");
+    if (own.empty()) {
+        const std::string home = absolute_folder_from("HOME");
+        if (home.empty())
+            return "";
+        own = home + "/.local/share";
+    }
+    return own + "/krellwick";
 }
 
 std::string system_config_file()

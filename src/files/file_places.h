@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// file_places.h: where the game looks for config.ini and images.dat, in order.
+// file_places.h: where the game looks for config.ini and images.dat, in order, and where it keeps its scores.
 #pragma once
 
 #include <string>
@@ -10,6 +10,12 @@
 // ~/.config/krellwick/ when XDG_CONFIG_HOME is unset, empty or not
 // absolute), then the system's (system_config_file()).
 std::vector<std::string> config_file_places();
+
+// The folder of the high-score table and its recordings:
+// $XDG_DATA_HOME/krellwick, or ~/.local/share/krellwick when XDG_DATA_HOME
+// is unset, empty or not absolute (the rule config.ini's own place follows).
+// "" when neither names an absolute folder.
+std::string score_folder();
 
 // The system's config.ini, the last place looked: in the system's folder
 // for the program itself (system_config_folder_for its own path).

@@ -20,6 +20,7 @@
 #include "render/level_texts_draw.h"
 #include "render/particles_draw.h"
 #include "render/tile_map_draw.h"
+#include "scores/run_entry.h"
 #include "world/game.h"
 
 void update_tick()
@@ -106,6 +107,7 @@ void run_tick()
     }
     update_tick();
     end_recorded_tick();
+    note_run_tick();
     note_pace_tick();
 }
 

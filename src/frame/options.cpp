@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// options.cpp: the command line: --help, --version, the display, the scale, recordings.
+// options.cpp: the command line: --help, --version, the display, the scale, recordings, the scores.
 #include "frame/options.h"
 
 #include <getopt.h>
@@ -31,6 +31,8 @@ enum {
     option_record,
     option_replay,
     option_timedemo,
+    option_scores,
+    option_verify,
 };
 
 const struct option long_options[] = {
@@ -42,6 +44,8 @@ const struct option long_options[] = {
     {"record", required_argument, nullptr, option_record},
     {"replay", required_argument, nullptr, option_replay},
     {"timedemo", required_argument, nullptr, option_timedemo},
+    {"scores", no_argument, nullptr, option_scores},
+    {"verify", required_argument, nullptr, option_verify},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -60,6 +64,10 @@ const char usage_text[] =
     "  --replay FILE      show the run recorded in FILE, in real time; the keys of a\n"
     "                     replay are below\n"
     "  --timedemo FILE    play the run recorded in FILE as fast as it goes, and time it\n"
+    "  --scores           print the high-score table, with the recording of each run\n"
+    "  --verify FILE      play the run recorded in FILE through, without a display,\n"
+    "                     and print its score, level and ticks; status 0 when it\n"
+    "                     plays as recorded to its end, 1 when it does not\n"
     "  -h, --help         print this help and exit\n"
     "  -V, --version      print the version and exit\n"
     "\n";
@@ -75,6 +83,8 @@ void print_file_places(std::FILE *out)
                  "  %s/\n"
                  "images.dat is read from the folder the game runs in, else from\n"
                  "  %s/\n"
+                 "The high-score table and its runs' recordings are kept in\n"
+                 "  $XDG_DATA_HOME/krellwick/ (~/.local/share/krellwick/)\n"
                  "\n"
                  "Keys: SPACE leaves the intro, ends a briefing and jumps; UP, DOWN and ENTER\n"
                  "choose and take a menu row; ENTER goes on to the next level once one is\n"
@@ -149,6 +159,12 @@ command_line_result read_command_line(int argc, char **argv, std::FILE *out, std
         case option_timedemo:
             options.timedemo_file = optarg;
             break;
+        case option_scores:
+            options.show_scores = true;
+            break;
+        case option_verify:
+            options.verify_file = optarg;
+            break;
         case ':':
             return wrong(err, "option '" + written_option(argv, optind) + "' needs a value");
         default: {
@@ -170,5 +186,12 @@ command_line_result read_command_line(int argc, char **argv, std::FILE *out, std
     if (!options.record_file.empty() &&
         (!options.replay_file.empty() || !options.timedemo_file.empty()))
         return wrong(err, "--record cannot be given with --replay or --timedemo");
+    const bool plays = !options.record_file.empty() || !options.replay_file.empty() ||
+                       !options.timedemo_file.empty();
+    if (options.show_scores && (plays || !options.verify_file.empty()))
+        return wrong(err,
+                     "--scores cannot be given with --record, --replay, --timedemo or --verify");
+    if (!options.verify_file.empty() && plays)
+        return wrong(err, "--verify cannot be given with --record, --replay or --timedemo");
     return command_line_run;
 }

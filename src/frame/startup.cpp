@@ -22,6 +22,7 @@
 #include "platform/i_system.h"
 #include "platform/i_video.h"
 #include "recording/recorder.h"
+#include "scores/run_entry.h"
 #include "world/random.h"
 #include "world/state.h"
 
@@ -32,6 +33,7 @@ void reset_game_state()
     reset_tick_clock();
     reset_recording();
     reset_viewer();
+    reset_run_entry();
     reset_front_state();
     reset_world_state();
     reset_random();
@@ -44,7 +46,8 @@ void reset_game_state()
     std::exit(1);
 }
 
-// The recording the command line asks for, if any.
+// The recording the command line asks for; else the run is recorded in
+// memory, to be kept if it enters the high-score table.
 static std::string begin_asked_recording()
 {
     if (!options.record_file.empty())
@@ -53,7 +56,7 @@ static std::string begin_asked_recording()
         return begin_recording(recording_timedemo, options.timedemo_file);
     if (!options.replay_file.empty())
         return begin_recording(recording_replay, options.replay_file);
-    return "";
+    return begin_recording(recording_memory, "");
 }
 
 void init_game()
@@ -73,6 +76,7 @@ void init_game()
     const std::string recording_problem = begin_asked_recording();
     if (!recording_problem.empty())
         fail_start(recording_problem);
+    show_kept_scores();
 
     // The library would wait for ever on a display that never answers.
     // (The probe is a thread, so it comes after the archive's fork.)

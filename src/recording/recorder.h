@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// recorder.h: --record, --replay and --timedemo: each tick's command written to a recording, or played back from one and timed.
+// recorder.h: every run recorded in memory, --record, --replay and --timedemo: each tick's command written to a recording, or played back from one and timed.
 //
 // Recording, the loop hands each tick's command to the recorder after the
 // devices filled it and before the update; playing back, the recorded
 // command takes the devices' place, and the recording, not the clock, says
-// how many ticks there are.  With recording_off every call here does
-// nothing and the loop runs as designed.
+// how many ticks there are.  A run that plays (recording_memory, and
+// recording_record) is recorded in memory from its first tick, so that its
+// recording can be kept as the proof of its score.  With recording_off
+// every call here does nothing and the loop runs as designed.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +16,18 @@
 
 #include "base/tick_command.h"
 
-enum recording_mode { recording_off, recording_record, recording_replay, recording_timedemo };
+enum recording_mode {
+    recording_off,
+    recording_record,
+    recording_replay,
+    recording_timedemo,
+    recording_memory,   // a run played without --record: recorded in memory only
+};
 
 // Reads the recording a replay or timedemo plays, whole, or makes the
-// temporary file a recording is written into, before the display opens.
-// "" or one line naming the file and what is wrong; a recording made under
+// temporary file a recording is written into, before the display opens;
+// a recorded run (memory or record) starts its recording in memory.  ""
+// or one line naming the file and what is wrong; a recording made under
 // other rules than these is wrong, whatever game made it.
 std::string begin_recording(recording_mode mode, const std::string &file);
 
@@ -67,6 +76,11 @@ int64_t recording_ticks_played();
 // when the recording could not be written or the replay went its own way,
 // which err then says.
 int finish_recording(std::FILE *out, std::FILE *err);
+
+// After finish_recording, the whole run's recording as kept in memory (the
+// same text --record writes), or null: no run was recorded, or it was longer
+// than a recording may be (recording_largest_file, recording_longest).
+const std::string *kept_recording();
 
 // Back to recording_off (program start, tests); an unfinished recording's
 // temporary file is removed.

@@ -43,6 +43,8 @@ const state_part parts[] = {
     STATE_PART(title_glow_rising),
     STATE_PART(title_glow_ticks),
     STATE_PART(intro_scroll),
+    STATE_PART(shown_scores),
+    STATE_PART(shown_score_count),
     // The player, the camera, the pistols, the level and its clock
     STATE_PART(player_x),
     STATE_PART(player_y),
