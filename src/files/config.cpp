@@ -119,3 +119,9 @@ int read_scale_choice(std::string *problem)
     }
     return scale;
 }
+
+std::string config_file_of(const char *section, const char *key)
+{
+    const config_entry *entry = config_in_use.find(section, key);
+    return entry ? entry->file : "config.ini";
+}

@@ -36,3 +36,7 @@ bool read_fullscreen_choice(std::string *problem);
 // scale_from_config; with a value it cannot read, scale_from_config too,
 // and *problem names it.
 int read_scale_choice(std::string *problem);
+
+// The file a key of the configuration came from, as messages name it:
+// "config.ini" when no file read by use_config_files gave it.
+std::string config_file_of(const char *section, const char *key);

@@ -76,7 +76,8 @@ const char usage_text[] =
 void print_file_places(std::FILE *out)
 {
     std::fprintf(out,
-                 "config.ini ([graphics] fullscreen, scale) is read key by key: a key is taken\n"
+                 "config.ini ([graphics] fullscreen, scale; [keys] the game's keys;\n"
+                 "[gamepad] the pad's buttons and axes) is read key by key: a key is taken\n"
                  "from the first of these that gives it:\n"
                  "  the folder the game runs in (only a config.ini with a [graphics] section),\n"
                  "  $XDG_CONFIG_HOME/krellwick/ (~/.config/krellwick/),\n"
@@ -90,7 +91,11 @@ void print_file_places(std::FILE *out)
                  "choose and take a menu row; ENTER goes on to the next level once one is\n"
                  "cleared; A and D walk; the mouse aims and its buttons fire; R, then a button,\n"
                  "reloads that pistol; M makes every enemy on the ground jump; F1, held, shows\n"
-                 "the tile grid and the camera cell; ESC quits.\n"
+                 "the tile grid and the camera cell; ESC quits.  [keys] moves SPACE, A, D, R,\n"
+                 "M and F1 to other keys.\n"
+                 "A gamepad plays too, once one of its buttons is pressed: the left stick\n"
+                 "walks, the right one aims, the bumpers and triggers fire, the south button\n"
+                 "is SPACE, Start is ENTER, and Back held for a second quits.\n"
                  "\n"
                  "Keys of a replay: SPACE pauses and goes on; + and - (the keypad's too) step\n"
                  "the speed through 1/4, 1/2, 1, 2, 4, 8 and 16x; RIGHT and LEFT seek 10 s on\n"

@@ -19,8 +19,10 @@
 #include "frame/tick_clock.h"
 #include "frame/viewer.h"
 #include "front/front_state.h"
+#include "platform/i_input.h"
 #include "platform/i_system.h"
 #include "platform/i_video.h"
+#include "platform/pad_input.h"
 #include "recording/recorder.h"
 #include "scores/run_entry.h"
 #include "world/random.h"
@@ -34,6 +36,7 @@ void reset_game_state()
     reset_recording();
     reset_viewer();
     reset_run_entry();
+    reset_pad_input();
     reset_front_state();
     reset_world_state();
     reset_random();
@@ -95,6 +98,8 @@ void init_game()
     const std::string display_problem = i_open_display(display.fullscreen, display.window_scale);
     if (!display_problem.empty())
         fail_start(display_problem);
+    // [keys], [gamepad] and the pads, with config.ini now the library's.
+    i_start_controls();
 
     screen_state = screen_intro;
     set_mouse_speed(3, 3);
