@@ -2,8 +2,6 @@
 // menu.cpp: the menu's first page: UP, DOWN and ENTER with the key latch, and its drawing; the score page is its second page.
 #include "front/menu.h"
 
-#include <allegro.h>
-
 #include "base/flags.h"
 #include "base/tick_command.h"
 #include "front/front_state.h"

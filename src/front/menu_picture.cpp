@@ -33,4 +33,3 @@ void draw_menu_rows(BITMAP *target, const char *const labels[], int rows)
             textprintf_ex(target, font, 190, y, makecol(255, 255, 255), -1, "%s", labels[row]);
     }
 }
-
