@@ -61,7 +61,8 @@ const char usage_text[] =
     "                     largest that fits with room for the window's frame;\n"
     "                     without it, config.ini's scale, else 2 (640x480)\n"
     "  --record FILE      play as usual and write the run's input to FILE\n"
-    "  --replay FILE      show the run recorded in FILE, in real time\n"
+    "  --replay FILE      show the run recorded in FILE, in real time; the keys of a\n"
+    "                     replay are below\n"
     "  --timedemo FILE    play the run recorded in FILE as fast as it goes, and time it\n"
     "  --scores           print the high-score table, with the recording of each run\n"
     "  --verify FILE      play the run recorded in FILE through, without a display,\n"
@@ -94,7 +95,13 @@ void print_file_places(std::FILE *out)
                  "M and F1 to other keys.\n"
                  "A gamepad plays too, once one of its buttons is pressed: the left stick\n"
                  "walks, the right one aims, the bumpers and triggers fire, the south button\n"
-                 "is SPACE, Start is ENTER, and Back held for a second quits.\n",
+                 "is SPACE, Start is ENTER, and Back held for a second quits.\n"
+                 "\n"
+                 "Keys of a replay: SPACE pauses and goes on; + and - (the keypad's too) step\n"
+                 "the speed through 1/4, 1/2, 1, 2, 4, 8 and 16x; RIGHT and LEFT seek 10 s on\n"
+                 "and back, PAGE UP and PAGE DOWN a minute; HOME goes to the start, END to the\n"
+                 "last second; ESC ends the replay.  A bar at the bottom shows the time while\n"
+                 "paused and for two seconds after any of these keys.\n",
                  std::filesystem::path(system_config_file()).parent_path().c_str(),
                  data_folder().c_str());
 }

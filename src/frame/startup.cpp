@@ -17,6 +17,7 @@
 #include "frame/display_choice.h"
 #include "frame/options.h"
 #include "frame/tick_clock.h"
+#include "frame/viewer.h"
 #include "front/front_state.h"
 #include "platform/i_input.h"
 #include "platform/i_system.h"
@@ -33,6 +34,7 @@ void reset_game_state()
     reset_tick_command();
     reset_tick_clock();
     reset_recording();
+    reset_viewer();
     reset_run_entry();
     reset_pad_input();
     reset_front_state();

@@ -8,6 +8,7 @@
 #include "files/recording_format.h"
 #include "files/whole_file.h"
 #include "recording/checkpoint.h"
+#include "world/rules.h"
 
 #ifndef KRELLWICK_VERSION
 #define KRELLWICK_VERSION "unknown"
@@ -120,12 +121,16 @@ std::string begin_recording(recording_mode mode, const std::string &file)
             if (!problem.empty())
                 return file_name + ": " + problem;
         }
-        writer.reset(new recording_writer(KRELLWICK_VERSION));
+        writer.reset(new recording_writer(KRELLWICK_VERSION, rules_version));
         kept_whole = true;
     } else {
         const std::string problem = load_recording(file_name, &played);
         if (!problem.empty())
             return file_name + ": " + problem;
+        if (played.rules != rules_version)
+            return file_name + ": recorded by Krellwick " + played.game_version + " (rules " +
+                   std::to_string(played.rules) + "), this is " + KRELLWICK_VERSION + " (rules " +
+                   std::to_string(int(rules_version)) + ")";
     }
     kind = mode;
     return "";
@@ -201,6 +206,31 @@ void end_recorded_tick()
         return;
     ticks_played++;
     compare_checks();
+}
+
+recording_place recording_place_now()
+{
+    return {run_at, run_ticks_taken, check_at, ticks_played, current_command, went_own_way};
+}
+
+void return_to_recording_place(const recording_place &place)
+{
+    run_at = place.run_at;
+    run_ticks_taken = place.run_ticks_taken;
+    check_at = place.check_at;
+    ticks_played = place.ticks_played;
+    current_command = place.command;
+    went_own_way = place.went_own_way;
+}
+
+int64_t recording_length()
+{
+    return played.ticks;
+}
+
+int64_t recording_ticks_played()
+{
+    return ticks_played;
 }
 
 void note_recording_frame()

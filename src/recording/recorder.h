@@ -10,6 +10,7 @@
 // every call here does nothing and the loop runs as designed.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -26,7 +27,8 @@ enum recording_mode {
 // Reads the recording a replay or timedemo plays, whole, or makes the
 // temporary file a recording is written into, before the display opens;
 // a recorded run (memory or record) starts its recording in memory.  ""
-// or one line naming the file and what is wrong.
+// or one line naming the file and what is wrong; a recording made under
+// other rules than these is wrong, whatever game made it.
 std::string begin_recording(recording_mode mode, const std::string &file);
 
 // Whether a recording is being played back (--replay, --timedemo): the
@@ -49,6 +51,25 @@ void note_tick_command(const tick_command &c);
 void end_recorded_tick();
 // After a frame is shown.
 void note_recording_frame();
+
+// Where a played-back recording stands: the run and the tick of it that come
+// next, the next check, the ticks played, the command they left, and the
+// report once a check failed.  A snapshot of the game keeps it beside the
+// game's state, so that a seek puts both back together.
+struct recording_place {
+    size_t run_at = 0;
+    uint32_t run_ticks_taken = 0;
+    size_t check_at = 0;
+    int64_t ticks_played = 0;
+    tick_command command;
+    std::string went_own_way;
+};
+recording_place recording_place_now();
+void return_to_recording_place(const recording_place &place);
+
+// The ticks of the recording played back, and how many of them have been played.
+int64_t recording_length();
+int64_t recording_ticks_played();
 
 // After the loop: the recording written whole, the replay's verdict or the
 // timedemo's figures (on out).  Returns the program's exit status: 0, or 1
