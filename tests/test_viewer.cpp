@@ -201,9 +201,9 @@ TEST_F(viewer_test, a_seek_leaves_the_game_as_the_straight_run_has_it_at_that_ti
 TEST_F(viewer_test, seeks_and_speeds_in_any_order_keep_the_game_on_the_straight_run)
 {
     unsigned seed = 23;
-    if (const char *asked = std::getenv("KRELLWICK_SEED"))
+    if (const char *asked = std::getenv("KRELLWICK_TEST_SEED"))
         seed = unsigned(std::strtoul(asked, nullptr, 10));
-    std::printf("viewer walk: seed %u (KRELLWICK_SEED picks another)\n", seed);
+    std::printf("viewer walk: seed %u (KRELLWICK_TEST_SEED picks another)\n", seed);
     std::mt19937 rng(seed);
 
     std::vector<std::vector<double>> every;

@@ -298,6 +298,13 @@ class Game:
         if hold is None:
             self.run_on("the program to see %s let go" % key)
 
+    def tap(self, *keys):
+        """Taps keys at once, each down and up, for the keys the program takes from its typed-key
+        buffer (which holds the press, however late it is read; held, a key could repeat), and
+        waits until the program has run on after them."""
+        self.xdotool("key", *keys)
+        self.run_on("the program to take %s" % " ".join(keys))
+
     def hold_until(self, key, what, check, timeout=PATIENCE):
         """Holds a key down until a screenshot shows what (check(screen) holds), then lets it go and
         waits until the program has seen it let go; returns that screenshot."""

@@ -36,7 +36,8 @@ def record_level_0(args, xvfb, folder):
     """Level 0 played to its result screen under --record; returns the result texts."""
     with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
         clear_level_0(game, enemy_picture())
-        # Two seconds on the result screen, so that the last second shows it.
+        # Two seconds on the result screen, so that the last second shows it: two seconds of ticks,
+        # which come from the clock however loaded the machine.
         time.sleep(2)
         wanted = text_pixels(game, game.screenshot(), RESULT_TEXT)
         game.quit_with_escape()
@@ -47,7 +48,7 @@ def record_level_0(args, xvfb, folder):
 def reach_the_end(game, what):
     """The replay plays out and ends with 0: every checkpoint of the recording held, the last one,
     at the result screen, included."""
-    status = game.wait_exit(timeout=120)
+    status = game.wait_exit()
     assert status == 0, "after %s the replay ended with %s: %s" % (what, status, game.error_text())
     assert game.error_text() == "", "after %s the replay said: %s" % (what, game.error_text())
 
@@ -57,39 +58,41 @@ def check_bar_pause_and_seeks(args, xvfb, folder, wanted):
         game.wait_until("the replay's play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8))
         assert not bar_shows(game, game.screenshot()), "the bar shows before any key"
         # + and - leave the speed at 1x; the bar shows for two seconds after them, and then goes.
-        # (Pressed again until a screenshot falls within those two seconds, however slow it is.)
+        # (Tapped again until a screenshot, taken at once, falls within those two seconds.)
         for _ in range(10):
-            game.press("plus")
-            game.press("minus")
-            if bar_shows(game, game.screenshot()):
+            game.xdotool("key", "plus", "minus")
+            within = time.monotonic() + 2
+            seen = False
+            while not seen and time.monotonic() < within:
+                seen = bar_shows(game, game.screenshot())
+            if seen:
                 break
         else:
             raise AssertionError("no bar after + and -")
-        game.wait_until("the bar gone again", lambda s: not bar_shows(game, s), timeout=30)
+        game.wait_until("the bar gone again", lambda s: not bar_shows(game, s))
 
-        game.press("space")
-        first = game.wait_until("the bar of the pause", lambda s: bar_shows(game, s), timeout=30)
-        time.sleep(0.5)
+        # Paused, the picture stands still while the game runs on.
+        game.tap("space")
+        first = game.wait_until("the bar of the pause", lambda s: bar_shows(game, s))
+        game.run_on()
         assert picture(game, game.screenshot()) == picture(game, first), "the paused picture moved"
 
-        game.press("Home")
-        game.wait_until("the intro at the start", lambda s: game.sees(s, 300, 5, INTRO_BLUE), timeout=30)
-        game.press("End")
+        game.tap("Home")
+        game.wait_until("the intro at the start", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+        game.tap("End")
         game.wait_until("the result screen in the last second",
-                        lambda s: text_pixels(game, s, RESULT_TEXT) == wanted, timeout=30)
-        game.press("Left")
-        game.wait_until("the picture 10 s before", lambda s: text_pixels(game, s, RESULT_TEXT) != wanted,
-                        timeout=30)
-        time.sleep(0.5)
+                        lambda s: text_pixels(game, s, RESULT_TEXT) == wanted)
+        game.tap("Left")
+        game.wait_until("the picture 10 s before", lambda s: text_pixels(game, s, RESULT_TEXT) != wanted)
+        game.run_on()
         assert game.process.poll() is None, "the paused replay ended"
-        game.press("space")
+        game.tap("space")
         reach_the_end(game, "pausing and seeking")
 
 
 def check_fast(args, xvfb, folder):
     with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
-        for _ in range(4):
-            game.press("plus")
+        game.tap("plus", "plus", "plus", "plus")
         reach_the_end(game, "16x")
 
 
