@@ -364,4 +364,3 @@ std::string load_recording(const std::string &path, recording *out)
         return std::string("cannot read it: ") + std::strerror(error);
     return read_recording(text, out);
 }
-

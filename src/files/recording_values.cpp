@@ -165,4 +165,3 @@ const char *kind_words(value_kind kind)
     }
     return "a value";
 }
-

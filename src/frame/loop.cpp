@@ -10,6 +10,7 @@
 #include "frame/tick_clock.h"
 #include "front/intro.h"
 #include "front/menu.h"
+#include "platform/i_display_events.h"
 #include "platform/i_input.h"
 #include "platform/i_video.h"
 #include "recording/recorder.h"
@@ -62,10 +63,8 @@ void draw_frame(BITMAP *target)
     else if (screen_state == screen_game)
         draw_game_screen(target);
 
-    if (use_vsync == 1) {
-        i_sync_display();
+    if (use_vsync == 1)
         wait_for_retrace();
-    }
     i_show_frame(target);
     release_bitmap(target);
 }
@@ -107,6 +106,8 @@ void run_tick()
 
 bool run_loop_pass()
 {
+    // The only wakeup of a pass is the retrace's; what X sent meanwhile is taken here.
+    i_take_display_events();
     if (game_running != 1 || i_escape_held() || quit_request.load() != 0 || recording_over()) {
         report_pace_at_end();
         return false;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/i_desktop.h"
+#include "platform/i_display_events.h"
 #include "platform/i_signal.h"
 
 long long i_clock_us()
@@ -93,9 +94,10 @@ std::string i_start_library()
         return std::string("cannot start the Allegro library: ") + library_failure();
     i_take_over_end_signals();
     i_join_the_desktop();
-    // The game's ticks and retraces come from the monotonic clock; the
-    // library's timer serves the library alone.
-    install_timer();
+    // The game's ticks and retraces come from the monotonic clock, and
+    // nothing the game uses needs the library's timer, whose thread would
+    // wake dozens of times a second: it is not installed.
+    i_hold_library_thread();
     install_keyboard();
     install_mouse();
     set_color_depth(16);
