@@ -15,7 +15,7 @@ namespace {
 
 // Frames larger than this leave the cache before the X server reads them,
 // so reading their lines into it first only doubles the memory traffic.
-const long long streaming_above_bytes = 8LL << 20;
+const long long streaming_above_bytes = 16LL << 20;
 
 void copy_line(void *to, const void *from, size_t bytes, row_copy copy)
 {
