@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -133,8 +134,14 @@ inline void fill_run(BITMAP *target, int y, int x0, int x1, uint16_t colour)
     x1 = std::min(x1, target->cr - 1);
     if (x0 > x1)
         return;
-    uint16_t *line = reinterpret_cast<uint16_t *>(target->line[y]);
-    std::fill(line + x0, line + x1 + 1, colour);
+    // Four pixels a store, then the odd ones.
+    uint16_t *to = reinterpret_cast<uint16_t *>(target->line[y]) + x0;
+    int count = x1 - x0 + 1;
+    const uint64_t four = colour * 0x0001000100010001ull;
+    for (; count >= 4; count -= 4, to += 4)
+        std::memcpy(to, &four, sizeof four);
+    for (; count > 0; count--)
+        *to++ = colour;
 }
 
 // Whether nothing of a disc can reach the clip: the library's own test.
