@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// menu.cpp: the menu: UP, DOWN and ENTER with the key latch, the backdrop, and the drawing.
+// menu.cpp: the menu: UP, DOWN and ENTER with the key latch, the backdrop, and the drawing; the score page is its second page.
 #include "front/menu.h"
 
 #include <allegro.h>
@@ -8,6 +8,7 @@
 #include "base/images.h"
 #include "base/tick_command.h"
 #include "front/front_state.h"
+#include "front/score_page.h"
 #include "world/game.h"
 
 const char *const menu_labels[menu_rows] = {"START GAME", "HIGH SCORE", "QUIT GAME"};
@@ -23,6 +24,11 @@ void paint_menu_backdrop()
 
 void update_menu()
 {
+    if (menu_page == menu_page_scores) {
+        update_score_page();
+        return;
+    }
+
     // One action per press: the latch holds until UP, DOWN and ENTER are all up.
     if (menu_key_latch == 1)
         return;
@@ -37,24 +43,40 @@ void update_menu()
         menu_key_latch = 1;
         screen_state = screen_game;
         start_new_game();
+    } else if (key_held(game_key_enter) && menu_cursor == row_high_score) {
+        menu_key_latch = 1;
+        menu_page = menu_page_scores;
+        menu_cursor = 0;
     } else if (key_held(game_key_enter) && menu_cursor == row_quit_game) {
         game_running = 0;
     }
-    // ENTER on "HIGH SCORE" does nothing and leaves the latch clear.
 }
 
-void draw_menu(BITMAP *target)
+void draw_menu_picture(BITMAP *target)
 {
     draw_sprite(target, menu_backdrop, 42, 109);
     draw_sprite(target, image(image_menu), 45, 110);
     rectfill(target, 39, 109, 44, 259, makecol(0, 0, 0));
     rectfill(target, 39, 109, 200, 109, makecol(0, 0, 0));
+}
 
-    for (int row = 0; row < menu_rows; row++) {
+void draw_menu_rows(BITMAP *target, const char *const labels[], int rows)
+{
+    for (int row = 0; row < rows; row++) {
         const int y = 160 + 10 * row;
         if (row == menu_cursor)
-            textprintf_ex(target, font, 185, y, makecol(255, 120, 120), -1, "%s", menu_labels[row]);
+            textprintf_ex(target, font, 185, y, makecol(255, 120, 120), -1, "%s", labels[row]);
         else
-            textprintf_ex(target, font, 190, y, makecol(255, 255, 255), -1, "%s", menu_labels[row]);
+            textprintf_ex(target, font, 190, y, makecol(255, 255, 255), -1, "%s", labels[row]);
     }
+}
+
+void draw_menu(BITMAP *target)
+{
+    if (menu_page == menu_page_scores) {
+        draw_score_page(target);
+        return;
+    }
+    draw_menu_picture(target);
+    draw_menu_rows(target, menu_labels, menu_rows);
 }
