@@ -3,7 +3,11 @@
 """measure_peers.py: the game beside a bare Allegro loop and any other games, each in a window of the same size on a private X server: CPU, the X server's CPU, peak memory, voluntary context switches.
 
     python3 tools/measure_peers.py --program build/krellwick --build build \\
-        --peer 'alex4=/usr/games/alex4;wait 3;key Escape;wait 1.5;key Return;wait 3'
+        --peer 'alex4=/usr/games/alex4;wait 3;key Escape;wait 1.5;key Return;wait 3' \\
+        --peer 'kraptor=/usr/games/kraptor -windowscreen -640x480 -nosound;wait 4;click 18,5;wait 1;click 30,20;wait 2;key Return;wait 72;click 196,320;wait 3'
+
+(alex4: ESC leaves the story, RETURN starts a game; kraptor: Game, New game, the
+skill asked, its story watched, and OK in the shop begins level 1.)
 
 The tool builds tools/bare_loop.cpp (a 1 ms timer, one stretch of a 320 x 240
 picture to the window 70 times a second, rest(1) in between) with the C++
