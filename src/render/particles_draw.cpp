@@ -25,13 +25,34 @@ struct outline_run {
 struct disc_shape {
     std::vector<int16_t> half_width;   // row dy at dy + radius
     std::vector<outline_run> outline;
-    // Whether the fill lies wholly within the outline and the fill one
-    // smaller: a layer's outline and inner fill passes then paint over every
-    // pixel its fill pass set, and that pass can be left out.
-    bool fill_covered = false;
+    // The pixels of the fill that are neither on the outline nor in the fill
+    // one smaller.  A disc's own outline and inner fill, drawn in the later
+    // passes of its layer, paint over every other pixel of its fill whatever
+    // was drawn between, so the fill pass need set only these: a few near
+    // the diagonals, where the two circles' steps part.
+    std::vector<outline_run> fill_left_showing;
 };
 
-disc_shape work_out_shape(int radius)
+// The runs of set pixels of a (2 radius + 1) square mask, row by row.
+std::vector<outline_run> runs_of(const std::vector<uint8_t> &mask, int radius)
+{
+    const int side = 2 * radius + 1;
+    std::vector<outline_run> runs;
+    for (int dy = -radius; dy <= radius; dy++) {
+        const uint8_t *row = &mask[size_t(dy + radius) * side];
+        for (int dx = -radius; dx <= radius; dx++) {
+            if (!row[dx + radius])
+                continue;
+            const int start = dx;
+            while (dx < radius && row[dx + 1 + radius])
+                dx++;
+            runs.push_back({int16_t(dy), int16_t(start), int16_t(dx)});
+        }
+    }
+    return runs;
+}
+
+disc_shape work_out_shape(int radius, const disc_shape *smaller)
 {
     disc_shape shape;
     shape.half_width.assign(size_t(2 * radius + 1), -1);
@@ -74,40 +95,21 @@ disc_shape work_out_shape(int radius)
         cx++;
     } while (cx <= cy);
 
-    for (int dy = -radius; dy <= radius; dy++) {
-        const uint8_t *row = &ring[size_t(dy + radius) * side];
-        for (int dx = -radius; dx <= radius; dx++) {
-            if (!row[dx + radius])
-                continue;
-            const int start = dx;
-            while (dx < radius && row[dx + 1 + radius])
-                dx++;
-            shape.outline.push_back({int16_t(dy), int16_t(start), int16_t(dx)});
-        }
-    }
-    return shape;
-}
-
-// Whether every pixel of the fill of radius r lies on its outline or in the
-// fill of radius r - 1 (radius 0: on its outline).
-bool fill_is_covered(const disc_shape &shape, const disc_shape *smaller, int radius)
-{
-    for (int dy = -radius; dy <= radius; dy++) {
+    // What of the fill the disc's own later passes leave showing (for a
+    // disc of radius 0 its inner fill is of radius 0 too: nothing).
+    std::vector<uint8_t> showing(ring.size(), 0);
+    for (int dy = -radius; dy <= radius && smaller; dy++) {
         const int half = shape.half_width[size_t(dy + radius)];
-        const int inner = (smaller && dy > -radius && dy < radius)
-                              ? smaller->half_width[size_t(dy + radius - 1)]
-                              : -1;
+        const int inner =
+            (dy > -radius && dy < radius) ? smaller->half_width[size_t(dy + radius - 1)] : -1;
         for (int dx = -half; dx <= half; dx++) {
-            if (dx >= -inner && dx <= inner)
-                continue;
-            bool on_outline = false;
-            for (const outline_run &run : shape.outline)
-                on_outline = on_outline || (run.dy == dy && dx >= run.x0 && dx <= run.x1);
-            if (!on_outline)
-                return false;
+            const size_t at = size_t(dy + radius) * side + (dx + radius);
+            showing[at] = (dx < -inner || dx > inner) && !ring[at];
         }
     }
-    return true;
+    shape.outline = runs_of(ring, radius);
+    shape.fill_left_showing = runs_of(showing, radius);
+    return shape;
 }
 
 // Shapes by radius, worked out on first use: a few dozen radii occur.
@@ -116,12 +118,9 @@ const disc_shape &shape_of(int radius)
     static std::vector<std::unique_ptr<disc_shape>> shapes;
     if (size_t(radius) >= shapes.size())
         shapes.resize(size_t(radius) + 1);
-    if (!shapes[size_t(radius)]) {
-        auto shape = std::make_unique<disc_shape>(work_out_shape(radius));
-        shape->fill_covered =
-            fill_is_covered(*shape, radius > 0 ? &shape_of(radius - 1) : nullptr, radius);
-        shapes[size_t(radius)] = std::move(shape);
-    }
+    if (!shapes[size_t(radius)])
+        shapes[size_t(radius)] = std::make_unique<disc_shape>(
+            work_out_shape(radius, radius > 0 ? &shape_of(radius - 1) : nullptr));
     return *shapes[size_t(radius)];
 }
 
@@ -142,6 +141,12 @@ inline void fill_run(BITMAP *target, int y, int x0, int x1, uint16_t colour)
         std::memcpy(to, &four, sizeof four);
     for (; count > 0; count--)
         *to++ = colour;
+}
+
+void draw_runs(BITMAP *target, int x, int y, const std::vector<outline_run> &runs, int colour)
+{
+    for (const outline_run &run : runs)
+        fill_run(target, y + run.dy, x + run.x0, x + run.x1, uint16_t(colour));
 }
 
 // Whether nothing of a disc can reach the clip: the library's own test.
@@ -182,10 +187,11 @@ void draw_layer_pass(BITMAP *target, const float *xs, const float *ys, const flo
             outline_disc(target, x, y, radius, outline);
             continue;
         }
-        if (kind == pass_fill && shape_of(radius).fill_covered)
-            continue;
         const int colour = layer_b ? makecol(layer_b_red(ys[i]), 100, 100) : makecol(65, 65, 63);
-        fill_disc(target, x, y, radius, colour);
+        if (kind == pass_inner_fill)
+            fill_disc(target, x, y, radius, colour);
+        else if (!outside_clip(target, x, y, radius))
+            draw_runs(target, x, y, shape_of(radius).fill_left_showing, colour);
     }
 }
 
@@ -212,10 +218,8 @@ void fill_disc(BITMAP *target, int x, int y, int radius, int colour)
 
 void outline_disc(BITMAP *target, int x, int y, int radius, int colour)
 {
-    if (outside_clip(target, x, y, radius))
-        return;
-    for (const outline_run &run : shape_of(radius).outline)
-        fill_run(target, y + run.dy, x + run.x0, x + run.x1, uint16_t(colour));
+    if (!outside_clip(target, x, y, radius))
+        draw_runs(target, x, y, shape_of(radius).outline, colour);
 }
 
 void draw_particles(BITMAP *target)
