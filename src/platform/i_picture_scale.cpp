@@ -13,10 +13,6 @@
 
 namespace {
 
-// Frames larger than this leave the cache before the X server reads them,
-// so reading their lines into it first only doubles the memory traffic.
-const long long streaming_above_bytes = 16LL << 20;
-
 void copy_line(void *to, const void *from, size_t bytes, row_copy copy)
 {
 #if defined(__SSE2__)
@@ -65,11 +61,6 @@ void scale_rows(BITMAP *picture, BITMAP *display, int n, convert to_display, row
 }
 
 }   // namespace
-
-row_copy row_copy_for(long long display_bytes)
-{
-    return display_bytes > streaming_above_bytes ? row_copy_streaming : row_copy_cached;
-}
 
 void i_scale_picture(BITMAP *picture, BITMAP *display, int scale, const uint32_t *colours,
                      row_copy copy)

@@ -8,12 +8,10 @@ struct BITMAP;
 
 // How the copies of a display row are written: through the cache, or with
 // streaming stores, which skip reading each destination line into the cache
-// before it is overwritten.
+// before it is overwritten.  The display takes the cached copies: the
+// streaming ones were never faster, at any scale, in the show_frame
+// benchmark (PERFORMANCE.md), which keeps both to judge them again.
 enum row_copy { row_copy_cached, row_copy_streaming };
-
-// The way that suits a display of this many bytes: streaming once the frame
-// is too large to stay in the cache anyway.
-row_copy row_copy_for(long long display_bytes);
 
 // Puts each pixel of the 16-bit picture scale x scale times into display
 // (which is scale times the picture's size): a 32-bit display takes each

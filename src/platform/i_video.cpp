@@ -25,7 +25,6 @@ int display_scale = designed_scale;
 // Otherwise the screen has 16 bits, as the picture, and the picture's pixels
 // are copied scale x scale times unchanged.
 static std::vector<uint32_t> display_colour;   // 32-bit screen: the pixel for each 16-bit colour
-static row_copy display_row_copy = row_copy_cached;
 
 // Whether the mode opened at the depth asked; if not, the library's reason.
 static bool try_mode(int card, int w, int h, int depth, std::string *reason)
@@ -84,12 +83,10 @@ static bool try_display(int card, int w, int h, std::string *reason)
     return try_mode(card, w, h, 16, reason);
 }
 
-// The frames from now on are fenced, and written the way that suits the screen's size.
+// The frames from now on are fenced.
 static std::string watch_display()
 {
     i_watch_frames();
-    display_row_copy = row_copy_for(static_cast<long long>(SCREEN_W) * SCREEN_H *
-                                    BYTES_PER_PIXEL(bitmap_color_depth(screen)));
     return "";
 }
 
@@ -136,6 +133,6 @@ void i_show_frame(BITMAP *picture)
     // taken before they are written again.
     i_wait_until_frame_taken();
     i_scale_picture(picture, screen, display_scale,
-                    display_colour.empty() ? nullptr : display_colour.data(), display_row_copy);
+                    display_colour.empty() ? nullptr : display_colour.data(), row_copy_cached);
     i_send_frame();
 }
