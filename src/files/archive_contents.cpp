@@ -175,4 +175,3 @@ std::string check_framing(const char *path)
     pack_fclose(f);
     return problem;
 }
-
