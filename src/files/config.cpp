@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/message_text.h"
 #include "files/file_places.h"
 
 // Whether a file is at path at all; if one is but cannot be read, *problem
@@ -43,8 +44,7 @@ std::string use_config_file(const std::vector<std::string> &places, std::FILE *e
             set_config_file(place.c_str());
             return place;
         }
-        std::fprintf(err, "krellwick: passing over %s, which cannot be read: %s\n", place.c_str(),
-                     problem.c_str());
+        say(err, "passing over " + place + ", which cannot be read: " + problem);
     }
     set_config_file("config.ini");
     return "";

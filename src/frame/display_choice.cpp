@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/message_text.h"
 #include "files/config.h"
 #include "frame/options.h"
 #include "platform/i_desktop.h"
@@ -57,13 +58,13 @@ chosen_display choose_display()
         std::string problem;
         asked = read_scale_choice(&problem);
         if (!problem.empty())
-            std::fprintf(stderr, "krellwick: %s\n", problem.c_str());
+            say(stderr, problem);
     }
     int desktop_w, desktop_h;
     i_read_desktop_size(&desktop_w, &desktop_h);
     std::string notice;
     choice.window_scale = choose_window_scale(asked, desktop_w, desktop_h, &notice);
     if (!notice.empty() && !choice.fullscreen)
-        std::fprintf(stderr, "krellwick: %s\n", notice.c_str());
+        say(stderr, notice);
     return choice;
 }
