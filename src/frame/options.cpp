@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "base/message_text.h"
 #include "files/file_places.h"
 
 #ifndef KRELLWICK_VERSION
@@ -31,6 +32,7 @@ enum {
     option_record,
     option_replay,
     option_timedemo,
+    option_force,
 };
 
 const struct option long_options[] = {
@@ -42,6 +44,7 @@ const struct option long_options[] = {
     {"record", required_argument, nullptr, option_record},
     {"replay", required_argument, nullptr, option_replay},
     {"timedemo", required_argument, nullptr, option_timedemo},
+    {"force", no_argument, nullptr, option_force},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -59,6 +62,7 @@ const char usage_text[] =
     "  --record FILE      play as usual and write the run's input to FILE\n"
     "  --replay FILE      show the run recorded in FILE, in real time\n"
     "  --timedemo FILE    play the run recorded in FILE as fast as it goes, and time it\n"
+    "  --force            let --record write over a FILE that is not a recording\n"
     "  -h, --help         print this help and exit\n"
     "  -V, --version      print the version and exit\n"
     "\n";
@@ -66,15 +70,16 @@ const char usage_text[] =
 // The closing paragraph names the places as this very program looks in them.
 void print_file_places(std::FILE *out)
 {
-    std::fprintf(out,
-                 "Each file is read from the first place it is found in:\n"
-                 "  config.ini   ([graphics] fullscreen, scale) the folder the game runs in,\n"
-                 "               then $XDG_CONFIG_HOME/krellwick/ (~/.config/krellwick/),\n"
-                 "               then %s/\n"
-                 "  images.dat   the folder the game runs in, then %s/\n"
-                 "Keys: SPACE, A, D, the mouse, R, M, F1, ESC quits.\n",
-                 std::filesystem::path(system_config_file()).parent_path().c_str(),
-                 data_folder().c_str());
+    std::fprintf(
+        out,
+        "Each file is read from the first place it is found in:\n"
+        "  config.ini   ([graphics] fullscreen, scale) the folder the game runs in,\n"
+        "               then $XDG_CONFIG_HOME/krellwick/ (~/.config/krellwick/),\n"
+        "               then %s/\n"
+        "  images.dat   the folder the game runs in, then %s/\n"
+        "Keys: SPACE, A, D, the mouse, R, M, F1, ESC quits.\n",
+        printable(std::filesystem::path(system_config_file()).parent_path().string()).c_str(),
+        printable(data_folder()).c_str());
 }
 
 const char version_text[] = "krellwick " KRELLWICK_VERSION "\n"
@@ -85,7 +90,7 @@ const char version_text[] = "krellwick " KRELLWICK_VERSION "\n"
 
 command_line_result wrong(std::FILE *err, const std::string &what)
 {
-    std::fprintf(err, "krellwick: %s (see krellwick --help)\n", what.c_str());
+    say(err, what + " (see krellwick --help)");
     return command_line_wrong;
 }
 
@@ -103,7 +108,8 @@ command_line_result read_command_line(int argc, char **argv, std::FILE *out, std
     optind = 0;   // GNU getopt starts afresh, so tests may read several command lines
     opterr = 0;   // the messages below are ours, one line each
     for (;;) {
-        const int c = getopt_long(argc, argv, ":hV", long_options, nullptr);
+        int long_index = -1;
+        const int c = getopt_long(argc, argv, ":hV", long_options, &long_index);
         if (c == -1)
             break;
         switch (c) {
@@ -126,13 +132,19 @@ command_line_result read_command_line(int argc, char **argv, std::FILE *out, std
                                       "' for --scale: a whole number from 1, or auto");
             break;
         case option_record:
-            options.record_file = optarg;
-            break;
         case option_replay:
-            options.replay_file = optarg;
+        case option_timedemo: {
+            std::string &name = c == option_record   ? options.record_file
+                                : c == option_replay ? options.replay_file
+                                                     : options.timedemo_file;
+            name = optarg;
+            if (name.empty())
+                return wrong(err, std::string("option '--") + long_options[long_index].name +
+                                      "' needs a file name, not an empty one");
             break;
-        case option_timedemo:
-            options.timedemo_file = optarg;
+        }
+        case option_force:
+            options.force = true;
             break;
         case ':':
             return wrong(err, "option '" + written_option(argv, optind) + "' needs a value");

@@ -20,6 +20,7 @@ struct run_options {
     std::string record_file;     // --record FILE: write the run's input there
     std::string replay_file;     // --replay FILE: show a recorded run in real time
     std::string timedemo_file;   // --timedemo FILE: play a recorded run as fast as it goes
+    bool force = false;          // --force: --record may write over a file that is no recording
 };
 
 // What this run was asked for; all defaults when the command line is empty.

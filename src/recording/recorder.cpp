@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "base/message_text.h"
 #include "files/recording_format.h"
 #include "files/whole_file.h"
 #include "recording/checkpoint.h"
@@ -45,8 +46,7 @@ timing_clock::time_point timing_start;
 
 void stop_recording(const std::string &why)
 {
-    std::fprintf(stderr, "krellwick: %s: %s; the game goes on unrecorded\n", file_name.c_str(),
-                 why.c_str());
+    say(stderr, file_name + ": " + why + "; the game goes on unrecorded");
     recording_failed = true;
     writer.reset();
     out_file.discard();
@@ -63,6 +63,12 @@ void write_recorded_text()
 // stopped the recording and said so.
 std::string close_recording()
 {
+    // A recording holds at least one tick; a run ended before its first has none to keep.
+    if (writer->ticks() == 0) {
+        writer.reset();
+        out_file.discard();
+        return "the run ended before its first tick, so there is nothing to record";
+    }
     double values[checkpoint_value_count];
     read_checkpoint_values(values);
     writer->finish(values);
@@ -94,14 +100,17 @@ void compare_checks()
 
 }   // namespace
 
-std::string begin_recording(recording_mode mode, const std::string &file)
+std::string begin_recording(recording_mode mode, const std::string &file, bool over_any_file)
 {
     reset_recording();
     if (mode == recording_off)
         return "";
     file_name = file;
     if (mode == recording_record) {
-        const std::string problem = out_file.open(file_name);
+        std::string problem = over_any_file ? "" : check_record_over(file_name);
+        if (!problem.empty())
+            return file_name + ": " + problem + " (--force records over any file)";
+        problem = out_file.open(file_name);
         if (!problem.empty())
             return file_name + ": " + problem;
         writer.reset(new recording_writer(KRELLWICK_VERSION));
@@ -158,9 +167,8 @@ void note_tick_command(const tick_command &c)
     if (kind != recording_record || !writer)
         return;
     if (!writer->add_tick(c)) {
-        std::fprintf(stderr,
-                     "krellwick: %s: the recording stops at %d ticks, all a recording holds\n",
-                     file_name.c_str(), int(recording_longest));
+        say(stderr, file_name + ": the recording stops at " + std::to_string(recording_longest) +
+                        " ticks, all a recording holds");
         const std::string problem = close_recording();
         if (!problem.empty())
             stop_recording("cannot write the recording: " + problem);
@@ -199,8 +207,7 @@ int finish_recording(std::FILE *out, std::FILE *err)
         if (writer) {
             const std::string problem = close_recording();
             if (!problem.empty()) {
-                std::fprintf(err, "krellwick: %s: cannot write the recording: %s\n",
-                             file_name.c_str(), problem.c_str());
+                say(err, file_name + ": cannot write the recording: " + problem);
                 return 1;
             }
         }
@@ -210,7 +217,7 @@ int finish_recording(std::FILE *out, std::FILE *err)
         break;
     }
     if (!went_own_way.empty()) {
-        std::fprintf(err, "krellwick: %s\n", went_own_way.c_str());
+        say(err, went_own_way);
         return 1;
     }
     if (kind == recording_timedemo) {
@@ -218,13 +225,14 @@ int finish_recording(std::FILE *out, std::FILE *err)
             timing ? std::chrono::duration<double>(timing_clock::now() - timing_start).count()
                    : 0.0;
         const double per_second = seconds > 0 ? 1.0 / seconds : 0.0;
-        std::fprintf(out,
-                     "krellwick: timedemo %s: %lld ticks, %lld frames in %.3f s: %.0f ticks/s, "
-                     "%.1f frames/s, %.3f ms a frame\n",
-                     file_name.c_str(), static_cast<long long>(ticks_played),
-                     static_cast<long long>(frames_shown), seconds,
-                     double(ticks_played) * per_second, double(frames_shown) * per_second,
-                     frames_shown > 0 ? 1000.0 * seconds / double(frames_shown) : 0.0);
+        char figures[200];
+        std::snprintf(figures, sizeof figures,
+                      ": %lld ticks, %lld frames in %.3f s: %.0f ticks/s, %.1f frames/s, %.3f ms a "
+                      "frame",
+                      static_cast<long long>(ticks_played), static_cast<long long>(frames_shown),
+                      seconds, double(ticks_played) * per_second, double(frames_shown) * per_second,
+                      frames_shown > 0 ? 1000.0 * seconds / double(frames_shown) : 0.0);
+        say(out, "timedemo " + file_name + figures);
     }
     return 0;
 }

@@ -16,9 +16,12 @@
 enum recording_mode { recording_off, recording_record, recording_replay, recording_timedemo };
 
 // Reads the recording a replay or timedemo plays, whole, or makes the
-// temporary file a recording is written into, before the display opens.
-// "" or one line naming the file and what is wrong.
-std::string begin_recording(recording_mode mode, const std::string &file);
+// file a recording is written into, before the display opens.  A file to
+// record into that exists and holds something other than a recording is
+// refused unless over_any_file.  "" or one line naming the file and what
+// is wrong.
+std::string begin_recording(recording_mode mode, const std::string &file,
+                            bool over_any_file = false);
 
 // Whether a recording is being played back (--replay, --timedemo): the
 // loop then takes its commands from take_recorded_command.
