@@ -7,10 +7,14 @@
 #include "frame/loop.h"
 #include "frame/options.h"
 #include "frame/startup.h"
+#include "platform/i_display_loss.h"
+#include "platform/i_process.h"
 #include "recording/recorder.h"
 
 int main(int argc, char **argv)
 {
+    i_settle_process();
+
     // Read before the library starts, so --help and a wrong option need no display.
     switch (read_command_line(argc, argv, stdout, stderr)) {
     case command_line_done:
@@ -30,6 +34,9 @@ int main(int argc, char **argv)
     // Nothing is released by hand: the library's shutdown runs at exit.
     clear_keybuf();
     // 0, or 1 when a recording could not be written or a replay went its own way.
-    return finish_recording(stdout, stderr);
+    const int status = finish_recording(stdout, stderr);
+    // A display that went away ends here, with 1, the recording written.
+    i_end_if_display_gone();
+    return status;
 }
 END_OF_MAIN()

@@ -14,6 +14,8 @@
 #include <xalleg.h>
 
 #include "base/flags.h"
+#include "base/message_text.h"
+#include "platform/i_display_loss.h"
 
 display_kind display_opened = display_none;
 int display_scale = designed_scale;
@@ -110,8 +112,7 @@ std::string i_open_display(bool fullscreen, int window_scale)
             set_mouse_range(0, 0, display_w - 1, display_h - 1);
             return make_display_picture();
         }
-        std::fprintf(stderr, "krellwick: full-screen refused (%s); playing in a window\n",
-                     reason.c_str());
+        say(stderr, "full-screen refused (" + reason + "); playing in a window");
     }
 
     const int w = picture_w * window_scale, h = picture_h * window_scale;
@@ -155,9 +156,11 @@ void i_sync_display()
 {
     if (display_opened == display_none)
         return;
-    XLOCK();
-    XSync(_xwin.display, False);
-    XUNLOCK();
+    i_call_display([] {
+        XLOCK();
+        XSync(_xwin.display, False);
+        XUNLOCK();
+    });
 }
 
 void i_show_frame(BITMAP *picture)
@@ -170,5 +173,6 @@ void i_show_frame(BITMAP *picture)
     else
         scale_picture<uint32_t>(picture, display_picture, display_scale,
                                 [](uint16_t c) { return display_colour[c]; });
-    blit(display_picture, screen, 0, 0, 0, 0, display_picture->w, display_picture->h);
+    i_call_display(
+        [] { blit(display_picture, screen, 0, 0, 0, 0, display_picture->w, display_picture->h); });
 }
