@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
+#include <filesystem>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -204,27 +206,44 @@ TEST_F(recording_test, each_checkpoint_value_reads_the_game_value_it_is_named_af
     EXPECT_EQ(named, checkpoint_value_count - 1);
 }
 
-TEST_F(recording_test, a_float_checkpoint_reads_back_to_the_same_float)
+// The locale the game runs in is the player's, which may write decimals
+// with a comma; a recording's numbers never are.  The comma locale is made
+// with localedef into the test's own folder (LOCPATH).
+TEST_F(recording_test, a_float_checkpoint_reads_back_to_the_same_float_in_any_locale)
 {
+    const std::string locales = make_temp_folder();
+    const std::string made = "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' >/dev/null 2>&1";
+    const int ignored = std::system(made.c_str());
+    (void)ignored;
+    ::setenv("LOCPATH", locales.c_str(), 1);
     struct {
         float value;
     } cases[] = {{1399.13086f}, {0.972856283f},   {-80712.8828f},
                  {1e-7f},       {3.40282347e38f}, {1600.0001f}};
-    for (auto c : cases) {
-        recording_writer writer("1.0");
-        writer.add_tick(tick_command());
-        health = c.value;
-        finish_now(writer);
-        recording r;
-        ASSERT_EQ(read_recording(writer.take_text(), &r), "") << c.value;
-        for (const world_check &check : r.checks)
-            EXPECT_EQ(failed_check(check), "") << c.value;
-        health = std::nextafter(c.value, 0.0f);
-        int failed = 0;
-        for (const world_check &check : r.checks)
-            failed += !failed_check(check).empty();
-        EXPECT_EQ(failed, 1) << "the next float down is told apart from " << c.value;
+    for (const char *locale : {"C", "de_DE.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, locale)) {
+            std::printf("skipped the %s locale: localedef could not make it\n", locale);
+            continue;
+        }
+        for (auto c : cases) {
+            recording_writer writer("1.0");
+            writer.add_tick(tick_command());
+            health = c.value;
+            finish_now(writer);
+            recording r;
+            ASSERT_EQ(read_recording(writer.take_text(), &r), "") << c.value << " in " << locale;
+            for (const world_check &check : r.checks)
+                EXPECT_EQ(failed_check(check), "") << c.value << " in " << locale;
+            health = std::nextafter(c.value, 0.0f);
+            int failed = 0;
+            for (const world_check &check : r.checks)
+                failed += !failed_check(check).empty();
+            EXPECT_EQ(failed, 1) << "the next float down is told apart from " << c.value;
+        }
     }
+    std::setlocale(LC_ALL, "C");
+    ::unsetenv("LOCPATH");
+    std::filesystem::remove_all(locales);
 }
 
 // Whole files that are wrong in one place, and the words that say so.

@@ -173,8 +173,10 @@ std::string failed_load(const std::string &how)
 }
 
 // The address space the trial load took at its peak, which the real load
-// may need as well; 0 until a trial passed.
+// may need as well; 0 until a trial passed.  The real load's heap lies
+// otherwise than the trial's, so some room is kept beside it.
 unsigned long long load_needs_bytes = 0;
+const unsigned long long allocator_slack_bytes = 8u << 20;
 
 // The child's verdict: '+' and the bytes of address space the load took at
 // its peak when the game can play the archive, else '-' and what is wrong.
@@ -404,7 +406,7 @@ DATAFILE *load_checked_archive(std::string *problem)
     if (archive_fd < 0) {
         why = "it was never checked";
     } else if (getrlimit(RLIMIT_AS, &memory) == 0 && memory.rlim_cur != RLIM_INFINITY &&
-               address_space_now() + load_needs_bytes > memory.rlim_cur) {
+               address_space_now() + load_needs_bytes + allocator_slack_bytes > memory.rlim_cur) {
         // The loader frees its list twice when an allocation fails: a load
         // that would not fit is not begun.
         why = "needs " + megabytes(load_needs_bytes) +
