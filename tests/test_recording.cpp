@@ -12,10 +12,10 @@
 
 #include <algorithm>
 #include <clocale>
-#include <filesystem>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -212,7 +212,8 @@ TEST_F(recording_test, each_checkpoint_value_reads_the_game_value_it_is_named_af
 TEST_F(recording_test, a_float_checkpoint_reads_back_to_the_same_float_in_any_locale)
 {
     const std::string locales = make_temp_folder();
-    const std::string made = "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' >/dev/null 2>&1";
+    const std::string made =
+        "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' >/dev/null 2>&1";
     const int ignored = std::system(made.c_str());
     (void)ignored;
     ::setenv("LOCPATH", locales.c_str(), 1);
