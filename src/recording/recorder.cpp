@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "base/flags.h"
 #include "base/message_text.h"
 #include "files/recording_format.h"
 #include "files/whole_file.h"
@@ -205,9 +206,13 @@ int finish_recording(std::FILE *out, std::FILE *err)
         return 0;
     case recording_record:
         if (writer) {
+            // A display gone before the first tick: its own line says why the run ended.
+            const bool said_elsewhere =
+                writer->ticks() == 0 && quit_request.load() == quit_by_display_loss;
             const std::string problem = close_recording();
             if (!problem.empty()) {
-                say(err, file_name + ": cannot write the recording: " + problem);
+                if (!said_elsewhere)
+                    say(err, file_name + ": cannot write the recording: " + problem);
                 return 1;
             }
         }
