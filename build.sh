@@ -7,10 +7,12 @@
 #                            run every test in both; fails if the style or either pass failed
 #   ./build.sh bench [args]  also Google Benchmark; build, run the benchmarks; args go to
 #                            Google Benchmark (--benchmark_filter=tick, --benchmark_repetitions=5)
-#   ./build.sh screenshots   also the window-test tools; build, play the game under Xvfb and
-#                            renew docs/screenshots/
+#   ./build.sh screenshots   build, and renew docs/screenshots/: the frames of a fixed recording
+#                            at the ticks docs/screenshots/screenshots.txt names
 #   ./build.sh deb           also the packaging tools; build the Debian package into build-deb/
-#                            (with its tests; DEB_BUILD_OPTIONS=nocheck leaves them out), run lintian
+#                            (with its tests; DEB_BUILD_OPTIONS=nocheck leaves them out) and the
+#                            source package, build it again from that, and check: lintian, blhc,
+#                            both builds the same byte for byte, autopkgtest; fails if any failed
 #
 # Packages come from Debian through apt-get, as root or through sudo, and only those the
 # command needs: a player's machine gets no test or benchmark tools.
@@ -20,7 +22,7 @@ cd "$(dirname "$0")"
 
 # Building and playing: the compiler, CMake, Allegro 4 (with its dat tool) and libpng for px2img.
 play_packages="build-essential cmake pkg-config liballegro4-dev libpng-dev"
-# The window tests and the screenshots: Python, a private X server, xdotool, xwd (x11-apps),
+# The window tests: Python, a private X server, xdotool, xwd (x11-apps),
 # xprop and xwininfo (x11-utils).
 window_packages="python3 xvfb xdotool x11-apps x11-utils"
 # The locale test compiles locales with a decimal comma from the definitions in locales.
@@ -28,7 +30,12 @@ test_packages="$play_packages libgtest-dev clang-format $window_packages locales
 bench_packages="$play_packages libbenchmark-dev"
 
 # The package build and the checks of the package (the tests build it too).
-packaging_tools="debhelper dpkg-dev lintian appstream desktop-file-utils mandoc man-db"
+packaging_tools="debhelper dpkg-dev ninja-build lintian appstream desktop-file-utils mandoc man-db"
+# What ./build.sh deb checks the package with: the build log's hardening flags (blhc), a second
+# build at another time (faketime), and the package's own tests against the installed package
+# (autopkgtest; the tests play the game under xvfb-run, which needs xauth, and press keys with
+# xdotool).  diffoscope, when installed, shows how two builds differ; it is not needed.
+package_check_tools="blhc faketime autopkgtest xauth xvfb xdotool"
 
 # install_missing PACKAGE...
 install_missing() {
@@ -98,9 +105,9 @@ bench)
     exec ./build/bench/krellwick_bench "$@"
     ;;
 screenshots)
-    install_missing $play_packages $window_packages
+    install_missing $play_packages
     build build -DKRELLWICK_TESTS=OFF -DKRELLWICK_BENCH=OFF
-    python3 tools/screenshots.py --program build/krellwick --build build
+    build/screenshots build/images.dat docs/screenshots/screenshots.txt docs/screenshots
     ;;
 deb)
     # The package's own build runs the tests unless told nocheck.
@@ -108,10 +115,10 @@ deb)
     *" nocheck "*) check="--nocheck" deb_packages="$play_packages python3" ;;
     *) check="" deb_packages="$test_packages" ;;
     esac
-    install_missing $deb_packages $packaging_tools
-    deb=$(python3 tools/build_deb.py --out build-deb --jobs "$jobs" $check)
-    lintian --fail-on error,warning --display-info "$deb"
-    echo "build.sh: built $deb; install it with: sudo apt install $deb"
+    install_missing $deb_packages $packaging_tools $package_check_tools
+    # Builds it twice (from the tree and from the source package) and checks both builds and
+    # the package: lintian, blhc, byte for byte the same, autopkgtest (tools/check_deb.py).
+    exec python3 tools/check_deb.py --out build-deb --jobs "$jobs" $check
     ;;
 *)
     echo "usage: ./build.sh play | test | bench | screenshots | deb" >&2

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// test_file_places.cpp: where config.ini and images.dat are looked for, and the message when the
-// archive is nowhere.
+// test_file_places.cpp: where config.ini and images.dat are looked for, the message when the
+// archive is nowhere, and where the scores are kept.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -67,6 +67,58 @@ TEST(file_places, config_ini_in_the_working_folder_then_the_players_then_the_sys
     }
     EXPECT_EQ(system.rfind("/krellwick/config.ini"),
               system.size() - std::string("/krellwick/config.ini").size());
+}
+
+// The system's folder follows the program: the prefix is the folder above
+// its games/, and /usr's configuration is in /etc.
+TEST(file_places, the_systems_config_folder_is_found_from_the_programs_own_path)
+{
+    const std::string elsewhere = system_config_folder_for("/opt/k/games/krellwick");
+    if (elsewhere == system_config_folder_for("/srv/games/krellwick")) {
+        // A build that named its folder outright (Debian's /etc) keeps it wherever it lies.
+        EXPECT_EQ(elsewhere, system_config_folder_for("/usr/games/krellwick"));
+        EXPECT_EQ(elsewhere.front(), '/') << elsewhere;
+        GTEST_SKIP() << "this build names its configuration folder outright: " << elsewhere;
+    }
+    struct {
+        const char *program, *folder;
+    } cases[] = {
+        {"/usr/games/krellwick", "/etc/krellwick"},
+        {"/usr/local/games/krellwick", "/usr/local/etc/krellwick"},
+        {"/home/p/pfx/games/krellwick", "/home/p/pfx/etc/krellwick"},
+        {"/home/p/.local/games/krellwick", "/home/p/.local/etc/krellwick"},
+        {"/usr//games/./krellwick", "/etc/krellwick"},
+        {"/usr/local/../games/krellwick", "/etc/krellwick"},
+        {"/games/krellwick", "/etc/krellwick"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(system_config_folder_for(c.program), c.folder) << c.program;
+    EXPECT_EQ(system_config_file(),
+              system_config_folder_for(std::filesystem::read_symlink("/proc/self/exe")) +
+                  "/config.ini");
+}
+
+TEST(file_places, the_scores_are_kept_under_the_xdg_data_folder_by_the_configurations_rule)
+{
+    struct {
+        const char *xdg_data_home, *home;
+        std::string folder;
+    } cases[] = {
+        {"/p/data", "/home/p", "/p/data/krellwick"},
+        {nullptr, "/home/p", "/home/p/.local/share/krellwick"},
+        {"", "/home/p", "/home/p/.local/share/krellwick"},
+        {"data", "/home/p", "/home/p/.local/share/krellwick"},
+        {"/p/data", nullptr, "/p/data/krellwick"},
+        {nullptr, nullptr, ""},
+        {"data", "home", ""},
+    };
+    for (const auto &c : cases) {
+        scoped_env xdg("XDG_DATA_HOME", c.xdg_data_home);
+        scoped_env home("HOME", c.home);
+        EXPECT_EQ(score_folder(), c.folder)
+            << "XDG_DATA_HOME " << (c.xdg_data_home ? c.xdg_data_home : "unset") << ", HOME "
+            << (c.home ? c.home : "unset");
+    }
 }
 
 TEST(file_places, images_dat_in_the_working_folder_then_the_data_folder)

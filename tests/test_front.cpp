@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// test_front.cpp: the intro's prompt, scroll, story and exit, and the menu's keys, latch and drawing.
+// test_front.cpp: the intro's prompt, scroll, story and exit, the menu's keys, latch and drawing, and its score page.
 #include "support/headless.h"
 #include "support/pixels.h"
 
@@ -11,6 +11,8 @@
 #include "front/front_state.h"
 #include "front/intro.h"
 #include "front/menu.h"
+#include "front/score_page.h"
+#include "recording/checkpoint.h"
 #include "world/state.h"
 
 namespace {
@@ -157,28 +159,21 @@ TEST_F(front_test, a_held_key_moves_the_selection_once)
     EXPECT_EQ(menu_cursor, 2);
 }
 
-TEST_F(front_test, enter_on_high_score_does_nothing_and_sets_no_latch)
+TEST_F(front_test, enter_on_high_score_opens_the_score_page_and_sets_the_latch)
 {
     screen_state = screen_menu;
     menu_cursor = 1;
     hold(game_key_enter);
     update_tick();
-    EXPECT_EQ(menu_key_latch, 0);
+    EXPECT_EQ(menu_page, menu_page_scores);
+    EXPECT_EQ(menu_cursor, 0) << "the page opens on NEW GAME";
+    EXPECT_EQ(menu_key_latch, 1);
     EXPECT_EQ(screen_state, screen_menu);
 
-    hold(game_key_down);   // ENTER still held: moves, does not quit
-    update_tick();
-    EXPECT_EQ(menu_cursor, 2);
-    EXPECT_EQ(game_running, 1);
-
-    hold(game_key_down, false);
-    update_tick();
-    EXPECT_EQ(game_running, 1) << "quitting needs a new ENTER press";
-    hold(game_key_enter, false);
-    update_tick();
-    hold(game_key_enter);
-    update_tick();
-    EXPECT_EQ(game_running, 0);
+    hold(game_key_down);   // ENTER still held: the latch holds every key
+    play(100);
+    EXPECT_EQ(menu_cursor, 0);
+    EXPECT_EQ(screen_state, screen_menu);
 }
 
 TEST_F(front_test, start_game_starts_level_0_with_score_0_in_the_same_tick)
@@ -212,6 +207,126 @@ TEST_F(front_test, the_selected_row_stands_out_left_in_light_red)
         EXPECT_EQ(getpixel(back_buffer, x, 200), black);
     for (int x = 39; x <= 200; x += 7)
         EXPECT_EQ(getpixel(back_buffer, x, 109), black);
+}
+
+// The score page open, as ENTER on "HIGH SCORE" leaves it, the latch let go.
+void open_score_page()
+{
+    screen_state = screen_menu;
+    menu_page = menu_page_scores;
+    menu_cursor = 0;
+    menu_key_latch = 0;
+    release_all_keys();
+}
+
+TEST_F(front_test, the_score_page_rows_wrap_under_the_menus_latch)
+{
+    struct {
+        int from;
+        bool up, down;
+        int to;
+    } cases[] = {
+        {0, true, false, 1}, {1, true, false, 0}, {0, false, true, 1},
+        {1, false, true, 0}, {0, true, true, 1},
+    };
+    for (auto c : cases) {
+        open_score_page();
+        menu_cursor = c.from;
+        hold(game_key_up, c.up);
+        hold(game_key_down, c.down);
+        update_tick();
+        EXPECT_EQ(menu_cursor, c.to) << "from " << c.from << " up " << c.up << " down " << c.down;
+        play(100);
+        EXPECT_EQ(menu_cursor, c.to) << "a held key moved it again";
+    }
+}
+
+TEST_F(front_test, new_game_starts_level_0_as_start_game_does)
+{
+    // START GAME on the first page, and NEW GAME on the score page, each
+    // from program start, then the same ticks of play: the same game.
+    double values[2][checkpoint_value_count];
+    for (int way = 0; way < 2; way++) {
+        start_program_again();
+        screen_state = screen_menu;
+        if (way == 1)
+            open_score_page();
+        score = 1234;
+        hold(game_key_enter);
+        update_tick();
+        EXPECT_EQ(screen_state, screen_game);
+        EXPECT_EQ(level, 0);
+        EXPECT_EQ(score, 0);
+        EXPECT_EQ(menu_key_latch, 1);
+        release_all_keys();
+        end_briefing();
+        hold(game_key_d);
+        play(2000);
+        read_checkpoint_values(values[way]);
+    }
+    for (int v = 0; v < checkpoint_value_count; v++)
+        EXPECT_EQ(values[0][v], values[1][v]) << checkpoint_values[v].name;
+}
+
+TEST_F(front_test, back_returns_to_high_score_and_sets_the_latch)
+{
+    open_score_page();
+    menu_cursor = 1;
+    hold(game_key_enter);
+    update_tick();
+    EXPECT_EQ(menu_page, menu_page_first);
+    EXPECT_EQ(menu_cursor, 1);
+    EXPECT_EQ(menu_key_latch, 1);
+    play(100);
+    EXPECT_EQ(menu_page, menu_page_first) << "ENTER held opened the page again";
+
+    hold(game_key_enter, false);
+    update_tick();
+    hold(game_key_enter);
+    update_tick();
+    EXPECT_EQ(menu_page, menu_page_scores);
+}
+
+TEST_F(front_test, the_score_page_keeps_the_menus_picture_and_draws_its_table_above_it)
+{
+    hold(game_key_space);
+    update_tick();   // paints the backdrop
+    release_all_keys();
+    BITMAP *first_page = create_bitmap(320, 240);
+    draw_frame(back_buffer);
+    blit(back_buffer, first_page, 0, 0, 0, 0, 320, 240);
+
+    const int orange = makecol(244, 174, 11), white = makecol(255, 255, 255),
+              light_red = makecol(255, 120, 120);
+    for (int runs : {0, 1, 10}) {
+        open_score_page();
+        shown_score_count = runs;
+        for (int i = 0; i < runs; i++)
+            shown_scores[i] = {99999 - i, "ALL", "magdalena", "2026-12-23"};
+        draw_frame(back_buffer);
+        // The backdrop, the portrait, the bar and the line are the first page's.
+        for (int y = 109; y < 240; y++)
+            for (int x = 0; x < 150; x++)
+                ASSERT_EQ(getpixel(back_buffer, x, y), getpixel(first_page, x, y))
+                    << runs << " runs: " << x << "," << y;
+        // NEW GAME selected, BACK in white, nothing where QUIT GAME was.
+        EXPECT_TRUE(colour_in(back_buffer, {185, 160, 250, 167}, light_red));
+        EXPECT_TRUE(colour_in(back_buffer, {190, 170, 220, 177}, white));
+        EXPECT_FALSE(colour_in(back_buffer, {150, 178, 319, 239}, white));
+        // One line a run, in the black above the portrait, or the line that says there are none.
+        if (runs == 0) {
+            EXPECT_TRUE(colour_in(back_buffer, {0, 50, 319, 57}, orange));
+            EXPECT_FALSE(colour_in(back_buffer, {0, 0, 319, 49}, orange));
+            EXPECT_FALSE(colour_in(back_buffer, {0, 58, 319, 108}, orange));
+        }
+        for (int i = 0; i < runs; i++)
+            EXPECT_TRUE(colour_in(back_buffer, {0, 18 + 9 * i, 319, 24 + 9 * i}, orange))
+                << runs << " runs, line " << i;
+        if (runs > 0) {
+            EXPECT_FALSE(colour_in(back_buffer, {0, 18 + 9 * runs, 319, 108}, orange)) << runs;
+        }
+    }
+    destroy_bitmap(first_page);
 }
 
 }   // namespace

@@ -2,6 +2,7 @@
 // test_options.cpp: the command line: what each form asks for, and the one-line refusals.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -69,6 +70,8 @@ TEST(options, what_each_accepted_form_asks_for)
     for (const auto &c : cases) {
         const reading r = read(c.words);
         const std::string line = ::testing::PrintToString(c.words);
+        EXPECT_FALSE(options.show_scores) << line;
+        EXPECT_EQ(options.verify_file, "") << line;
         EXPECT_EQ(r.result, command_line_run) << line << ": " << r.err;
         EXPECT_EQ(options.display, c.display) << line;
         EXPECT_EQ(options.scale, c.scale) << line;
@@ -80,13 +83,25 @@ TEST(options, what_each_accepted_form_asks_for)
     }
 }
 
+TEST(options, scores_and_verify_ask_for_the_table_and_a_recording_played_through)
+{
+    EXPECT_EQ(read({"--scores"}).result, command_line_run);
+    EXPECT_TRUE(options.show_scores);
+    EXPECT_EQ(read({"--verify", "run.rec"}).result, command_line_run);
+    EXPECT_EQ(options.verify_file, "run.rec");
+    EXPECT_FALSE(options.show_scores);
+    EXPECT_EQ(read({"--window", "--verify=run.rec"}).result, command_line_run);
+    EXPECT_EQ(options.verify_file, "run.rec");
+}
+
 TEST(options, help_and_version_answer_and_end_the_run)
 {
     const reading help = read({"--help"});
     EXPECT_EQ(help.result, command_line_done);
     EXPECT_EQ(help.out.rfind("Usage: krellwick [OPTION]...\n", 0), 0u) << help.out;
-    for (const char *option : {"--window", "--fullscreen", "--scale", "--record", "--replay",
-                               "--timedemo", "--force", "--help", "--version"})
+    for (const char *option :
+         {"--window", "--fullscreen", "--scale", "--record", "--replay", "--timedemo", "--force",
+          "--scores", "--verify", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.err, "");
 
@@ -94,6 +109,37 @@ TEST(options, help_and_version_answer_and_end_the_run)
     const reading version = read({"--version", "--bogus"});
     EXPECT_EQ(version.result, command_line_done);
     EXPECT_EQ(version.out.rfind("krellwick " KRELLWICK_VERSION "\n", 0), 0u) << version.out;
+}
+
+// The keys' paragraph names every key the game reads, and what M and F1 do.
+TEST(options, help_names_every_key_of_the_game)
+{
+    const std::string help = read({"--help"}).out;
+    const size_t keys = help.find("Keys: ");
+    ASSERT_NE(keys, std::string::npos) << help;
+    const std::string text = help.substr(keys);
+    const auto word_at = [&](const std::string &word, size_t from = 0) {
+        for (size_t at = text.find(word, from); at != std::string::npos;
+             at = text.find(word, at + 1))
+            if (!std::isalnum((unsigned char)text[at + word.size()]) &&
+                (at == 0 || !std::isalnum((unsigned char)text[at - 1])))
+                return at;
+        return std::string::npos;
+    };
+    for (const char *key :
+         {"SPACE", "UP", "DOWN", "ENTER", "A", "D", "mouse", "R", "M", "F1", "ESC"})
+        EXPECT_NE(word_at(key), std::string::npos) << key << " in:\n" << text;
+    EXPECT_NE(text.find("jump", word_at("M")), std::string::npos) << text;
+    EXPECT_NE(text.find("tile grid", word_at("F1")), std::string::npos) << text;
+}
+
+// A scale out of range is refused with the range it must be in.
+TEST(options, a_scale_out_of_range_is_refused_with_the_range)
+{
+    for (const char *scale : {"0", "65", "1000"})
+        EXPECT_NE(read({"--scale", scale}).err.find("a whole number from 1 to 64, or auto"),
+                  std::string::npos)
+            << scale;
 }
 
 TEST(options, a_wrong_command_line_is_one_line_naming_it)
@@ -119,6 +165,11 @@ TEST(options, a_wrong_command_line_is_one_line_naming_it)
         {{"--help=1"}, "'--help=1'"},
         {{"--replay", "a", "--timedemo", "b"}, "--timedemo"},
         {{"--record", "a", "--replay", "b"}, "--record"},
+        {{"--verify"}, "'--verify'"},
+        {{"--scores=1"}, "'--scores=1'"},
+        {{"--scores", "--verify", "a"}, "--scores"},
+        {{"--verify", "a", "--replay", "b"}, "--verify"},
+        {{"--record", "a", "--scores"}, "--scores"},
         // An empty name names no file; without the refusal the run would go unrecorded.
         {{"--record", ""}, "'--record' needs a file name"},
         {{"--replay="}, "'--replay' needs a file name"},
@@ -126,6 +177,7 @@ TEST(options, a_wrong_command_line_is_one_line_naming_it)
         // Nothing of a name reaches the terminal raw.
         {{"\x1b]0;pwned\x07"}, "'\\x1b]0;pwned\\x07'"},
         {{"a\nb"}, "'a\\x0ab'"},
+        {{"--verify", ""}, "'--verify' needs a file name"},
     };
     for (const auto &c : cases) {
         const reading r = read(c.words);

@@ -152,6 +152,31 @@ TEST_F(recorder_test, a_range_and_a_recording_of_another_version_are_named_in_th
         << end.err;
 }
 
+TEST_F(recorder_test, a_recording_of_other_rules_is_refused_and_one_of_these_rules_plays)
+{
+    const std::string path = folder() + "/rules.rec";
+    write_file(path, "krellwick-recording 2\n"
+                     "game 0.8\n"
+                     "rules 2\n"
+                     "play 2 keys SPACE ENTER\n"
+                     "end 2\n");
+    EXPECT_EQ(begin_recording(recording_replay, path),
+              path + ": recorded by Krellwick 0.8 (rules 2), this is " KRELLWICK_VERSION
+                     " (rules 1)");
+    EXPECT_EQ(begin_recording(recording_timedemo, path).find(path + ": recorded by Krellwick"), 0u);
+    EXPECT_FALSE(recording_plays());
+
+    // The same recording under these rules plays, whatever game made it.
+    const run_end end = play_text("krellwick-recording 2\n"
+                                  "game 0.8\n"
+                                  "rules 1\n"
+                                  "play 2 keys SPACE ENTER\n"
+                                  "check screen_state 3\n"
+                                  "end 2\n");
+    EXPECT_EQ(end.status, 0) << end.err;
+    EXPECT_EQ(screen_state, screen_game);
+}
+
 TEST_F(recorder_test, keys_buttons_and_pointer_reach_the_game_as_written)
 {
     const run_end end = play_text("krellwick-recording 1\n"

@@ -62,7 +62,7 @@ enum { key_space = 1 << 0, key_enter = 1 << 1, key_a = 1 << 4, key_d = 1 << 5, k
 // checkpoints every second.
 std::string written(const std::vector<tick_command> &ticks)
 {
-    recording_writer writer("1.0");
+    recording_writer writer("1.0", 1);
     for (const tick_command &in : ticks) {
         writer.add_tick(in);
         if (writer.checkpoint_due())
@@ -111,8 +111,9 @@ TEST_F(recording_test, the_writer_puts_runs_of_one_input_on_one_line)
     ticks.push_back(input(key_d | key_f1, 10, 20, 3));
     ticks.push_back(input(0, 10, 20, 0));
     // The world as at program start: the generator's first state, no enemies.
-    EXPECT_EQ(written(ticks), "krellwick-recording 1\n"
+    EXPECT_EQ(written(ticks), "krellwick-recording 2\n"
                               "game 1.0\n"
+                              "rules 1\n"
                               "play 1 keys SPACE\n"
                               "play 3\n"
                               "play 2 keys D pointer 10 20\n"
@@ -132,6 +133,7 @@ TEST_F(recording_test, what_the_writer_writes_the_reader_reads_back_tick_for_tic
     recording r;
     ASSERT_EQ(read_recording(text, &r), "");
     EXPECT_EQ(r.game_version, "1.0");
+    EXPECT_EQ(r.rules, 1);
     EXPECT_EQ(r.ticks, 25500);
     EXPECT_TRUE(ticks_of(r) == ticks);
     // 25 checkpoints of a second and one at the end, fifteen values each,
@@ -141,6 +143,44 @@ TEST_F(recording_test, what_the_writer_writes_the_reader_reads_back_tick_for_tic
     EXPECT_EQ(r.checks.back().tick, 25500);
     for (const world_check &c : r.checks)
         EXPECT_EQ(failed_check(c), "");
+}
+
+// Format 2 names the rules before the input; format 1, which has no rules
+// line, is rules 1.
+TEST_F(recording_test, the_rules_line_comes_once_before_the_input)
+{
+    const std::string head_2 = "krellwick-recording 2\ngame 1.0\n";
+    struct {
+        std::string text;
+        int rules;
+        const char *message;
+    } cases[] = {
+        {head_2 + "rules 1\nplay 3\nend 3\n", 1, ""},
+        {head_2 + "rules 7\nplay 3\nend 3\n", 7, ""},
+        {"krellwick-recording 1\ngame 1.0\nplay 3\nend 3\n", 1, ""},
+        {"krellwick-recording 1\ngame 0.9\nrules 4\nplay 3\nend 3\n", 4, ""},
+        {head_2 + "play 3\nend 3\n", 0, "line 3: the rules line must come before 'play'"},
+        {head_2 + "end 0\n", 0, "line 3: the rules line must come before 'end'"},
+        {"krellwick-recording 2\nrules 1\ngame 1.0\nend 0\n", 0,
+         "line 2: the game line must come before 'rules'"},
+        {head_2 + "rules 1\nrules 1\nend 0\n", 0, "line 4: a second rules line"},
+        {"krellwick-recording 1\ngame 1.0\nplay 1\nrules 1\nend 1\n", 0,
+         "line 4: the rules line must come before the input"},
+        {head_2 + "rules 0\nend 0\n", 0, "line 3: the rules line needs the rules' number"},
+        {head_2 + "rules one\nend 0\n", 0, "line 3: the rules line needs the rules' number"},
+        {head_2 + "rules 1 2\nend 0\n", 0, "line 3: the rules line needs the rules' number"},
+    };
+    for (const auto &c : cases) {
+        recording r;
+        const std::string problem = read_recording(c.text, &r);
+        if (*c.message == '\0') {
+            EXPECT_EQ(problem, "") << c.text;
+            EXPECT_EQ(r.rules, c.rules) << c.text;
+        } else {
+            EXPECT_EQ(problem.find(c.message), 0u)
+                << "got: " << problem << "\nwanted: " << c.message;
+        }
+    }
 }
 
 TEST_F(recording_test, each_checkpoint_value_reads_the_game_value_it_is_named_after)
@@ -227,7 +267,7 @@ TEST_F(recording_test, a_float_checkpoint_reads_back_to_the_same_float_in_any_lo
             continue;
         }
         for (auto c : cases) {
-            recording_writer writer("1.0");
+            recording_writer writer("1.0", 1);
             writer.add_tick(tick_command());
             health = c.value;
             finish_now(writer);
@@ -257,14 +297,14 @@ TEST_F(recording_test, bad_recordings_are_refused_in_one_line_naming_what_is_wro
     } cases[] = {
         {"", "it is empty"},
         {"hello\n",
-         "it is not a Krellwick recording (its first line is not 'krellwick-recording 1')"},
+         "it is not a Krellwick recording (its first line is not 'krellwick-recording 2')"},
         {std::string("\x7f"
                      "ELF\x02\x01\x01\0\0\0",
                      10),
          "it is not a Krellwick recording"},
         {"krellwick-rec", "it is cut short inside its first line"},
-        {"krellwick-recording 2\ngame 9.0\nend 0\n",
-         "it is in format version 2, newer than this game reads (1)"},
+        {"krellwick-recording 3\ngame 9.0\nend 0\n",
+         "it is in format version 3, newer than this game reads (2)"},
         {"krellwick-recording 0\n", "line 1: unknown format version '0'"},
         {"krellwick-recording 01\ngame 1.0\nplay 1\nend 1\n",
          "line 1: unknown format version '01'"},

@@ -4,7 +4,7 @@
 
 usage: python3 tools/art_compare.py OUT.png [--crop X,Y,W,H] [--zoom N] [--back RRGGBB] PICTURE.png...
 
-Each picture (an 8-bit RGB or RGBA PNG, as draw_scene, screenshots.py and px2img write them) is
+Each picture (an 8-bit RGB or RGBA PNG, as draw_scene, screenshots and px2img write them) is
 cut to the crop, every pixel repeated N x N times with no blurring, and set beside the others left
 to right with a grey gap between them.  Transparent pixels show the --back colour (default a
 mid grey), so an icon can be judged on a menu's background.

@@ -9,6 +9,7 @@
 //
 // usage: draw_scene ARCHIVE OUT.png intro SCROLL
 //        draw_scene ARCHIVE OUT.png menu
+//        draw_scene ARCHIVE OUT.png scores [RUNS]
 //        draw_scene ARCHIVE OUT.png level N TICKS [POINTER_X POINTER_Y]
 //        draw_scene ARCHIVE OUT.png result [POINTER_X POINTER_Y]
 //
@@ -16,7 +17,8 @@
 // held and the pointer where given (default 250, 150).  "result" is level 0
 // won: its enemy stood next to the player and shot, so the result screen shows
 // with the firing arm's muzzle flash as it stays, the arms turned towards
-// the pointer if one is given.
+// the pointer if one is given.  "scores" is the menu's score page with RUNS
+// (0 to 10, default 10) made-up runs in its table.
 #include <allegro.h>
 #include <png.h>
 
@@ -41,6 +43,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: draw_scene ARCHIVE OUT.png intro SCROLL\n"
                          "       draw_scene ARCHIVE OUT.png menu\n"
+                         "       draw_scene ARCHIVE OUT.png scores [RUNS]\n"
                          "       draw_scene ARCHIVE OUT.png level N TICKS [POINTER_X POINTER_Y]\n"
                          "       draw_scene ARCHIVE OUT.png result [POINTER_X POINTER_Y]\n");
     return 2;
@@ -98,6 +101,24 @@ int main(int argc, char **argv)
         hold(game_key_space);
         update_tick();   // leaves the intro and paints the backdrop
         hold(game_key_space, false);
+    } else if (scene == "scores" && (argc == 4 || argc == 5)) {
+        hold(game_key_space);
+        update_tick();
+        hold(game_key_space, false);
+        menu_page = menu_page_scores;
+        menu_cursor = 0;
+        const shown_score made_up[shown_scores_most] = {
+            {123450, "ALL", "priest", "2026-12-24"}, {61230, "12", "magdalena", "2026-12-23"},
+            {20110, "9", "krwk", "2026-12-20"},      {6100, "6", "tomas", "2026-12-22"},
+            {3110, "4", "priest", "2026-12-21"},     {1650, "3", "ada", "2026-12-19"},
+            {610, "2", "krwk", "2026-12-18"},        {310, "2", "tomas", "2026-12-17"},
+            {110, "1", "ada", "2026-12-16"},         {10, "0", "priest", "2026-12-15"},
+        };
+        shown_score_count = argc == 5 ? std::atoi(argv[4]) : shown_scores_most;
+        if (shown_score_count < 0 || shown_score_count > shown_scores_most)
+            return usage();
+        for (int i = 0; i < shown_score_count; i++)
+            shown_scores[i] = made_up[i];
     } else if (scene == "level" && (argc == 6 || argc == 8)) {
         point_at(argc == 8 ? std::atoi(argv[6]) : 250, argc == 8 ? std::atoi(argv[7]) : 150);
         enter_level(std::atoi(argv[4]));

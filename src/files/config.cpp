@@ -1,53 +1,67 @@
 // SPDX-License-Identifier: MIT
-// config.cpp: finding "config.ini" and reading the display choice and the window's scale from it.
+// config.cpp: config.ini read key by key from its places into the library's configuration, and the game's keys read from it.
 #include "files/config.h"
 
 #include <allegro.h>
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "base/message_text.h"
+#include "files/config_merge.h"
+#include "files/config_read.h"
 #include "files/file_places.h"
 
-// Whether a file is at path at all; if one is but cannot be read, *problem
-// says why, else it is left empty.
-static bool is_there(const std::string &path, std::string *problem)
+// The keys as merged, each with the file it came from.
+static merged_config config_in_use;
+
+// A place as the player may look it up: the working folder's by its full path.
+static std::string shown_place(const std::string &place)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return false;
-        *problem = std::strerror(errno);
-        return true;
-    }
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
-        *problem = "it is a folder, not a file";
-    close(fd);
-    return true;
+    if (!place.empty() && place[0] == '/')
+        return place;
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    return error ? place : (here / place).string();
 }
 
-std::string use_config_file(const std::vector<std::string> &places, std::FILE *err)
+std::vector<std::string> use_config_files(const std::vector<std::string> &places, std::FILE *err)
 {
-    for (const std::string &place : places) {
-        std::string problem;
-        if (!is_there(place, &problem))
+    config_in_use = merged_config();
+    std::vector<std::string> files_read;
+    for (size_t i = 0; i < places.size(); i++) {
+        const std::string shown = shown_place(places[i]);
+        std::string text, problem;
+        const config_read_result result = read_config_file(places[i], &text, &problem);
+        if (result == config_absent)
             continue;
-        if (problem.empty()) {
-            set_config_file(place.c_str());
-            return place;
+        if (result == config_passed_over) {
+            say(err, "passing over " + shown + ", which " + problem);
+            continue;
         }
-        say(err, "passing over " + place + ", which cannot be read: " + problem);
+        const config_contents contents = read_config_contents(text, shown);
+        if (i == 0 && !has_config_section(contents, "graphics")) {
+            say(err, "passing over " + shown +
+                         ", which has no [graphics] section: it is taken for another program's");
+            continue;
+        }
+        config_in_use.add(contents.entries);
+        files_read.push_back(places[i]);
     }
-    set_config_file("config.ini");
-    return "";
+    // Held in memory, the library's configuration has no file it could write back to.
+    const std::string merged = config_in_use.text();
+    set_config_data(merged.c_str(), int(merged.size()));
+    return files_read;
+}
+
+void read_config_files()
+{
+    use_config_files(config_file_places(), stderr);
 }
 
 bool read_scale_value(const char *text, int *scale)
@@ -67,11 +81,29 @@ bool read_scale_value(const char *text, int *scale)
     return true;
 }
 
-bool read_fullscreen_choice()
+// "FILE: [graphics] KEY = VALUE", for a message about the value: only the
+// start of a long value, and only printable bytes, reach the terminal.
+static std::string named_value(const char *key, const char *text)
 {
-    use_config_file(config_file_places(), stderr);
+    std::string value(text, std::min<size_t>(std::strlen(text), 40));
+    for (char &c : value)
+        if (c < ' ' || c > '~')
+            c = '?';
+    const config_entry *entry = config_in_use.find("graphics", key);
+    const std::string file = entry ? entry->file : "config.ini";
+    return file + ": [graphics] " + key + " = " + value;
+}
+
+bool read_fullscreen_choice(std::string *problem)
+{
     // The library hands back the default for an empty value too.
-    return ustricmp(get_config_string("graphics", "fullscreen", "1"), "1") == 0;
+    const char *text = get_config_string("graphics", "fullscreen", "1");
+    if (std::strcmp(text, "1") == 0)
+        return true;
+    if (std::strcmp(text, "0") != 0)
+        *problem = named_value("fullscreen", text) +
+                   " is neither 0 nor 1; only 1 means full-screen, so the game plays in a window";
+    return false;
 }
 
 int read_scale_choice(std::string *problem)
@@ -79,16 +111,15 @@ int read_scale_choice(std::string *problem)
     const char *text = get_config_string("graphics", "scale", "");
     int scale = scale_from_config;
     if (*text && !read_scale_value(text, &scale)) {
-        // Only the start of a long value goes into the message, and only
-        // printable bytes reach the terminal.
-        std::string value(text, std::min<size_t>(std::strlen(text), 40));
-        for (char &c : value)
-            if (c < ' ' || c > '~')
-                c = '?';
-        *problem = "config.ini: [graphics] scale = " + value +
-                   " is neither a whole number from 1 to " + std::to_string(scale_largest_asked) +
-                   " nor auto, and is left aside";
+        *problem = named_value("scale", text) + " is neither a whole number from 1 to " +
+                   std::to_string(scale_largest_asked) + " nor auto, and is left aside";
         return scale_from_config;
     }
     return scale;
+}
+
+std::string config_file_of(const char *section, const char *key)
+{
+    const config_entry *entry = config_in_use.find(section, key);
+    return entry ? entry->file : "config.ini";
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// config.h: finding config.ini and its keys: full-screen or window, and the window's scale.
+// config.h: config.ini read key by key from its places, and the game's keys: full-screen or window, and the window's scale.
 #pragma once
 
 #include <cstdio>
@@ -13,21 +13,30 @@ enum { scale_from_config = 0, scale_auto = -1, scale_largest_asked = 64 };
 // (any case) or a whole number from 1 to scale_largest_asked, nothing else.
 bool read_scale_value(const char *text, int *scale);
 
-// Makes the first of places that is there the library's configuration file
-// and returns it.  One that is there but cannot be read (a folder, no
-// permission) is passed over with one line on err.  When none is,
-// "config.ini" is made the configuration file all the same (the library
-// then reads it as empty) and "" is returned.
-std::string use_config_file(const std::vector<std::string> &places, std::FILE *err);
+// Reads the config.ini files of places key by key and hands the library
+// the merged keys as its configuration, the library's own settings among
+// them: a key that the first file read does not give is taken from the
+// next.  The first place is the working folder's, where any program's
+// config.ini may stand: it is read only when it has a [graphics] section.
+// What is passed over (something that is not a small regular file, one
+// that cannot be read, another program's file) is said in one line on err.
+// Returns the files read, in their order.
+std::vector<std::string> use_config_files(const std::vector<std::string> &places, std::FILE *err);
 
-// Makes the first config.ini of config_file_places() the library's
-// configuration file and reads [graphics] fullscreen: "1" (any case, and the
-// default when the key or its value is missing) selects full-screen,
-// anything else a window.
-bool read_fullscreen_choice();
+// use_config_files over config_file_places(), with its lines on stderr.
+void read_config_files();
 
-// Reads [graphics] scale from the configuration file read_fullscreen_choice
-// made the library's: a whole number from 1, or auto (as read_scale_value
-// takes them).  Without the key, or with an empty value, scale_from_config;
-// with a value it cannot read, scale_from_config too, and *problem names it.
+// [graphics] fullscreen of the configuration use_config_files made: "1"
+// selects full-screen, and so does no value at all; any other value a
+// window.  A value that is neither 0 nor 1 is named in *problem.
+bool read_fullscreen_choice(std::string *problem);
+
+// [graphics] scale of the same configuration: a whole number from 1, or
+// auto (as read_scale_value takes them).  Without the key,
+// scale_from_config; with a value it cannot read, scale_from_config too,
+// and *problem names it.
 int read_scale_choice(std::string *problem);
+
+// The file a key of the configuration came from, as messages name it:
+// "config.ini" when no file read by use_config_files gave it.
+std::string config_file_of(const char *section, const char *key);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// file_places.cpp: the places config.ini and images.dat are looked for, and the folders they name.
+// file_places.cpp: the places config.ini and images.dat are looked for, the folders they name, and the scores' folder.
 #include "files/file_places.h"
 
 #include <sys/stat.h>
@@ -13,6 +13,12 @@
 // that does not.
 #ifndef KRELLWICK_CONFIG_DIR
 #define KRELLWICK_CONFIG_DIR "/etc/krellwick"
+#endif
+#ifndef KRELLWICK_PREFIX_FROM_PROGRAM
+#define KRELLWICK_PREFIX_FROM_PROGRAM ".."
+#endif
+#ifndef KRELLWICK_SYSCONF_DIR
+#define KRELLWICK_SYSCONF_DIR "etc"
 #endif
 #ifndef KRELLWICK_DATA_DIR
 #define KRELLWICK_DATA_DIR "/usr/share/games/krellwick"
@@ -49,18 +55,63 @@ std::vector<std::string> config_file_places()
     return places;
 }
 
+// The program's own path, or "" when it cannot be read.
+static std::string program_path()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error || !program.is_absolute() ? "" : program.string();
+}
+
+// A folder beside the program's, by a path relative to the program's folder, without a
+// trailing "/".
+static std::filesystem::path from_program(const std::string &program, const char *relative)
+{
+    std::filesystem::path folder =
+        (std::filesystem::path(program).parent_path() / relative).lexically_normal();
+    if (!folder.has_filename() && folder != folder.root_path())
+        folder = folder.parent_path();
+    return folder;
+}
+
+std::string system_config_folder_for(const std::string &program)
+{
+    // A folder the build named outright stays where it is, as Debian's /etc.
+    if (KRELLWICK_SYSCONF_DIR[0] == '/')
+        return std::filesystem::path(KRELLWICK_SYSCONF_DIR "/krellwick")
+            .lexically_normal()
+            .string();
+    if (program.empty())
+        return KRELLWICK_CONFIG_DIR;
+    const std::filesystem::path prefix = from_program(program, KRELLWICK_PREFIX_FROM_PROGRAM);
+    if (prefix == "/usr")
+        return "/etc/krellwick";
+    return (prefix / KRELLWICK_SYSCONF_DIR / "krellwick").lexically_normal().string();
+}
+
+std::string score_folder()
+{
+    std::string own = absolute_folder_from("XDG_DATA_HOME");
+    if (own.empty()) {
+        const std::string home = absolute_folder_from("HOME");
+        if (home.empty())
+            return "";
+        own = home + "/.local/share";
+    }
+    return own + "/krellwick";
+}
+
 std::string system_config_file()
 {
-    return std::string(KRELLWICK_CONFIG_DIR "/") + config_name;
+    return system_config_folder_for(program_path()) + "/" + config_name;
 }
 
 std::string data_folder()
 {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || !program.is_absolute())
+    const std::string program = program_path();
+    if (program.empty())
         return KRELLWICK_DATA_DIR;
-    return (program.parent_path() / KRELLWICK_DATA_FROM_PROGRAM).lexically_normal().string();
+    return from_program(program, KRELLWICK_DATA_FROM_PROGRAM).string();
 }
 
 std::vector<std::string> archive_places()

@@ -1,18 +1,32 @@
 // SPDX-License-Identifier: MIT
-// file_places.h: where the game looks for config.ini and images.dat, in order.
+// file_places.h: where the game looks for config.ini and images.dat, in order, and where it keeps its scores.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// config.ini, first found first read: the working folder's ("config.ini"),
-// the player's own ($XDG_CONFIG_HOME/krellwick/, or ~/.config/krellwick/
-// when XDG_CONFIG_HOME is unset, empty or not absolute), then the system's
-// (/etc/krellwick/ for an install in /usr).
+// config.ini, in the order its keys are taken: the working folder's
+// ("config.ini"), the player's own ($XDG_CONFIG_HOME/krellwick/, or
+// ~/.config/krellwick/ when XDG_CONFIG_HOME is unset, empty or not
+// absolute), then the system's (system_config_file()).
 std::vector<std::string> config_file_places();
 
-// The system's config.ini, the last place looked.
+// The folder of the high-score table and its recordings:
+// $XDG_DATA_HOME/krellwick, or ~/.local/share/krellwick when XDG_DATA_HOME
+// is unset, empty or not absolute (the rule config.ini's own place follows).
+// "" when neither names an absolute folder.
+std::string score_folder();
+
+// The system's config.ini, the last place looked: in the system's folder
+// for the program itself (system_config_folder_for its own path).
 std::string system_config_file();
+
+// The system's configuration folder for a program at program (an absolute
+// path): etc/krellwick under the prefix the program is installed in
+// (the folder above its games/), but /etc/krellwick for the prefix /usr;
+// the folder itself when the build named an absolute one.  "" for the
+// program gives the folder the build was made for.
+std::string system_config_folder_for(const std::string &program);
 
 // The game's data folder: ../share/games/krellwick from the folder the
 // program itself lies in, so /usr/games/krellwick reads

@@ -48,11 +48,12 @@ double clock_value(long long minutes, long long seconds, long long millis)
     return double(minutes) * 1e7 + double(seconds) * 1e4 + double(millis);
 }
 
-recording_writer::recording_writer(const std::string &game_version)
+recording_writer::recording_writer(const std::string &game_version, int rules)
 {
     text_ =
         std::string(recording_format_name) + " " + std::to_string(recording_format_version) + "\n";
     text_ += "game " + game_version + "\n";
+    text_ += "rules " + std::to_string(rules) + "\n";
 }
 
 bool recording_writer::add_tick(const tick_command &c)

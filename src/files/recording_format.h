@@ -2,12 +2,12 @@
 // recording_format.h: the recording file's text: its reader and its writer, with the names of the values a checkpoint holds.
 //
 // A recording is a text of lines, versioned by its first line; '#' starts a
-// comment.  "play" lines give the tick commands in runs ("N ticks of this
-// command"), "checkpoint" and "check" lines the world's values after a
-// tick, and the "end" line the number of ticks, so that a file cut short
-// anywhere is told from a whole one.  docs/recording-format.md describes it.
-// Numbers are written and read without the locale.  Nothing here knows the
-// world: the values a checkpoint holds come in by number, in the order of
+// comment.  The "game" and "rules" lines name the game that made it and the
+// rules of the world it was made under.  "play" lines give the tick commands in runs ("N ticks of
+// this command"), "checkpoint" and "check" lines the world's values after a tick, and the "end"
+// line the number of ticks, so that a file cut short anywhere is told from a whole one.
+// docs/recording-format.md describes it. Numbers are written and read without the locale.  Nothing
+// here knows the world: the values a checkpoint holds come in by number, in the order of
 // checkpoint_values; the reader and the writer work on text, and only
 // load_recording opens a file.
 #pragma once
@@ -19,7 +19,7 @@
 #include "base/tick_command.h"
 
 enum {
-    recording_format_version = 1,
+    recording_format_version = 2,     // 2 names the rules in a "rules" line; 1 has none
     checkpoint_every = 1000,          // ticks: one second of play
     recording_longest = 2147483647,   // ticks in one recording, about 24.8 days
     recording_largest_file = 64 * 1024 * 1024,
@@ -68,6 +68,7 @@ struct world_check {
 
 struct recording {
     std::string game_version;   // the game that made it
+    int rules = 1;              // the world's rules it was made under; 1 in format 1
     std::vector<command_run> runs;
     std::vector<world_check> checks;   // in the order of their ticks
     int64_t ticks = 0;                 // the sum of the runs, as the end line says
@@ -93,7 +94,7 @@ std::string check_record_over(const std::string &path);
 // long run need not be held whole.
 class recording_writer {
 public:
-    explicit recording_writer(const std::string &game_version);
+    recording_writer(const std::string &game_version, int rules);
 
     // One tick's command, before its update.  False once the recording holds
     // recording_longest ticks: the tick is not recorded.

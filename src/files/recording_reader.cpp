@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "files/recording_values.h"
@@ -73,7 +74,7 @@ std::vector<std::string_view> words_of(std::string_view line)
 
 class recording_reader {
 public:
-    explicit recording_reader(recording *out) : out_(out) {}
+    recording_reader(recording *out, long long format) : out_(out), format_(format) {}
 
     // "" or what is wrong with the line, without its number.
     std::string read_line(const std::vector<std::string_view> &words, int number)
@@ -88,6 +89,12 @@ public:
             return read_game(words);
         if (!have_game_)
             return "the game line must come before " + quoted(command);
+        if (command == "rules")
+            return read_rules(words);
+        // Format 2 names the rules before any input; format 1 plays by rules 1.
+        if (!have_rules_ && format_ >= 2)
+            return "the rules line must come before " + quoted(command);
+        have_input_ = true;
         if (command == "play")
             return read_play(words);
         if (command == "checkpoint")
@@ -116,6 +123,20 @@ private:
                 return "the game's version " + quoted(words[1]) + " is not plain text";
         out_->game_version = std::string(words[1]);
         have_game_ = true;
+        return "";
+    }
+
+    std::string read_rules(const std::vector<std::string_view> &words)
+    {
+        if (have_rules_)
+            return "a second rules line";
+        if (have_input_)
+            return "the rules line must come before the input";
+        long long rules;
+        if (words.size() != 2 || !read_whole(words[1], 1, 999999, &rules))
+            return "the rules line needs the rules' number, a whole number from 1 to 999999";
+        out_->rules = int(rules);
+        have_rules_ = true;
         return "";
     }
 
@@ -258,8 +279,11 @@ private:
     }
 
     recording *out_;
+    long long format_;
     int number_ = 0;
     bool have_game_ = false;
+    bool have_rules_ = false;
+    bool have_input_ = false;   // a play, checkpoint, check or end line read
     bool ended_ = false;
     int64_t last_checkpoint_ = -1;
     int16_t pointer_x_ = 0, pointer_y_ = 0;   // the pointer stays where it was last put
@@ -267,12 +291,13 @@ private:
 
 // The first line, which begins with the format's name and a space: the
 // version as the recorder writes it, nothing else (no sign, no leading 0).
-std::string read_header(std::string_view line)
+// Every version up to this game's is read.
+std::string read_header(std::string_view line, long long *format)
 {
     const std::string_view version = line.substr(std::strlen(recording_format_name) + 1);
-    long long n;
+    long long &n = *format;
     if (!version.empty() && version[0] != '0' && read_whole(version, 1, 999999, &n)) {
-        if (n == recording_format_version)
+        if (n <= recording_format_version)
             return "";
         if (n > recording_format_version)
             return "it is in format version " + std::to_string(n) +
@@ -302,7 +327,8 @@ std::string read_recording(const std::string &text, recording *out)
                std::to_string(recording_format_version) + "')";
     }
 
-    recording_reader reader(out);
+    long long format = 0;
+    std::unique_ptr<recording_reader> reader;
     size_t at = 0;
     int number = 0;
     auto where = [&number] { return "line " + std::to_string(number) + ": "; };
@@ -319,9 +345,10 @@ std::string read_recording(const std::string &text, recording *out)
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (number == 1) {
-            const std::string problem = read_header(line);
+            const std::string problem = read_header(line, &format);
             if (!problem.empty())
                 return problem;
+            reader.reset(new recording_reader(out, format));
             continue;
         }
         for (char c : line) {
@@ -332,11 +359,11 @@ std::string read_recording(const std::string &text, recording *out)
                 return where() + "a control byte (" + shown + ") where text belongs";
             }
         }
-        const std::string problem = reader.read_line(words_of(line), number);
+        const std::string problem = reader->read_line(words_of(line), number);
         if (!problem.empty())
             return where() + problem;
     }
-    if (!reader.ended())
+    if (!reader || !reader->ended())
         return "it ends after line " + std::to_string(number) +
                " without its end line: it is cut short";
     return "";

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-#include "base/file_commits.h"
+#include "files/file_commits.h"
 
 namespace {
 

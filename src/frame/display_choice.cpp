@@ -43,12 +43,15 @@ int choose_window_scale(int asked, int desktop_w, int desktop_h, std::string *no
 
 chosen_display choose_display()
 {
-    // The configuration is read (and made the library's) either way; the
-    // command line's --window or --fullscreen then wins for this run.
+    // The configuration's choice; the command line's --window or
+    // --fullscreen then wins for this run.
     chosen_display choice;
-    choice.fullscreen = read_fullscreen_choice();
+    std::string odd_fullscreen;
+    choice.fullscreen = read_fullscreen_choice(&odd_fullscreen);
     if (options.display != display_from_config)
         choice.fullscreen = options.display == display_choose_fullscreen;
+    else if (!odd_fullscreen.empty())
+        say(stderr, odd_fullscreen);
 
     // The window's scale: the command line's, else the configuration's,
     // brought to the desktop.  That it had to be brought down is said only

@@ -21,8 +21,10 @@ struct chosen_display {
     int window_scale;
 };
 
-// After the library has started: the configuration read (and made the
-// library's), the command line's --window, --fullscreen and --scale over it,
-// the scale brought to the desktop.  What could not be read, and a scale
-// brought down for a window, are said on standard error in one line each.
+// After the library has started and read_config_files() made its
+// configuration: the configuration's choice, the command line's --window,
+// --fullscreen and --scale over it, the scale brought to the desktop.  A
+// value of fullscreen or scale that decides and is not one the game knows,
+// and a scale brought down for a window, are said on standard error in one
+// line each.
 chosen_display choose_display();

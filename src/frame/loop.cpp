@@ -8,6 +8,8 @@
 #include "base/tick_command.h"
 #include "frame/pace_report.h"
 #include "frame/tick_clock.h"
+#include "frame/time_bar_draw.h"
+#include "frame/viewer.h"
 #include "front/intro.h"
 #include "front/menu.h"
 #include "platform/i_input.h"
@@ -18,6 +20,7 @@
 #include "render/level_texts_draw.h"
 #include "render/particles_draw.h"
 #include "render/tile_map_draw.h"
+#include "scores/run_entry.h"
 #include "world/game.h"
 
 void update_tick()
@@ -61,6 +64,7 @@ void draw_frame(BITMAP *target)
         draw_menu(target);
     else if (screen_state == screen_game)
         draw_game_screen(target);
+    draw_time_bar(target);
 
     if (use_vsync == 1) {
         i_sync_display();
@@ -72,9 +76,9 @@ void draw_frame(BITMAP *target)
 
 // Whether one more tick runs in this pass.  Logic keeps to real time: every
 // tick that has come due gets its update before the next frame, however many
-// there are.  A recording played back says itself how many ticks it has;
-// after "QUIT GAME" the rest of it runs at once, as the rest of that pass did
-// when it was recorded.
+// there are.  A recording played back says itself how many ticks it has,
+// and the viewer paces a replay at its speed; after "QUIT GAME" the rest of
+// it runs at once, as the rest of that pass did when it was recorded.
 static bool take_tick()
 {
     if (recording_plays()) {
@@ -84,6 +88,7 @@ static bool take_tick()
             return true;
         if (recording_timed())
             return take_timedemo_tick();
+        return take_viewer_tick();
     }
     count_clock_ticks();
     if (tick_counter <= 0)
@@ -102,6 +107,7 @@ void run_tick()
     }
     update_tick();
     end_recorded_tick();
+    note_run_tick();
     note_pace_tick();
 }
 
@@ -111,6 +117,7 @@ bool run_loop_pass()
         report_pace_at_end();
         return false;
     }
+    update_viewer();
 
     while (take_tick())
         run_tick();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// main.cpp: the program: the command line, start-up, the main loop until ESC or "QUIT GAME", the exit status.
+// main.cpp: the program: the command line, --scores and --verify, start-up, the main loop until ESC or "QUIT GAME", the run entered, the exit status.
 #include <allegro.h>
 
 #include <cstdio>
@@ -7,9 +7,11 @@
 #include "frame/loop.h"
 #include "frame/options.h"
 #include "frame/startup.h"
+#include "frame/verify.h"
 #include "platform/i_display_loss.h"
 #include "platform/i_process.h"
 #include "recording/recorder.h"
+#include "scores/run_entry.h"
 
 int main(int argc, char **argv)
 {
@@ -26,6 +28,10 @@ int main(int argc, char **argv)
     }
 
     reset_game_state();
+    if (options.show_scores)
+        return print_scores(stdout, stderr);
+    if (!options.verify_file.empty())
+        return run_verify(options.verify_file, stdout, stderr);
     init_game();
 
     while (run_loop_pass()) {
@@ -35,7 +41,11 @@ int main(int argc, char **argv)
     clear_keybuf();
     // 0, or 1 when a recording could not be written or a replay went its own way.
     const int status = finish_recording(stdout, stderr);
-    // A display that went away ends here, with 1, the recording written.
+    // A run that ends in play enters the high-score table, also when a
+    // signal ended it (the signal is raised again at exit); the table's
+    // troubles leave the status alone.
+    enter_finished_run(stderr);
+    // A display that went away ends here, with 1, the recording and the run written.
     i_end_if_display_gone();
     return status;
 }

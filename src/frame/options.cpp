@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// options.cpp: the command line: --help, --version, the display, the scale, recordings.
+// options.cpp: the command line: --help, --version, the display, the scale, recordings, the scores.
 #include "frame/options.h"
 
 #include <getopt.h>
@@ -32,6 +32,8 @@ enum {
     option_record,
     option_replay,
     option_timedemo,
+    option_scores,
+    option_verify,
     option_force,
 };
 
@@ -44,6 +46,8 @@ const struct option long_options[] = {
     {"record", required_argument, nullptr, option_record},
     {"replay", required_argument, nullptr, option_replay},
     {"timedemo", required_argument, nullptr, option_timedemo},
+    {"scores", no_argument, nullptr, option_scores},
+    {"verify", required_argument, nullptr, option_verify},
     {"force", no_argument, nullptr, option_force},
     {nullptr, 0, nullptr, 0},
 };
@@ -60,24 +64,49 @@ const char usage_text[] =
     "                     largest that fits with room for the window's frame;\n"
     "                     without it, config.ini's scale, else 2 (640x480)\n"
     "  --record FILE      play as usual and write the run's input to FILE\n"
-    "  --replay FILE      show the run recorded in FILE, in real time\n"
+    "  --replay FILE      show the run recorded in FILE, in real time; the keys of a\n"
+    "                     replay are below\n"
     "  --timedemo FILE    play the run recorded in FILE as fast as it goes, and time it\n"
     "  --force            let --record write over a FILE that is not a recording\n"
+    "  --scores           print the high-score table, with the recording of each run\n"
+    "  --verify FILE      play the run recorded in FILE through, without a display,\n"
+    "                     and print its score, level and ticks; status 0 when it\n"
+    "                     plays as recorded to its end, 1 when it does not\n"
     "  -h, --help         print this help and exit\n"
     "  -V, --version      print the version and exit\n"
     "\n";
 
-// The closing paragraph names the places as this very program looks in them.
+// The closing paragraphs name the places as this very program looks in them.
 void print_file_places(std::FILE *out)
 {
     std::fprintf(
         out,
-        "Each file is read from the first place it is found in:\n"
-        "  config.ini   ([graphics] fullscreen, scale) the folder the game runs in,\n"
-        "               then $XDG_CONFIG_HOME/krellwick/ (~/.config/krellwick/),\n"
-        "               then %s/\n"
-        "  images.dat   the folder the game runs in, then %s/\n"
-        "Keys: SPACE, A, D, the mouse, R, M, F1, ESC quits.\n",
+        "config.ini ([graphics] fullscreen, scale; [keys] the game's keys;\n"
+        "[gamepad] the pad's buttons and axes) is read key by key: a key is taken\n"
+        "from the first of these that gives it:\n"
+        "  the folder the game runs in (only a config.ini with a [graphics] section),\n"
+        "  $XDG_CONFIG_HOME/krellwick/ (~/.config/krellwick/),\n"
+        "  %s/\n"
+        "images.dat is read from the folder the game runs in, else from\n"
+        "  %s/\n"
+        "The high-score table and its runs' recordings are kept in\n"
+        "  $XDG_DATA_HOME/krellwick/ (~/.local/share/krellwick/)\n"
+        "\n"
+        "Keys: SPACE leaves the intro, ends a briefing and jumps; UP, DOWN and ENTER\n"
+        "choose and take a menu row; ENTER goes on to the next level once one is\n"
+        "cleared; A and D walk; the mouse aims and its buttons fire; R, then a button,\n"
+        "reloads that pistol; M makes every enemy on the ground jump; F1, held, shows\n"
+        "the tile grid and the camera cell; ESC quits.  [keys] moves SPACE, A, D, R,\n"
+        "M and F1 to other keys.\n"
+        "A gamepad plays too, once one of its buttons is pressed: the left stick\n"
+        "walks, the right one aims, the bumpers and triggers fire, the south button\n"
+        "is SPACE, Start is ENTER, and Back held for a second quits.\n"
+        "\n"
+        "Keys of a replay: SPACE pauses and goes on; + and - (the keypad's too) step\n"
+        "the speed through 1/4, 1/2, 1, 2, 4, 8 and 16x; RIGHT and LEFT seek 10 s on\n"
+        "and back, PAGE UP and PAGE DOWN a minute; HOME goes to the start, END to the\n"
+        "last second; ESC ends the replay.  A bar at the bottom shows the time while\n"
+        "paused and for two seconds after any of these keys.\n",
         printable(std::filesystem::path(system_config_file()).parent_path().string()).c_str(),
         printable(data_folder()).c_str());
 }
@@ -129,14 +158,17 @@ command_line_result read_command_line(int argc, char **argv, std::FILE *out, std
         case option_scale:
             if (!read_scale_value(optarg, &options.scale))
                 return wrong(err, std::string("invalid value '") + optarg +
-                                      "' for --scale: a whole number from 1, or auto");
+                                      "' for --scale: a whole number from 1 to " +
+                                      std::to_string(scale_largest_asked) + ", or auto");
             break;
         case option_record:
         case option_replay:
-        case option_timedemo: {
-            std::string &name = c == option_record   ? options.record_file
-                                : c == option_replay ? options.replay_file
-                                                     : options.timedemo_file;
+        case option_timedemo:
+        case option_verify: {
+            std::string &name = c == option_record     ? options.record_file
+                                : c == option_replay   ? options.replay_file
+                                : c == option_timedemo ? options.timedemo_file
+                                                       : options.verify_file;
             name = optarg;
             if (name.empty())
                 return wrong(err, std::string("option '--") + long_options[long_index].name +
@@ -145,6 +177,9 @@ command_line_result read_command_line(int argc, char **argv, std::FILE *out, std
         }
         case option_force:
             options.force = true;
+            break;
+        case option_scores:
+            options.show_scores = true;
             break;
         case ':':
             return wrong(err, "option '" + written_option(argv, optind) + "' needs a value");
@@ -167,5 +202,12 @@ command_line_result read_command_line(int argc, char **argv, std::FILE *out, std
     if (!options.record_file.empty() &&
         (!options.replay_file.empty() || !options.timedemo_file.empty()))
         return wrong(err, "--record cannot be given with --replay or --timedemo");
+    const bool plays = !options.record_file.empty() || !options.replay_file.empty() ||
+                       !options.timedemo_file.empty();
+    if (options.show_scores && (plays || !options.verify_file.empty()))
+        return wrong(err,
+                     "--scores cannot be given with --record, --replay, --timedemo or --verify");
+    if (!options.verify_file.empty() && plays)
+        return wrong(err, "--verify cannot be given with --record, --replay or --timedemo");
     return command_line_run;
 }

@@ -20,6 +20,8 @@ struct run_options {
     std::string record_file;     // --record FILE: write the run's input there
     std::string replay_file;     // --replay FILE: show a recorded run in real time
     std::string timedemo_file;   // --timedemo FILE: play a recorded run as fast as it goes
+    bool show_scores = false;    // --scores: print the high-score table
+    std::string verify_file;     // --verify FILE: play a recording through without a display
     bool force = false;          // --force: --record may write over a file that is no recording
 };
 

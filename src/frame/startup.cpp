@@ -13,15 +13,20 @@
 #include "base/message_text.h"
 #include "base/tick_command.h"
 #include "files/archive_check.h"
+#include "files/config.h"
 #include "files/file_places.h"
 #include "frame/display_choice.h"
 #include "frame/options.h"
 #include "frame/tick_clock.h"
+#include "frame/viewer.h"
 #include "front/front_state.h"
+#include "platform/i_input.h"
 #include "platform/i_signal.h"
 #include "platform/i_system.h"
 #include "platform/i_video.h"
+#include "platform/pad_input.h"
 #include "recording/recorder.h"
+#include "scores/run_entry.h"
 #include "world/random.h"
 #include "world/state.h"
 
@@ -31,6 +36,9 @@ void reset_game_state()
     reset_tick_command();
     reset_tick_clock();
     reset_recording();
+    reset_viewer();
+    reset_run_entry();
+    reset_pad_input();
     reset_front_state();
     reset_world_state();
     reset_random();
@@ -43,7 +51,8 @@ void reset_game_state()
     std::exit(1);
 }
 
-// The recording the command line asks for, if any.
+// The recording the command line asks for; else the run is recorded in
+// memory, to be kept if it enters the high-score table.
 static std::string begin_asked_recording()
 {
     if (!options.record_file.empty())
@@ -52,7 +61,7 @@ static std::string begin_asked_recording()
         return begin_recording(recording_timedemo, options.timedemo_file);
     if (!options.replay_file.empty())
         return begin_recording(recording_replay, options.replay_file);
-    return "";
+    return begin_recording(recording_memory, "");
 }
 
 void init_game()
@@ -72,6 +81,7 @@ void init_game()
     const std::string recording_problem = begin_asked_recording();
     if (!recording_problem.empty())
         fail_start(recording_problem);
+    show_kept_scores();
 
     // The library would wait for ever on a display that never answers.
     // (The probe is a thread, so it comes after the archive's fork.)
@@ -83,10 +93,15 @@ void init_game()
     if (!library_problem.empty())
         fail_start(library_problem);
 
+    // The configuration, merged from its files, before anything reads it:
+    // the display choice and the library's own settings.
+    read_config_files();
     const chosen_display display = choose_display();
     const std::string display_problem = i_open_display(display.fullscreen, display.window_scale);
     if (!display_problem.empty())
         fail_start(display_problem);
+    // [keys], [gamepad] and the pads, with config.ini now the library's.
+    i_start_controls();
 
     screen_state = screen_intro;
     set_mouse_speed(3, 3);

@@ -1,28 +1,25 @@
 // SPDX-License-Identifier: MIT
-// menu.cpp: the menu: UP, DOWN and ENTER with the key latch, the backdrop, and the drawing.
+// menu.cpp: the menu's first page: UP, DOWN and ENTER with the key latch, and its drawing; the score page is its second page.
 #include "front/menu.h"
 
-#include <allegro.h>
-
 #include "base/flags.h"
-#include "base/images.h"
 #include "base/tick_command.h"
 #include "front/front_state.h"
+#include "front/menu_picture.h"
+#include "front/score_page.h"
 #include "world/game.h"
 
 const char *const menu_labels[menu_rows] = {"START GAME", "HIGH SCORE", "QUIT GAME"};
 
 enum { row_start_game = 0, row_high_score = 1, row_quit_game = 2 };
 
-void paint_menu_backdrop()
-{
-    for (int y = 0; y < 100; y++)
-        for (int x = 0; x < 100; x++)
-            putpixel(menu_backdrop, x, y, makecol(2 * y + 57, 100, 100));
-}
-
 void update_menu()
 {
+    if (menu_page == menu_page_scores) {
+        update_score_page();
+        return;
+    }
+
     // One action per press: the latch holds until UP, DOWN and ENTER are all up.
     if (menu_key_latch == 1)
         return;
@@ -37,24 +34,21 @@ void update_menu()
         menu_key_latch = 1;
         screen_state = screen_game;
         start_new_game();
+    } else if (key_held(game_key_enter) && menu_cursor == row_high_score) {
+        menu_key_latch = 1;
+        menu_page = menu_page_scores;
+        menu_cursor = 0;
     } else if (key_held(game_key_enter) && menu_cursor == row_quit_game) {
         game_running = 0;
     }
-    // ENTER on "HIGH SCORE" does nothing and leaves the latch clear.
 }
 
 void draw_menu(BITMAP *target)
 {
-    draw_sprite(target, menu_backdrop, 42, 109);
-    draw_sprite(target, image(image_menu), 45, 110);
-    rectfill(target, 39, 109, 44, 259, makecol(0, 0, 0));
-    rectfill(target, 39, 109, 200, 109, makecol(0, 0, 0));
-
-    for (int row = 0; row < menu_rows; row++) {
-        const int y = 160 + 10 * row;
-        if (row == menu_cursor)
-            textprintf_ex(target, font, 185, y, makecol(255, 120, 120), -1, "%s", menu_labels[row]);
-        else
-            textprintf_ex(target, font, 190, y, makecol(255, 255, 255), -1, "%s", menu_labels[row]);
+    if (menu_page == menu_page_scores) {
+        draw_score_page(target);
+        return;
     }
+    draw_menu_picture(target);
+    draw_menu_rows(target, menu_labels, menu_rows);
 }

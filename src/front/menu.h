@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// menu.h: the menu screen and its gradient backdrop.
+// menu.h: the menu screen: its first page's rows, and the dispatch to the page menu_page shows.
 #pragma once
 
 struct BITMAP;
@@ -7,6 +7,5 @@ struct BITMAP;
 enum { menu_rows = 3 };
 extern const char *const menu_labels[menu_rows];
 
-void paint_menu_backdrop();   // once, on the tick the intro ends
-void update_menu();
+void update_menu();   // the page menu_page shows
 void draw_menu(BITMAP *target);

@@ -2,8 +2,13 @@
 // i_desktop.cpp: the window's name, class, icon and close button, and the desktop's size.
 #include "platform/i_desktop.h"
 
+#include <X11/Xatom.h>
 #include <allegro.h>
 #include <xalleg.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "base/flags.h"
 
@@ -26,10 +31,63 @@ static void ask_to_close()
     quit_request.store(quit_by_close);
 }
 
+// The XPM icon as _NET_WM_ICON wants it: width, height, then one ARGB value
+// a pixel, row by row, each in a long, as Xlib hands 32-bit properties over.
+// The XPM is the build's own: "W H COLOURS 1", then "K c #rrggbb" or
+// "K c None" a colour, then the rows.  Empty if it is not that.
+static std::vector<unsigned long> icon_as_argb(const char *const *xpm)
+{
+    int w = 0, h = 0, colours = 0, chars = 0;
+    if (std::sscanf(xpm[0], "%d %d %d %d", &w, &h, &colours, &chars) != 4 || chars != 1 || w <= 0 ||
+        h <= 0 || colours <= 0 || colours > 256)
+        return {};
+    unsigned long colour_of[256] = {};
+    for (int i = 1; i <= colours; i++) {
+        const unsigned char key = (unsigned char)xpm[i][0];
+        unsigned rgb = 0;
+        if (std::strcmp(xpm[i] + 1, " c None") == 0)
+            colour_of[key] = 0;   // fully transparent
+        else if (std::sscanf(xpm[i] + 1, " c #%6x", &rgb) == 1)
+            colour_of[key] = 0xff000000ul | rgb;
+        else
+            return {};
+    }
+    std::vector<unsigned long> argb{(unsigned long)w, (unsigned long)h};
+    for (int y = 0; y < h; y++) {
+        const char *row = xpm[1 + colours + y];
+        if ((int)std::strlen(row) != w)
+            return {};
+        for (int x = 0; x < w; x++)
+            argb.push_back(colour_of[(unsigned char)row[x]]);
+    }
+    return argb;
+}
+
+// Taskbars read the icon from _NET_WM_ICON; the pixmap hint is the old way,
+// which the library sets by itself.
+static void give_the_window_its_icon()
+{
+    const std::vector<unsigned long> argb = icon_as_argb(krellwick_icon);
+    if (argb.empty())
+        return;
+    XLOCK();
+    // The window the window manager frames, which holds the class and the
+    // pixmap hint; the game draws into a child of it.
+    if (_xwin.display && _xwin.wm_window) {
+        const Atom net_wm_icon = XInternAtom(_xwin.display, "_NET_WM_ICON", False);
+        XChangeProperty(_xwin.display, _xwin.wm_window, net_wm_icon, XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char *>(argb.data()),
+                        int(argb.size()));
+        XFlush(_xwin.display);
+    }
+    XUNLOCK();
+}
+
 void i_join_the_desktop()
 {
     set_window_title("Krellwick");
     set_close_button_callback(ask_to_close);
+    give_the_window_its_icon();
 }
 
 void i_read_desktop_size(int *w, int *h)

@@ -7,7 +7,8 @@
 // creates it at start-up (a desktop entry's StartupWMClass matches the class).
 void i_name_the_window();
 
-// After the library started: the title "Krellwick", and the close button
+// After the library started: the title "Krellwick", the icon also as
+// _NET_WM_ICON (the same picture, which taskbars read), and the close button
 // (the window manager's WM_DELETE_WINDOW) asking the loop to end, as ESC does.
 void i_join_the_desktop();
 

@@ -1,18 +1,41 @@
 // SPDX-License-Identifier: MIT
-// i_input.cpp: the keyboard and the mouse read once into the tick's command, the pointer brought into picture coordinates.
+// i_input.cpp: the keyboard, the mouse and the pads read once into the tick's command, the pointer brought into picture coordinates.
 #include "platform/i_input.h"
 
 #include <allegro.h>
 
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/message_text.h"
+#include "files/controls.h"
+#include "platform/i_pad.h"
 #include "platform/i_video.h"
+#include "platform/pad_input.h"
 
 namespace {
 
-// The key the library reports for each game key, in the order of game_key.
-const int game_key_scancodes[game_key_count] = {KEY_SPACE, KEY_ENTER, KEY_UP, KEY_DOWN, KEY_A,
-                                                KEY_D,     KEY_R,     KEY_M,  KEY_F1};
+// The key the library reports for each game key, in the order of game_key:
+// the design's, until start-up reads [keys] over them.
+int game_key_scancodes[game_key_count] = {KEY_SPACE, KEY_ENTER, KEY_UP, KEY_DOWN, KEY_A,
+                                          KEY_D,     KEY_R,     KEY_M,  KEY_F1};
+
+// The mouse as the last tick read it, in display pixels, to tell whether it moved.
+int last_mouse_x = INT_MIN, last_mouse_y = INT_MIN;
 
 }   // namespace
+
+void i_start_controls()
+{
+    std::vector<std::string> problems;
+    read_key_bindings(game_key_scancodes, &problems);
+    pad_controls = read_pad_bindings(&problems);
+    for (const std::string &problem : problems)
+        say(stderr, problem);
+    i_find_pads();
+}
 
 int pointer_to_picture(int value, int picture_size, int pixel_size)
 {
@@ -34,9 +57,13 @@ void i_read_devices(tick_command *c)
     // Once polled, the library changes the mouse's globals only when polled
     // again, so the three are one reading.
     poll_mouse();
+    const bool mouse_moved = mouse_x != last_mouse_x || mouse_y != last_mouse_y;
+    last_mouse_x = mouse_x;
+    last_mouse_y = mouse_y;
     read.pointer_x = int16_t(pointer_to_picture(mouse_x, picture_w, display_scale));
     read.pointer_y = int16_t(pointer_to_picture(mouse_y, picture_h, display_scale));
     read.buttons = uint8_t(mouse_b);
+    i_read_pads(&read, mouse_moved);
     *c = read;
     // The game reads held keys only; the typed-key buffer is emptied unread.
     clear_keybuf();
@@ -44,5 +71,5 @@ void i_read_devices(tick_command *c)
 
 bool i_escape_held()
 {
-    return key[KEY_ESC] != 0;
+    return key[KEY_ESC] != 0 || i_pad_asks_quit();
 }

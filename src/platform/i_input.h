@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// i_input.h: the platform edge for input: the tick's command filled from the keyboard and the mouse, and ESC.
+// i_input.h: the platform edge for input: the tick's command filled from the keyboard, the mouse and the pads, and ESC.
 #pragma once
 
 #include "base/tick_command.h"
@@ -11,10 +11,17 @@
 // clipped to 0..picture_size - 1.
 int pointer_to_picture(int value, int picture_size, int pixel_size);
 
+// Reads [keys] and [gamepad] from the library's configuration (each entry
+// it leaves aside named in one line on standard error) and finds the pads.
+// Start-up calls it once config.ini is the library's and the display is open.
+void i_start_controls();
+
 // Fills c from the devices as they are now, each read once: the game keys
-// held, the pointer in picture coordinates, the mouse buttons.  Without a
-// display nothing happens (tests fill the command themselves).
+// held, the pointer in picture coordinates, the mouse buttons, each with
+// what a pad adds.  Without a display nothing happens (tests fill the
+// command themselves).
 void i_read_devices(tick_command *c);
 
-// Whether ESC is held, which ends the game on any screen.
+// Whether ESC is held, or a pad's quit button has been for a second, which
+// ends the game on any screen.
 bool i_escape_held();

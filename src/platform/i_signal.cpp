@@ -16,9 +16,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "base/file_commits.h"
 #include "base/flags.h"
 #include "base/message_text.h"
+#include "files/file_commits.h"
 #include "files/whole_file.h"
 #include "platform/i_display_loss.h"
 #include "platform/i_process.h"

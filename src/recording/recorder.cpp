@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// recorder.cpp: a run's commands recorded tick by tick, a recording played back in real time or as fast as it goes.
+// recorder.cpp: a run's commands recorded tick by tick in memory and to --record's file, a recording played back in real time or as fast as it goes.
 #include "recording/recorder.h"
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include "files/recording_format.h"
 #include "files/whole_file.h"
 #include "recording/checkpoint.h"
+#include "world/rules.h"
 
 #ifndef KRELLWICK_VERSION
 #define KRELLWICK_VERSION "unknown"
@@ -25,10 +26,12 @@ using timing_clock = std::chrono::steady_clock;
 recording_mode kind = recording_off;
 std::string file_name;
 
-// Recording
+// Recording: the text goes to memory and, with --record, to the file.
 whole_file out_file;
 std::unique_ptr<recording_writer> writer;
 bool recording_failed = false;
+std::string kept_text;
+bool kept_whole = false;   // kept_text holds the run from its first tick to its end
 
 // Playing back
 recording played;
@@ -45,17 +48,30 @@ int64_t frames_shown = 0;
 bool timing = false;
 timing_clock::time_point timing_start;
 
+// The file is given up; the recording kept in memory goes on.
 void stop_recording(const std::string &why)
 {
     say(stderr, file_name + ": " + why + "; the game goes on unrecorded");
     recording_failed = true;
-    writer.reset();
     out_file.discard();
+}
+
+// A recording longer than a reader takes is not kept: it could prove nothing.
+void keep_text(const std::string &text)
+{
+    if (kept_text.size() + text.size() > size_t(recording_largest_file)) {
+        kept_whole = false;
+        std::string().swap(kept_text);
+    }
+    if (kept_whole)
+        kept_text += text;
 }
 
 void write_recorded_text()
 {
-    if (!out_file.write(writer->take_text()))
+    const std::string text = writer->take_text();
+    keep_text(text);
+    if (out_file.is_open() && !out_file.write(text))
         stop_recording("cannot write the recording: " + out_file.error());
 }
 
@@ -68,17 +84,17 @@ std::string close_recording()
     if (writer->ticks() == 0) {
         writer.reset();
         out_file.discard();
+        kept_whole = false;
         return "the run ended before its first tick, so there is nothing to record";
     }
     double values[checkpoint_value_count];
     read_checkpoint_values(values);
     writer->finish(values);
     write_recorded_text();
-    if (!writer)
-        return "";
-    const std::string problem = out_file.commit();
     writer.reset();
-    return problem;
+    if (!out_file.is_open())
+        return "";
+    return out_file.commit();
 }
 
 void compare_checks()
@@ -107,18 +123,25 @@ std::string begin_recording(recording_mode mode, const std::string &file, bool o
     if (mode == recording_off)
         return "";
     file_name = file;
-    if (mode == recording_record) {
-        std::string problem = over_any_file ? "" : check_record_over(file_name);
-        if (!problem.empty())
-            return file_name + ": " + problem + " (--force records over any file)";
-        problem = out_file.open(file_name);
-        if (!problem.empty())
-            return file_name + ": " + problem;
-        writer.reset(new recording_writer(KRELLWICK_VERSION));
+    if (mode == recording_record || mode == recording_memory) {
+        if (mode == recording_record) {
+            std::string problem = over_any_file ? "" : check_record_over(file_name);
+            if (!problem.empty())
+                return file_name + ": " + problem + " (--force records over any file)";
+            problem = out_file.open(file_name);
+            if (!problem.empty())
+                return file_name + ": " + problem;
+        }
+        writer.reset(new recording_writer(KRELLWICK_VERSION, rules_version));
+        kept_whole = true;
     } else {
         const std::string problem = load_recording(file_name, &played);
         if (!problem.empty())
             return file_name + ": " + problem;
+        if (played.rules != rules_version)
+            return file_name + ": recorded by Krellwick " + played.game_version + " (rules " +
+                   std::to_string(played.rules) + "), this is " + KRELLWICK_VERSION + " (rules " +
+                   std::to_string(int(rules_version)) + ")";
     }
     kind = mode;
     return "";
@@ -165,12 +188,14 @@ void take_recorded_command(tick_command *c)
 
 void note_tick_command(const tick_command &c)
 {
-    if (kind != recording_record || !writer)
+    if (!writer)
         return;
     if (!writer->add_tick(c)) {
-        say(stderr, file_name + ": the recording stops at " + std::to_string(recording_longest) +
-                        " ticks, all a recording holds");
+        if (kind == recording_record)
+            say(stderr, file_name + ": the recording stops at " +
+                            std::to_string(recording_longest) + " ticks, all a recording holds");
         const std::string problem = close_recording();
+        kept_whole = false;   // the rest of the run is in no recording
         if (!problem.empty())
             stop_recording("cannot write the recording: " + problem);
     }
@@ -178,7 +203,7 @@ void note_tick_command(const tick_command &c)
 
 void end_recorded_tick()
 {
-    if (kind == recording_record) {
+    if (kind == recording_record || kind == recording_memory) {
         if (writer && writer->checkpoint_due()) {
             double values[checkpoint_value_count];
             read_checkpoint_values(values);
@@ -193,6 +218,31 @@ void end_recorded_tick()
     compare_checks();
 }
 
+recording_place recording_place_now()
+{
+    return {run_at, run_ticks_taken, check_at, ticks_played, current_command, went_own_way};
+}
+
+void return_to_recording_place(const recording_place &place)
+{
+    run_at = place.run_at;
+    run_ticks_taken = place.run_ticks_taken;
+    check_at = place.check_at;
+    ticks_played = place.ticks_played;
+    current_command = place.command;
+    went_own_way = place.went_own_way;
+}
+
+int64_t recording_length()
+{
+    return played.ticks;
+}
+
+int64_t recording_ticks_played()
+{
+    return ticks_played;
+}
+
 void note_recording_frame()
 {
     frames_shown++;
@@ -203,6 +253,10 @@ int finish_recording(std::FILE *out, std::FILE *err)
 {
     switch (kind) {
     case recording_off:
+        return 0;
+    case recording_memory:
+        if (writer)
+            close_recording();
         return 0;
     case recording_record:
         if (writer) {
@@ -242,6 +296,11 @@ int finish_recording(std::FILE *out, std::FILE *err)
     return 0;
 }
 
+const std::string *kept_recording()
+{
+    return kept_whole && !writer && !kept_text.empty() ? &kept_text : nullptr;
+}
+
 void reset_recording()
 {
     kind = recording_off;
@@ -249,6 +308,8 @@ void reset_recording()
     writer.reset();
     out_file.discard();
     recording_failed = false;
+    std::string().swap(kept_text);
+    kept_whole = false;
     played = recording();
     run_at = 0;
     run_ticks_taken = 0;

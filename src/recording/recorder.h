@@ -1,25 +1,36 @@
 // SPDX-License-Identifier: MIT
-// recorder.h: --record, --replay and --timedemo: each tick's command written to a recording, or played back from one and timed.
+// recorder.h: every run recorded in memory, --record, --replay and --timedemo: each tick's command written to a recording, or played back from one and timed.
 //
 // Recording, the loop hands each tick's command to the recorder after the
 // devices filled it and before the update; playing back, the recorded
 // command takes the devices' place, and the recording, not the clock, says
-// how many ticks there are.  With recording_off every call here does
-// nothing and the loop runs as designed.
+// how many ticks there are.  A run that plays (recording_memory, and
+// recording_record) is recorded in memory from its first tick, so that its
+// recording can be kept as the proof of its score.  With recording_off
+// every call here does nothing and the loop runs as designed.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "base/tick_command.h"
 
-enum recording_mode { recording_off, recording_record, recording_replay, recording_timedemo };
+enum recording_mode {
+    recording_off,
+    recording_record,
+    recording_replay,
+    recording_timedemo,
+    recording_memory,   // a run played without --record: recorded in memory only
+};
 
 // Reads the recording a replay or timedemo plays, whole, or makes the
-// file a recording is written into, before the display opens.  A file to
-// record into that exists and holds something other than a recording is
-// refused unless over_any_file.  "" or one line naming the file and what
-// is wrong.
+// file a recording is written into, before the display opens; a recorded
+// run (memory or record) starts its recording in memory.  A file to record
+// into that exists and holds something other than a recording is refused
+// unless over_any_file.  "" or one line naming the file and what is wrong;
+// a recording made under other rules than these is wrong, whatever game
+// made it.
 std::string begin_recording(recording_mode mode, const std::string &file,
                             bool over_any_file = false);
 
@@ -44,11 +55,35 @@ void end_recorded_tick();
 // After a frame is shown.
 void note_recording_frame();
 
+// Where a played-back recording stands: the run and the tick of it that come
+// next, the next check, the ticks played, the command they left, and the
+// report once a check failed.  A snapshot of the game keeps it beside the
+// game's state, so that a seek puts both back together.
+struct recording_place {
+    size_t run_at = 0;
+    uint32_t run_ticks_taken = 0;
+    size_t check_at = 0;
+    int64_t ticks_played = 0;
+    tick_command command;
+    std::string went_own_way;
+};
+recording_place recording_place_now();
+void return_to_recording_place(const recording_place &place);
+
+// The ticks of the recording played back, and how many of them have been played.
+int64_t recording_length();
+int64_t recording_ticks_played();
+
 // After the loop: the recording written whole, the replay's verdict or the
 // timedemo's figures (on out).  Returns the program's exit status: 0, or 1
 // when the recording could not be written or the replay went its own way,
 // which err then says.
 int finish_recording(std::FILE *out, std::FILE *err);
+
+// After finish_recording, the whole run's recording as kept in memory (the
+// same text --record writes), or null: no run was recorded, or it was longer
+// than a recording may be (recording_largest_file, recording_longest).
+const std::string *kept_recording();
 
 // Back to recording_off (program start, tests); an unfinished recording's
 // temporary file is removed.

@@ -9,7 +9,8 @@ import subprocess
 
 from harness import INTRO_BLUE, Xvfb, game_folder, run, running_game
 
-OPTIONS = ("--window", "--fullscreen", "--scale", "--record", "--replay", "--timedemo", "--help", "--version")
+OPTIONS = ("--window", "--fullscreen", "--scale", "--record", "--replay", "--timedemo", "--scores", "--verify",
+           "--help", "--version")
 
 ANSWERED = [
     (["--help"], "Usage: krellwick [OPTION]...\n"),
@@ -31,6 +32,8 @@ WRONG = [
     (["--window=1"], "'--window=1'"),
     (["--replay", "a.rec", "--timedemo", "b.rec"], "--timedemo"),
     (["--record", "a.rec", "--replay", "b.rec"], "--record"),
+    (["--verify"], "'--verify'"),
+    (["--scores", "--verify", "a.rec"], "--scores"),
 ]
 
 FULLSCREEN_CONFIG = "[graphics]\nfullscreen = 1\n"

@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-"""test_config_files.py: odd config.ini files, and none at all, still start the game, which quits on ESC with 0."""
+"""test_config_files.py: odd config.ini files, and none at all, still start the game, which quits on ESC with 0;
+what is not a small regular file, and another program's config.ini, are passed over with one line."""
 
 import os
 import random
@@ -18,6 +19,11 @@ CASES = [
     # The library's own setting names a full-screen driver that X refuses: the window follows.
     ("full-screen refused", b"[graphics]\nfullscreen = 1\ngfx_card = DGA2\n"),
     ("a folder", "folder"),
+    # Neither waited on nor read whole: a pipe nobody writes to, and 3 GB (sparse) with the key first.
+    ("a named pipe", "fifo"),
+    ("3 GB", "huge"),
+    # Another program's file, in the folder the game starts in.
+    ("no [graphics] section", b"[Settings]\nfullscreen = 0\nvolume = 7\n"),
     ("a NUL in the value", b"[graphics]\nfullscreen = 0\x00 and more\n"),
     ("a UTF-8 byte-order mark", b"\xef\xbb\xbf[graphics]\nfullscreen = 0\n"),
     ("an unclosed section", b"[graphics\nfullscreen = 0\n"),
@@ -30,7 +36,13 @@ CASES = [
 ]
 
 
-PASSED_OVER_FOLDER = "krellwick: passing over config.ini, which cannot be read: it is a folder, not a file\n"
+# The one line each of these gives, after "krellwick: passing over FOLDER/config.ini, which ".
+PASSED_OVER = {
+    "a folder": "cannot be read: it is a folder, not a file\n",
+    "a named pipe": "cannot be read: it is a named pipe, not a file\n",
+    "3 GB": "is larger than the 64 KB a config.ini may have\n",
+    "no [graphics] section": "has no [graphics] section: it is taken for another program's\n",
+}
 
 
 def test(args):
@@ -43,13 +55,21 @@ def test(args):
                     out.write(contents)
             elif contents == "folder":
                 os.mkdir(os.path.join(folder, "config.ini"))
+            elif contents == "fifo":
+                os.mkfifo(os.path.join(folder, "config.ini"))
+            elif contents == "huge":
+                with open(os.path.join(folder, "config.ini"), "wb") as out:
+                    out.write(b"[graphics]\nfullscreen = 0\n")
+                    out.truncate(3 << 30)
             try:
                 with running_game(args, xvfb, folder=folder) as game:
                     game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
                     game.quit_with_escape()
-                    if contents == "folder":
+                    if name in PASSED_OVER:
                         # Passed over, and said so in one line.
-                        assert PASSED_OVER_FOLDER in game.error_text(), game.error_text()
+                        line = "krellwick: passing over %s, which %s" % (
+                            os.path.join(os.path.realpath(folder), "config.ini"), PASSED_OVER[name])
+                        assert game.error_text() == line, game.error_text()
                 print("%-28s started and quit with 0" % name)
             except AssertionError as failure:
                 raise AssertionError("%s: %s" % (name, failure))

@@ -42,7 +42,7 @@ def check(args, xvfb, what, fds):
         finally:
             game.close()
         text = open(os.path.join(folder, "run.demo"), errors="replace").read()
-        assert text.startswith("krellwick-recording 1\n"), "%s: the recording begins %r" % (what, text[:60])
+        assert text.startswith("krellwick-recording "), "%s: the recording begins %r" % (what, text[:60])
         assert "krellwick:" not in text, "%s: a message went into the recording" % what
         replayed = run_program(args.program, folder, ["--timedemo", "run.demo"], env=xvfb.env())
         assert replayed.ending is not None and replayed.ending.number == 0 and replayed.ending.kind == "exited", \

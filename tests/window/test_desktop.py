@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-"""test_desktop.py: the window as the desktop sees it: title, class and the game's own icon;
-the close button ends the game with 0 on the intro and in play, as ESC does."""
+"""test_desktop.py: the window as the desktop sees it: title, class and the game's own icon, both as
+the pixmap hint and as _NET_WM_ICON, which taskbars read; the close button ends the game with 0 on
+the intro and in play, as ESC does."""
 
 import os
 import subprocess
@@ -36,6 +37,18 @@ def check_identity(game):
              if (colour is None) != (icon[y][x] is None)
              or (colour and any(abs(a - b) > 8 for a, b in zip(colour, icon[y][x])))]
     assert not wrong, "the icon is not the game's: %d of its pixels differ, first at %s" % (len(wrong), wrong[0])
+
+    # _NET_WM_ICON: width, height, then ARGB row by row, the same drawing exactly, its mask as alpha 0.
+    text = xprop(game, window, "-notype", "-f", "_NET_WM_ICON", "32c", " = $0+\n", "_NET_WM_ICON")
+    assert text.startswith("_NET_WM_ICON = "), "the window has no _NET_WM_ICON: " + text
+    values = [int(v) for v in text.split("=", 1)[1].split(",")]
+    width, height, argb = values[0], values[1], values[2:]
+    assert (width, height, len(argb)) == (len(drawn[0]), len(drawn), len(drawn[0]) * len(drawn)), \
+        "_NET_WM_ICON is %dx%d with %d pixels" % (width, height, len(argb))
+    wanted = [0 if colour is None else 0xFF000000 | colour[0] << 16 | colour[1] << 8 | colour[2]
+              for row in drawn for colour in row]
+    wrong = [(i % width, i // width) for i, (a, b) in enumerate(zip(argb, wanted)) if a != b]
+    assert not wrong, "_NET_WM_ICON is not the game's icon: %d pixels differ, first at %s" % (len(wrong), wrong[0])
 
 
 def close_on_intro(game):

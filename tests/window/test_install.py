@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 """test_install.py: an install staged into a temporary folder (DESTDIR) gives the program in games/,
 its data, its configuration, desktop entry, metainfo, icons and man page; started from anywhere, it
-finds its data."""
+finds its data.  An install with --prefix reads its own configuration, says so in --help and its man
+page, and the uninstall takes away its files and the folders it made, and nothing else."""
 
 import os
 import shutil
@@ -13,23 +14,37 @@ from harness import INTRO_BLUE, Xvfb, run, running_game
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
 
+class kept_install_records:
+    """with kept_install_records(build): the build's install manifest and folder list as they were
+    before, whatever the installs inside make of them: they belong to whatever real install was
+    made from this build folder."""
+
+    NAMES = ("install_manifest.txt", "install_folders.txt")
+
+    def __init__(self, build):
+        self.files = [os.path.join(build, name) for name in self.NAMES]
+
+    def __enter__(self):
+        self.had = [os.path.exists(f) for f in self.files]
+        for f, had in zip(self.files, self.had):
+            if had:
+                shutil.copy2(f, f + ".kept-by-test")
+
+    def __exit__(self, *exc):
+        for f, had in zip(self.files, self.had):
+            if had:
+                os.replace(f + ".kept-by-test", f)
+            elif os.path.exists(f):
+                os.remove(f)
+        return False
+
+
 def install(build, stage):
-    """cmake --install staged into stage, leaving the build's own install manifest as it was: it
-    belongs to whatever real install was made from this build folder.  Staged, even the paths the
-    build names as absolute (/etc/krellwick for an install in /usr) land inside stage."""
-    manifest = os.path.join(build, "install_manifest.txt")
-    kept = manifest + ".kept-by-test"
-    had_manifest = os.path.exists(manifest)
-    if had_manifest:
-        shutil.copy2(manifest, kept)
-    try:
+    """cmake --install staged into stage.  Staged, even the paths the build names as absolute
+    (/etc/krellwick for an install in /usr) land inside stage."""
+    with kept_install_records(build):
         subprocess.run(["cmake", "--install", build], check=True, capture_output=True, timeout=120,
                        env=dict(os.environ, DESTDIR=stage))
-    finally:
-        if had_manifest:
-            os.replace(kept, manifest)
-        elif os.path.exists(manifest):
-            os.remove(manifest)
 
 
 def installed(stage):
@@ -44,6 +59,65 @@ def one(files, ending):
     return found[0]
 
 
+def everything_under(top):
+    """Every folder (with a trailing /) and file under top, top included, by its path from top's parent."""
+    parent = os.path.dirname(top)
+    found = []
+    for folder, _, files in os.walk(top):
+        found.append(os.path.relpath(folder, parent) + "/")
+        found += [os.path.relpath(os.path.join(folder, name), parent) for name in files]
+    return sorted(found)
+
+
+def check_prefix_install(args, xvfb):
+    """cmake --install --prefix P, as the README suggests for ~/.local: the program reads P's own
+    config.ini, --help and the man page name P's folders, and the uninstall leaves only what was there
+    before (a folder made in advance) and what the player put there since."""
+    base = tempfile.mkdtemp(prefix="krellwick-prefix-")
+    prefix = os.path.join(os.path.realpath(base), "pfx")
+    os.makedirs(os.path.join(prefix, "share", "applications"))   # there before the install
+    no_own = tempfile.mkdtemp(prefix="krellwick-no-own-config-")
+    try:
+        with kept_install_records(args.build):
+            subprocess.run(["cmake", "--install", args.build, "--prefix", prefix], check=True,
+                           capture_output=True, timeout=120)
+            program = os.path.join(prefix, "games", "krellwick")
+
+            help_text = subprocess.run([program, "--help"], capture_output=True, text=True,
+                                       timeout=60).stdout
+            for folder in (prefix + "/etc/krellwick/", prefix + "/share/games/krellwick/"):
+                assert "  " + folder + "\n" in help_text, "--help does not name %s:\n%s" % (folder, help_text)
+            if shutil.which("man"):
+                page = subprocess.run(["man", "-l", os.path.join(prefix, "share/man/man6/krellwick.6")],
+                                      capture_output=True, text=True, timeout=60,
+                                      env=dict(os.environ, MANWIDTH="250")).stdout
+                for path in (prefix + "/etc/krellwick/config.ini", prefix + "/share/games/krellwick"):
+                    assert path in page, "the installed man page does not name " + path
+
+            # The installed config.ini, the only one there is, asks for a window.
+            elsewhere = tempfile.mkdtemp(prefix="krellwick-elsewhere-")
+            with running_game(args, xvfb, program=program, folder=elsewhere,
+                              env={"XDG_CONFIG_HOME": no_own}) as game:
+                assert not game.full_screen(), "the prefix install did not read its own config.ini"
+                game.quit_with_escape()
+                assert game.error_text() == "", game.error_text()
+
+            # The player puts an icon theme file of his own into a folder the install made.
+            theme = os.path.join(prefix, "share", "icons", "hicolor", "index.theme")
+            with open(theme, "w") as out:
+                out.write("[Icon Theme]\n")
+            subprocess.run(["cmake", "--build", args.build, "--target", "uninstall"], check=True,
+                           capture_output=True, timeout=120)
+        left = everything_under(prefix)
+        wanted = ["pfx/", "pfx/share/", "pfx/share/applications/", "pfx/share/icons/",
+                  "pfx/share/icons/hicolor/", "pfx/share/icons/hicolor/index.theme"]
+        assert left == wanted, "the uninstall left %s" % left
+        print("prefix install: its own config.ini, --help and man page; the uninstall left only", wanted)
+    finally:
+        shutil.rmtree(base, ignore_errors=True)
+        shutil.rmtree(no_own, ignore_errors=True)
+
+
 def test(args):
     stage = tempfile.mkdtemp(prefix="krellwick-install-")
     own = tempfile.mkdtemp(prefix="krellwick-own-config-")
@@ -53,6 +127,7 @@ def test(args):
         files = installed(stage)
         place = {ending: stage + one(files, ending) for ending in
                  ["games/krellwick", "share/games/krellwick/images.dat", "etc/krellwick/config.ini",
+                  "share/games/krellwick/levels_0_to_2.rec",
                   "share/applications/krellwick.desktop",
                   "share/metainfo/io.github.krellwick.Krellwick.metainfo.xml", "share/man/man6/krellwick.6"]
                  + ["share/icons/hicolor/%dx%d/apps/krellwick.png" % (n, n) for n in ICON_SIZES]}
@@ -87,6 +162,8 @@ def test(args):
             game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
             game.quit_with_escape()
             assert game.error_text() == "", game.error_text()
+
+        check_prefix_install(args, xvfb)
     finally:
         xvfb.close()
         shutil.rmtree(stage, ignore_errors=True)

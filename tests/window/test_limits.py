@@ -50,12 +50,14 @@ def big_archive(build, folder):
 
 
 def plays_or_says(args, xvfb, folder, preexec, options=()):
-    """Starts the game: ("plays", None) if its window opens (ESC then ends it with 0), else
-    ("ended", the ending, its lines)."""
+    """Starts the game: ("plays", None) if its intro shows (ESC then ends it with 0), else
+    ("ended", the ending, its lines).  The window opens before the archive loads, so the game may
+    end with its window open."""
     game = Game(args.program, folder, xvfb, options=["--window"] + list(options), preexec=preexec)
     try:
         try:
             game.wait_for_window(timeout=60)
+            game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE), timeout=60)
         except AssertionError:
             if game.process.poll() is None:
                 raise
@@ -63,8 +65,6 @@ def plays_or_says(args, xvfb, folder, preexec, options=()):
             code = game.process.returncode
             ending = exited(code) if code >= 0 else Ending("killed", -code)
             return "ended", ending, game.error_text().splitlines()
-        # The window opens before the archive loads; ESC once the intro shows.
-        game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE), timeout=60)
         game.quit_with_escape()
         return "plays", exited(0), []
     finally:

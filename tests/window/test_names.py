@@ -74,7 +74,8 @@ def check_record_targets(args, xvfb):
             out.write("my notes\n")
         status, said = record_and_quit(args, xvfb, folder, "--force", "--record", "notes.txt")
         assert status == 0 and said == "", "--force: %s %r" % (status, said)
-        assert open(os.path.join(folder, "notes.txt")).read().startswith("krellwick-recording 1\n")
+        assert open(os.path.join(folder, "notes.txt")).read().startswith("krellwick-recording "), \
+            "--force wrote no recording over notes.txt"
         print("--record refuses images.dat and config.ini, takes a new file, an earlier recording, "
               "and with --force any file")
     finally:

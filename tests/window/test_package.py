@@ -17,7 +17,8 @@ sys.path.insert(0, os.path.join(SOURCE, "tools"))
 import build_deb  # noqa: E402
 
 METAINFO = "usr/share/metainfo/io.github.krellwick.Krellwick.metainfo.xml"
-FILES = ["usr/games/krellwick", "usr/share/games/krellwick/images.dat", "etc/krellwick/config.ini",
+FILES = ["usr/games/krellwick", "usr/share/games/krellwick/images.dat",
+         "usr/share/games/krellwick/levels_0_to_2.rec", "etc/krellwick/config.ini",
          "usr/share/applications/krellwick.desktop", METAINFO, "usr/share/man/man6/krellwick.6.gz",
          "usr/share/doc/krellwick/README.md.gz", "usr/share/doc/krellwick/NEWS.gz",
          "usr/share/doc/krellwick/changelog.gz", "usr/share/doc/krellwick/copyright"]

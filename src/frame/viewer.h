@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// viewer.h: --replay watched like a film: pause, seven speeds, seeks by the keys, and when the time bar shows.
+//
+// The viewer's keys are read live at each pass of the loop, beside the
+// recorded commands, and never enter them.  Untouched, a replay runs tick
+// for tick and frame for frame as it did before there was a viewer; a
+// timedemo has none.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/i_viewer_keys.h"
+
+enum {
+    viewer_speed_count = 7,
+    viewer_normal_speed = 2,    // 1x
+    time_bar_us = 2000000,      // the bar shows this long after a viewer key
+    seek_near_ticks = 10000,    // LEFT and RIGHT
+    seek_far_ticks = 60000,     // PAGE DOWN and PAGE UP
+    last_second_ticks = 1000,   // END goes this far before the end
+    index_ahead_budget_at_first_us = 5000,
+};
+
+// The speeds in quarters of real time: 1/4, 1/2, 1, 2, 4, 8 and 16 x.
+extern const int viewer_speed_quarters[viewer_speed_count];
+
+// The viewer's state: the speed (an index into viewer_speed_quarters),
+// pause, and whether the time bar shows in this pass's frame.
+extern int viewer_speed;
+extern bool viewer_paused;
+extern bool time_bar_shown;
+
+// Each pass's time for snapshots made ahead, in microseconds of the clock:
+// about a third of a frame, so that an hour is covered in seconds of
+// watching.  Tests set it to 0 to see the snapshots of play alone.
+extern long long index_ahead_budget_us;
+
+// Whether this run has the viewer: --replay.
+bool viewer_on();
+
+// At the head of each pass of the loop: the viewer's keys taken in turn,
+// the bar shown or hidden, a snapshot if one is due and some made ahead.
+// Nothing without the viewer.
+void update_viewer();
+// The same at the clock's reading now_us, for the tests.
+void update_viewer_at(long long now_us);
+
+// One viewer key acted on at the clock's reading now_us.
+void take_viewer_key(viewer_key key, long long now_us);
+
+// The tick a seek key goes to from tick `from` in a recording of `length`
+// ticks: never before 0, and forwards never past the last second (but for
+// a seek that starts inside it, which stays where it is).
+int64_t seek_key_target(viewer_key key, int64_t from, int64_t length);
+
+// Whether one more tick of the replay runs in this pass: the clock's ticks,
+// scaled by the speed, none while paused.  At 1x they are the clock's own,
+// as a replay without the viewer takes them.
+bool take_viewer_tick();
+
+// 1x, running, no bar, no snapshot (program start, tests).
+void reset_viewer();

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+// score_page.h: the menu's second page: the high-score table over the menu's picture, with "NEW GAME" and "BACK".
+#pragma once
+
+struct BITMAP;
+
+enum { score_page_rows = 2 };
+extern const char *const score_page_labels[score_page_rows];
+
+// UP and DOWN wrap over the two rows, with the menu's latch; ENTER on
+// "NEW GAME" starts the game at level 0 as "START GAME" does, on "BACK"
+// returns to the first page with "HIGH SCORE" selected.
+void update_score_page();
+
+// The menu's picture, the table (shown_scores) in the black above it, the rows.
+void draw_score_page(BITMAP *target);

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: MIT
+// run_entry.cpp: the run's ticks of play, its entry at the program's end, the table for the score page and for --scores.
+#include "scores/run_entry.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "base/flags.h"
+#include "base/message_text.h"
+#include "files/file_places.h"
+#include "front/front_state.h"
+#include "platform/i_user.h"
+#include "recording/recorder.h"
+#include "scores/score_keeper.h"
+#include "world/state.h"
+
+static_assert(int(shown_scores_most) == int(score_table_runs), "the page shows the whole table");
+static_assert(int(shown_name_size) == int(score_name_longest) + 1, "the page holds a whole name");
+
+namespace {
+
+int64_t ticks_of_play = 0;
+
+// Copies text into a fixed field of the page's table, cut to fit.
+template <size_t size> void copy_field(char (&field)[size], const std::string &text)
+{
+    const size_t length = std::min(text.size(), size - 1);
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
+}
+
+// ASCII only: in tr_TR the C library's toupper leaves 'i' as it is.
+std::string upper(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return text;
+}
+
+}   // namespace
+
+void note_run_tick()
+{
+    if (screen_state == screen_game)
+        ticks_of_play++;
+}
+
+bool run_enters()
+{
+    return !recording_plays() && screen_state == screen_game && score > 0;
+}
+
+scored_run finished_run()
+{
+    scored_run run;
+    run.score = score;
+    run.level = level_for_table(level);
+    run.ticks = ticks_of_play;
+    i_local_date_time(&run.date, &run.time);
+    run.name = clean_name(i_login_name());
+    return run;
+}
+
+void enter_finished_run(std::FILE *err)
+{
+    if (!run_enters())
+        return;
+    enter_run(score_folder(), finished_run(), kept_recording(), err);
+}
+
+void show_kept_scores()
+{
+    shown_score_count = 0;
+    const std::string folder = score_folder();
+    if (folder.empty())
+        return;
+    score_table table;
+    std::string problem;
+    if (read_kept_table(folder, &table, &problem) != table_sound)
+        return;
+    for (const scored_run &run : table.runs) {
+        shown_score &shown = shown_scores[shown_score_count++];
+        shown.score = run.score;
+        copy_field(shown.level, upper(level_words(run.level)));
+        copy_field(shown.name, run.name);
+        copy_field(shown.date, run.date);
+    }
+}
+
+int print_scores(std::FILE *out, std::FILE *err)
+{
+    const std::string folder = score_folder();
+    if (folder.empty()) {
+        say(err, "no folder for the high-score table: neither XDG_DATA_HOME nor HOME names an "
+                 "absolute folder");
+        return 1;
+    }
+    const std::string path = folder + "/" + score_table_file;
+    score_table table;
+    std::string problem;
+    switch (read_kept_table(folder, &table, &problem)) {
+    case table_sound:
+        break;
+    case table_damaged:
+        say(err, path + ": " + problem +
+                     "; the next run to enter keeps it aside and starts a new table");
+        return 1;
+    case table_later:
+    case table_unreadable:
+        say(err, path + ": " + problem);
+        return 1;
+    }
+    if (table.runs.empty()) {
+        std::fprintf(out, "No runs in the high-score table yet (%s).\n", printable(path).c_str());
+        return 0;
+    }
+
+    std::fprintf(out, "High scores (%s):\n", printable(path).c_str());
+    int name_width = 4;
+    for (const scored_run &run : table.runs)
+        name_width = std::max(name_width, int(run.name.size()));
+    std::fprintf(out, "%4s %10s %5s %9s  %-19s  %-*s  %s\n", "RANK", "SCORE", "LEVEL", "LENGTH",
+                 "DATE", name_width, "NAME", "RECORDING");
+    int rank = 0;
+    for (const scored_run &run : table.runs) {
+        const std::string recording = run.recording == no_recording ? std::string(no_recording)
+                                                                    : folder + "/" + run.recording;
+        std::fprintf(out, "%4d %10d %5s %9s  %s %s  %-*s  %s\n", ++rank, int(run.score),
+                     level_words(run.level).c_str(), length_words(run.ticks).c_str(),
+                     run.date.c_str(), run.time.c_str(), name_width, run.name.c_str(),
+                     recording.c_str());
+    }
+    return 0;
+}
+
+void reset_run_entry()
+{
+    ticks_of_play = 0;
+}

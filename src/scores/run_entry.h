@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// run_entry.h: this program's run: its ticks of play counted, entered into the table when the program ends, the table shown on the score page and by --scores.
+//
+// A run is the play from "START GAME" (or "NEW GAME") to the end of the
+// program.  It enters the table when the program ends during play with a
+// score above 0, however it ends (ESC, the close button, an end signal),
+// unless its input came from a recording played back.
+#pragma once
+
+#include <cstdio>
+
+#include "files/score_table.h"
+
+// Once per tick, after its update: counts the ticks of play.
+void note_run_tick();
+
+// Whether the run as it stands now enters the table when the program ends.
+bool run_enters();
+
+// The run as it stands now: score, level, length, the local date and time,
+// the login name; no recording.
+scored_run finished_run();
+
+// On the program's end path, after finish_recording: the run entered, with
+// the recording kept in memory, into the table of score_folder().  What
+// goes wrong is said on err; the exit status is not the table's business.
+void enter_finished_run(std::FILE *err);
+
+// At start-up: the table as it stands, for the score page.  A table that
+// cannot be read shows as empty; the run that enters next says why.
+void show_kept_scores();
+
+// --scores: the table of score_folder() printed on out; 0, or 1 with one
+// line on err when there is no table to be read.
+int print_scores(std::FILE *out, std::FILE *err);
+
+// Back to no tick of play (program start, tests).
+void reset_run_entry();

@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: MIT
+// score_keeper.cpp: the table's folder, its lock, the table read and written whole, the recordings kept and removed.
+#include "scores/score_keeper.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "base/message_text.h"
+#include "files/whole_file.h"
+
+const char score_table_file[] = "scores.txt";
+const char score_lock_file[] = "scores.lock";
+
+namespace {
+
+std::string system_error()
+{
+    return std::strerror(errno);
+}
+
+// Makes the folder and any missing folder above it, each for its owner alone
+// as the XDG base directory rules ask.  "" or why it cannot be made.
+std::string make_folder(const std::string &folder)
+{
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        struct stat status;
+        if (::stat(part.c_str(), &status) != 0) {
+            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+                return part + ": cannot make the folder: " + system_error();
+        } else if (!S_ISDIR(status.st_mode)) {
+            return part + ": not a folder";
+        }
+        if (slash == std::string::npos)
+            return "";
+    }
+}
+
+// An exclusive flock on the folder's lock file, for as long as it lives.
+class folder_lock {
+public:
+    folder_lock(const folder_lock &) = delete;
+    folder_lock &operator=(const folder_lock &) = delete;
+    folder_lock() = default;
+    ~folder_lock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);   // closing lets the lock go
+    }
+
+    // "" once the lock is held, else why not.
+    std::string take(const std::string &path, int patience_ms)
+    {
+        // Read-only is enough for flock, and serves a lock file that is not ours to write.
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0)
+            return "cannot open the table's lock file: " + system_error();
+        const auto give_up =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+                return "";
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK)
+                return "cannot lock the table: " + system_error();
+            if (std::chrono::steady_clock::now() >= give_up)
+                return "another game has held the table's lock for " +
+                       std::to_string(patience_ms / 1000) + " s";
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+private:
+    int fd_ = -1;
+};
+
+bool exists(const std::string &path)
+{
+    struct stat status;
+    return ::lstat(path.c_str(), &status) == 0 || errno != ENOENT;
+}
+
+// The run's date and time as one word: "20261223-140509".
+std::string moment_word(const scored_run &run)
+{
+    std::string word;
+    for (char c : run.date + "-" + run.time)
+        if (c != ':' && !(c == '-' && word.size() != 8))
+            word += c;
+    return word;
+}
+
+bool named_in(const score_table &table, const std::string &recording)
+{
+    for (const scored_run &run : table.runs)
+        if (run.recording == recording)
+            return true;
+    return false;
+}
+
+// A name in the folder for the run's recording that no file and no run has:
+// run-20261223-140509.rec, else with -2, -3 ... before the ".rec".  Only a
+// holder of the lock makes files in the folder, so it stays free.
+std::string free_recording_name(const std::string &folder, const score_table &table,
+                                const scored_run &run)
+{
+    const std::string stem = "run-" + moment_word(run);
+    for (int n = 1;; n++) {
+        const std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".rec";
+        if (!exists(folder + "/" + name) && !named_in(table, name))
+            return name;
+    }
+}
+
+// Moves a damaged table aside under a free name that says so.  "" or why not.
+std::string keep_aside(const std::string &path, const scored_run &run, std::string *kept_as)
+{
+    const std::string stem = path + ".damaged-" + moment_word(run);
+    for (int n = 1;; n++) {
+        *kept_as = stem + (n == 1 ? "" : "-" + std::to_string(n));
+        if (!exists(*kept_as))
+            break;
+    }
+    if (::rename(path.c_str(), kept_as->c_str()) != 0)
+        return system_error();
+    return "";
+}
+
+// Writes text whole to path.  "" or why it could not be.
+std::string write_whole(const std::string &path, const std::string &text)
+{
+    whole_file file;
+    const std::string problem = file.open(path);
+    if (!problem.empty())
+        return problem;
+    if (!file.write(text)) {
+        const std::string error = file.error();
+        file.discard();
+        return error;
+    }
+    return file.commit();
+}
+
+}   // namespace
+
+table_state read_kept_table(const std::string &folder, score_table *table, std::string *problem)
+{
+    return load_score_table(folder + "/" + score_table_file, table, problem);
+}
+
+entry_outcome enter_run(const std::string &folder, const scored_run &run,
+                        const std::string *recording, std::FILE *err, int patience_ms)
+{
+    const std::string not_entered =
+        "; the run (score " + std::to_string(run.score) + ") is not entered";
+    if (folder.empty()) {
+        say(err, "no folder for the high-score table: neither XDG_DATA_HOME nor HOME names an "
+                 "absolute folder" +
+                     not_entered);
+        return run_not_entered;
+    }
+    const std::string made = make_folder(folder);
+    if (!made.empty()) {
+        say(err, made + not_entered);
+        return run_not_entered;
+    }
+    folder_lock lock;
+    const std::string lock_path = folder + "/" + score_lock_file;
+    const std::string locked = lock.take(lock_path, patience_ms);
+    if (!locked.empty()) {
+        say(err, lock_path + ": " + locked + not_entered);
+        return run_not_entered;
+    }
+
+    // Read again under the lock: another game may have entered a run since start-up.
+    const std::string table_path = folder + "/" + score_table_file;
+    score_table table;
+    std::string problem;
+    switch (load_score_table(table_path, &table, &problem)) {
+    case table_sound:
+        break;
+    case table_later:
+    case table_unreadable:
+        say(err, table_path + ": " + problem + not_entered);
+        return run_not_entered;
+    case table_damaged: {
+        std::string kept_as;
+        const std::string moved = keep_aside(table_path, run, &kept_as);
+        if (!moved.empty()) {
+            say(err, table_path + ": " + problem + "; it cannot be moved aside (" + moved + ")" +
+                         not_entered);
+            return run_not_entered;
+        }
+        say(err, table_path + ": " + problem + "; kept aside as " + kept_as +
+                     ", and a new table starts");
+        table = score_table();
+        break;
+    }
+    }
+
+    if (place_of(table, run.score) >= size_t(score_table_runs))
+        return run_outranked;
+
+    scored_run entry = run;
+    entry.recording = no_recording;
+    if (recording) {
+        entry.recording = free_recording_name(folder, table, run);
+        const std::string path = folder + "/" + entry.recording;
+        const std::string wrong = write_whole(path, *recording);
+        if (!wrong.empty()) {
+            say(err, path + ": cannot write the run's recording: " + wrong + not_entered);
+            return run_not_entered;
+        }
+    }
+
+    const std::vector<scored_run> dropped = insert_run(&table, entry);
+    const std::string wrong = write_whole(table_path, write_score_table(table));
+    if (!wrong.empty()) {
+        if (recording)
+            ::unlink((folder + "/" + entry.recording).c_str());
+        say(err, table_path + ": cannot write the high-score table: " + wrong + not_entered);
+        return run_not_entered;
+    }
+
+    // Only once the new table is in place: a kill before leaves the old
+    // table with its recordings whole (and at worst a recording in none).
+    for (const scored_run &gone : dropped)
+        if (gone.recording != no_recording && !named_in(table, gone.recording))
+            ::unlink((folder + "/" + gone.recording).c_str());
+    return run_entered;
+}

@@ -1,0 +1,279 @@
+// SPDX-License-Identifier: MIT
+// test_run_entry.cpp: the program's own run entered at its end, never a replay's; --verify and --scores; the table on the score page.
+#include "support/headless.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/flags.h"
+#include "files/recording_format.h"
+#include "files/score_table.h"
+#include "frame/loop.h"
+#include "frame/verify.h"
+#include "front/front_state.h"
+#include "recording/recorder.h"
+#include "scores/run_entry.h"
+#include "scores/score_keeper.h"
+#include "world/state.h"
+
+namespace {
+
+const std::string levels_0_to_2_path = KRELLWICK_SOURCE_DIR "/tests/recordings/levels_0_to_2.rec";
+
+// Every test keeps its table in a folder of its own, named by XDG_DATA_HOME.
+class run_entry_test : public screen_test {
+protected:
+    void SetUp() override
+    {
+        screen_test::SetUp();
+        base_ = make_temp_folder();
+        ASSERT_FALSE(base_.empty());
+        const char *home = std::getenv("XDG_DATA_HOME");
+        had_home_ = home != nullptr;
+        old_home_ = home ? home : "";
+        ::setenv("XDG_DATA_HOME", base_.c_str(), 1);
+        folder_ = base_ + "/krellwick";
+    }
+    void TearDown() override
+    {
+        if (had_home_)
+            ::setenv("XDG_DATA_HOME", old_home_.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        reset_recording();
+        std::error_code error;
+        std::filesystem::remove_all(base_, error);
+        screen_test::TearDown();
+    }
+
+    // The input of levels 0 to 2, tick by tick, as the devices would give it.
+    static std::vector<tick_command> levels_0_to_2()
+    {
+        recording r;
+        EXPECT_EQ(load_recording(levels_0_to_2_path, &r), "");
+        std::vector<tick_command> ticks;
+        for (const command_run &run : r.runs)
+            ticks.insert(ticks.end(), run.ticks, run.command);
+        return ticks;
+    }
+
+    // The program's loop and end path, headless: the recording begun as
+    // start-up begins it, every tick played, the recording finished, the
+    // run entered.  Returns what the end path said on standard error.
+    static std::string play_to_the_end(recording_mode mode, const std::string &file)
+    {
+        EXPECT_EQ(begin_recording(mode, file), "");
+        if (recording_plays()) {
+            while (!recording_over())
+                run_tick();
+        } else {
+            for (const tick_command &c : levels_0_to_2()) {
+                command = c;
+                run_tick();
+            }
+        }
+        return capture_streams([](std::FILE *out, std::FILE *err) {
+                   finish_recording(out, err);
+                   enter_finished_run(err);
+               })
+            .err;
+    }
+
+    std::string base_, folder_, old_home_;
+    bool had_home_ = false;
+};
+
+TEST_F(run_entry_test, a_played_run_enters_with_its_recording_and_a_replay_or_timedemo_never_does)
+{
+    struct {
+        const char *what;
+        recording_mode mode;
+        bool enters;
+    } cases[] = {
+        {"a run", recording_memory, true},
+        {"a run with --record", recording_record, true},
+        {"a replay", recording_replay, false},
+        {"a timedemo", recording_timedemo, false},
+    };
+    for (const auto &c : cases) {
+        start_program_again();
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
+        const std::string record_file = base_ + "/run.rec";
+        const std::string file = c.mode == recording_record   ? record_file
+                                 : c.mode == recording_memory ? ""
+                                                              : levels_0_to_2_path;
+        const std::string err = play_to_the_end(c.mode, file);
+        EXPECT_EQ(err, "") << c.what;
+        ASSERT_EQ(score, 310) << c.what;
+        ASSERT_EQ(screen_state, screen_game) << c.what;
+        if (!c.enters) {
+            EXPECT_FALSE(std::filesystem::exists(folder_)) << c.what;
+            continue;
+        }
+        score_table table;
+        std::string problem;
+        ASSERT_EQ(read_kept_table(folder_, &table, &problem), table_sound) << problem;
+        ASSERT_EQ(table.runs.size(), 1u) << c.what;
+        const scored_run &run = table.runs[0];
+        EXPECT_EQ(run.score, 310);
+        EXPECT_EQ(run.level, 3);
+        EXPECT_GT(run.ticks, 10000);
+        EXPECT_FALSE(run.name.empty());
+        ASSERT_TRUE(is_recording_name(run.recording)) << run.recording;
+        const std::string kept = read_file(folder_ + "/" + run.recording);
+        if (c.mode == recording_record) {
+            EXPECT_EQ(kept, read_file(record_file)) << "the kept recording is what --record wrote";
+        }
+
+        // The kept recording plays through to the same score.
+        start_program_again();
+        std::string verified;
+        const int status = [&] {
+            int s = 0;
+            verified = capture_streams([&](std::FILE *out, std::FILE *err) {
+                           s = verify_recording(folder_ + "/" + run.recording, out, err);
+                       }).out;
+            return s;
+        }();
+        EXPECT_EQ(status, 0) << c.what;
+        EXPECT_NE(verified.find(": score 310, level 3, "), std::string::npos) << verified;
+        reset_recording();
+    }
+}
+
+TEST_F(run_entry_test, only_play_with_a_score_enters_and_its_length_counts_ticks_of_play)
+{
+    EXPECT_EQ(begin_recording(recording_memory, ""), "");
+    struct {
+        int32_t screen, points;
+        bool enters;
+    } cases[] = {
+        {screen_intro, 10, false},
+        {screen_menu, 10, false},
+        {screen_game, 0, false},
+        {screen_game, 10, true},
+    };
+    for (const auto &c : cases) {
+        screen_state = c.screen;
+        score = c.points;
+        EXPECT_EQ(run_enters(), c.enters) << c.screen << " " << c.points;
+    }
+
+    // The ticks of the intro and the menu are not the run's.
+    start_program_again();
+    reset_run_entry();
+    hold(game_key_space);
+    for (int t = 0; t < 10; t++)
+        run_tick();
+    release_all_keys();
+    hold(game_key_enter);
+    run_tick();   // START GAME: the first tick of play
+    release_all_keys();
+    for (int t = 0; t < 99; t++)
+        run_tick();
+    level = 5000;   // ENTER held past the last level
+    const scored_run run = finished_run();
+    EXPECT_EQ(run.ticks, 100);
+    EXPECT_EQ(run.level, level_all_cleared);
+    EXPECT_EQ(run.date.size(), 10u);
+    EXPECT_EQ(run.time.size(), 8u);
+}
+
+TEST_F(run_entry_test, verify_says_what_a_recording_comes_to_or_why_it_fails)
+{
+    const std::string text = read_file(levels_0_to_2_path);
+    std::string changed = text;
+    const size_t check = changed.find("check score 0\n");
+    ASSERT_NE(check, std::string::npos);
+    changed.replace(check, 14, "check score 5\n");
+    write_file(base_ + "/changed.rec", changed);
+    write_file(base_ + "/cut.rec", text.substr(0, text.size() / 2));
+    struct {
+        std::string path;
+        int status;
+        const char *said;
+    } cases[] = {
+        {levels_0_to_2_path, 0, ": score 310, level 3, 16134 ticks, as recorded\n"},
+        {base_ + "/changed.rec", 1, "the replay went its own way at tick "},
+        {base_ + "/cut.rec", 1, "cut short"},
+        {base_ + "/none.rec", 1, "cannot read it"},
+    };
+    for (const auto &c : cases) {
+        start_program_again();
+        reset_recording();
+        int status = -1;
+        const streams_text said = capture_streams(
+            [&](std::FILE *out, std::FILE *err) { status = verify_recording(c.path, out, err); });
+        EXPECT_EQ(status, c.status) << c.path;
+        const std::string &where = c.status == 0 ? said.out : said.err;
+        EXPECT_NE(where.find(c.said), std::string::npos) << c.path << ": " << where;
+        EXPECT_EQ(where.find('\n'), where.size() - 1) << where;
+        EXPECT_EQ(where.rfind("krellwick: ", 0), 0u) << where;
+    }
+}
+
+TEST_F(run_entry_test, scores_prints_the_table_with_each_recording_or_says_why_it_cannot)
+{
+    auto print = [](int *status) {
+        return capture_streams(
+            [&](std::FILE *out, std::FILE *err) { *status = print_scores(out, err); });
+    };
+    int status = -1;
+    streams_text said = print(&status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(said.out, "No runs in the high-score table yet (" + folder_ + "/scores.txt).\n");
+
+    std::filesystem::create_directories(folder_);
+    write_file(folder_ + "/scores.txt",
+               "krellwick-scores 1\n"
+               "run 61230 13 3723000 2026-12-23 14:05:09 run-20261223-140509.rec Ada King\n"
+               "run 10 0 7999 2026-12-22 09:00:00 - bob\n"
+               "end 2\n");
+    said = print(&status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(said.err, "");
+    EXPECT_EQ(said.out,
+              "High scores (" + folder_ +
+                  "/scores.txt):\n"
+                  "RANK      SCORE LEVEL    LENGTH  DATE                 NAME      RECORDING\n"
+                  "   1      61230   all   1:02:03  2026-12-23 14:05:09  Ada King  " +
+                  folder_ +
+                  "/run-20261223-140509.rec\n"
+                  "   2         10     0      0:07  2026-12-22 09:00:00  bob  "
+                  "     -\n");
+
+    write_file(folder_ + "/scores.txt", "krellwick-scores 1\nrun 10\n");
+    said = print(&status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(said.out, "");
+    EXPECT_NE(said.err.find("line 2: the level"), std::string::npos) << said.err;
+    EXPECT_EQ(said.err.find('\n'), said.err.size() - 1) << said.err;
+    EXPECT_EQ(read_file(folder_ + "/scores.txt"), "krellwick-scores 1\nrun 10\n")
+        << "--scores changes nothing";
+}
+
+TEST_F(run_entry_test, the_score_page_is_filled_from_the_table_at_start_up)
+{
+    std::filesystem::create_directories(folder_);
+    write_file(folder_ + "/scores.txt",
+               "krellwick-scores 1\n"
+               "run 61230 13 3723000 2026-12-23 14:05:09 - a name longer than a page shows\n"
+               "run 10 0 7999 2026-12-22 09:00:00 - bob\n"
+               "end 2\n");
+    show_kept_scores();
+    ASSERT_EQ(shown_score_count, 2);
+    EXPECT_EQ(shown_scores[0].score, 61230);
+    EXPECT_STREQ(shown_scores[0].level, "ALL");
+    EXPECT_STREQ(shown_scores[0].name, "a name longer than a page shows");
+    EXPECT_STREQ(shown_scores[1].level, "0");
+    EXPECT_STREQ(shown_scores[1].date, "2026-12-22");
+
+    write_file(folder_ + "/scores.txt", "not a table\n");
+    show_kept_scores();
+    EXPECT_EQ(shown_score_count, 0);
+}
+
+}   // namespace

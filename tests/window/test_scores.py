@@ -1,0 +1,155 @@
+# SPDX-License-Identifier: MIT
+"""test_scores.py: the high-score table with the real program: a run of level 0 ended with ESC is on the
+score page at the next start and in --scores, and its kept recording passes --verify with the same score;
+games ended at the same moment by SIGTERM, SIGHUP and the close button are all kept; a timedemo of a kept
+run adds nothing."""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+
+from harness import (Ending, LIGHT_RED, Xvfb, clear_level_0, enemy_picture, read_number, run, running_game,
+                     wait_ending)
+
+ORANGE = (244, 174, 11)
+
+# Where the page puts the first run's score (right-aligned, its last digit ending at x 91) and level.
+FIRST_RUN_Y = 18
+SCORE_RIGHT = 92
+LEVEL_CENTRE = 120
+
+
+def command(args, data_home, *options):
+    """The program with options and no display, as a player runs --scores and --verify in a terminal."""
+    env = dict(os.environ, XDG_DATA_HOME=data_home)
+    env.pop("DISPLAY", None)
+    return subprocess.run([args.program] + list(options), env=env, capture_output=True, text=True, timeout=120)
+
+
+def kept_runs(args, data_home):
+    """The rows of --scores: (score, level, recording path) of each run, best first."""
+    done = command(args, data_home, "--scores")
+    assert done.returncode == 0 and done.stderr == "", "--scores: status %d: %r" % (done.returncode, done.stderr)
+    lines = done.stdout.splitlines()
+    if lines[0].startswith("No runs"):
+        return []
+    assert lines[1].split()[:3] == ["RANK", "SCORE", "LEVEL"], done.stdout
+    return [(int(line.split()[1]), line.split()[2], line.split()[-1]) for line in lines[2:]]
+
+
+def verified_score(args, data_home, recording):
+    done = command(args, data_home, "--verify", recording)
+    assert done.returncode == 0, "--verify %s: status %d: %r" % (recording, done.returncode, done.stderr)
+    words = done.stdout.split()
+    return int(words[words.index("score") + 1].rstrip(","))
+
+
+def play_and_escape(args, xvfb, data_home, enemy):
+    with running_game(args, xvfb, env={"XDG_DATA_HOME": data_home}) as game:
+        clear_level_0(game, enemy)
+        game.quit_with_escape()
+        assert game.error_text() == "", "standard error: %r" % game.error_text()
+
+
+def check_run_on_the_page(args, xvfb, data_home):
+    """At the next start, HIGH SCORE shows the run; BACK returns to the first page on HIGH SCORE."""
+    with running_game(args, xvfb, env={"XDG_DATA_HOME": data_home}) as game:
+        game.to_menu()
+        game.press("Down")
+        game.wait_until("HIGH SCORE selected", lambda s: game.any_in(s, 185, 170, 200, 177, LIGHT_RED, 24))
+        game.press("Return")
+        page = game.wait_until("the score page with the run", lambda s: read_number(
+            game, s, SCORE_RIGHT - 16, FIRST_RUN_Y, ORANGE, 2) == 10)
+        assert read_number(game, page, LEVEL_CENTRE - 4, FIRST_RUN_Y, ORANGE, 1) == 0, "the run's level is not 0"
+        assert game.any_in(page, 185, 160, 200, 167, LIGHT_RED, 24), "NEW GAME is not selected"
+        game.press("Down")
+        game.press("Return")
+        game.wait_until("the first page with HIGH SCORE selected", lambda s: game.any_in(
+            s, 185, 170, 200, 177, LIGHT_RED, 24) and read_number(game, s, SCORE_RIGHT - 16, FIRST_RUN_Y, ORANGE, 2)
+            is None)
+        game.quit_with_escape()
+
+
+# How each of the games that end at once is ended, and how it must end.
+ENDS = [
+    ("SIGTERM", lambda game: game.process.send_signal(signal.SIGTERM), Ending("killed", signal.SIGTERM)),
+    ("SIGHUP", lambda game: game.process.send_signal(signal.SIGHUP), Ending("killed", signal.SIGHUP)),
+    ("the close button", lambda game: game.request_close(), Ending("exited", 0)),
+]
+
+
+def check_ended_at_once(args, data_home, enemy):
+    """Games, each on its own X server, each with a run of level 0 cleared, are ended at the same
+    moment, by SIGTERM, SIGHUP and the close button: every run enters, each with its own recording."""
+    before = kept_runs(args, data_home)
+    servers = [Xvfb() for _ in ENDS]
+    games = []
+    try:
+        for server in servers:
+            games.append(running_game(args, server, env={"XDG_DATA_HOME": data_home}))
+            clear_level_0(games[-1].__enter__(), enemy)
+        for entered, (_, end, _) in zip(games, ENDS):
+            end(entered.game)
+        for entered, (how, _, wanted) in zip(games, ENDS):
+            ending = wait_ending(entered.game.process, 60)
+            assert ending == wanted, "the game ended by %s ended with %s: %r" % (
+                how, ending, entered.game.error_text())
+            assert entered.game.error_text() == "", "standard error: %r" % entered.game.error_text()
+    finally:
+        for entered in games:
+            entered.__exit__(None, None, None)
+        for server in servers:
+            server.close()
+    after = kept_runs(args, data_home)
+    assert len(after) == len(before) + len(ENDS), "%d runs before, %d after" % (len(before), len(after))
+    recordings = [path for _, _, path in after]
+    assert len(set(recordings)) == len(recordings), "two runs share a recording: %s" % recordings
+    for score, _, path in after:
+        assert verified_score(args, data_home, path) == score, path
+    print("%s at once: every run entered, %d runs, each recording verified" % (
+        ", ".join(how for how, _, _ in ENDS), len(after)))
+
+
+def check_timedemo_adds_nothing(args, xvfb, data_home):
+    table = os.path.join(data_home, "krellwick", "scores.txt")
+    before = open(table).read()
+    recording = kept_runs(args, data_home)[0][2]
+    folder = tempfile.mkdtemp(prefix="krellwick-window-")
+    try:
+        for name in ("config.ini", "images.dat"):
+            shutil.copy(os.path.join(args.build, name), folder)
+        done = subprocess.run([args.program, "--timedemo", recording], cwd=folder, capture_output=True, text=True,
+                              env=dict(xvfb.env(), XDG_DATA_HOME=data_home), timeout=120)
+        assert done.returncode == 0, "--timedemo: status %d: %r" % (done.returncode, done.stderr)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    assert open(table).read() == before, "a timedemo of a kept run changed the table"
+    print("a timedemo of a kept run left the table as it was")
+
+
+def test(args):
+    enemy = enemy_picture()
+    data_home = tempfile.mkdtemp(prefix="krellwick-scores-")
+    xvfb = Xvfb()
+    try:
+        play_and_escape(args, xvfb, data_home, enemy)
+        runs = kept_runs(args, data_home)
+        assert [(score, level) for score, level, _ in runs] == [(10, "0")], "--scores shows %s" % runs
+        assert os.path.isfile(runs[0][2]), "the run's recording %s is not there" % runs[0][2]
+        assert verified_score(args, data_home, runs[0][2]) == 10
+        print("a run of level 0 ended with ESC: in --scores with score 10, its recording verified")
+
+        check_run_on_the_page(args, xvfb, data_home)
+        assert len(kept_runs(args, data_home)) == 1, "a start that played no game entered a run"
+        print("the score page shows it at the next start; BACK returns to HIGH SCORE")
+
+        check_timedemo_adds_nothing(args, xvfb, data_home)
+        check_ended_at_once(args, data_home, enemy)
+    finally:
+        xvfb.close()
+        shutil.rmtree(data_home, ignore_errors=True)
+
+
+run(test)

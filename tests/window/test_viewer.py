@@ -1,0 +1,108 @@
+# SPDX-License-Identifier: MIT
+"""test_viewer.py: a recorded run of level 0 watched with --replay and the viewer's keys: the time bar
+shows after a key and goes away again, SPACE pauses with the picture still, HOME goes back to the
+intro, END to the recorded result screen, LEFT back into play, and + up to 16x; after each the
+replay plays out with every checkpoint holding and ends with 0."""
+
+import shutil
+import time
+
+from harness import (GAME_BACKGROUND, INTRO_BLUE, LIGHT_RED, WHITE, PICTURE_H, PICTURE_W, Xvfb,
+                     clear_level_0, enemy_picture, game_folder, run, running_game)
+
+RESULT_TEXT = (60, 70, 260, 115)   # the result screen's lines of text
+BAR_GREY = (60, 60, 60)            # the time bar's track, lit in light red as far as the replay has come
+
+
+def text_pixels(game, screen, box):
+    """The picture pixels of the box drawn in the result texts' colour."""
+    x1, y1, x2, y2 = box
+    return frozenset((x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1)
+                     if game.sees(screen, x, y, LIGHT_RED, 24))
+
+
+def bar_shows(game, screen):
+    """The bar's both ends on the bottom row, and its line's white text above them."""
+    ends = all(game.sees(screen, x, 239, BAR_GREY, 12) or game.sees(screen, x, 239, LIGHT_RED, 24)
+               for x in (0, 319))
+    return ends and game.any_in(screen, 100, 229, 220, 236, WHITE, 24)
+
+
+def picture(game, screen):
+    return [game.picture_rgb(screen, x, y) for y in range(PICTURE_H) for x in range(PICTURE_W)]
+
+
+def record_level_0(args, xvfb, folder):
+    """Level 0 played to its result screen under --record; returns the result texts."""
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
+        clear_level_0(game, enemy_picture())
+        # Two seconds on the result screen, so that the last second shows it.
+        time.sleep(2)
+        wanted = text_pixels(game, game.screenshot(), RESULT_TEXT)
+        game.quit_with_escape()
+    assert wanted, "no result text on the recorded screen"
+    return wanted
+
+
+def reach_the_end(game, what):
+    """The replay plays out and ends with 0: every checkpoint of the recording held, the last one,
+    at the result screen, included."""
+    status = game.wait_exit(timeout=120)
+    assert status == 0, "after %s the replay ended with %s: %s" % (what, status, game.error_text())
+    assert game.error_text() == "", "after %s the replay said: %s" % (what, game.error_text())
+
+
+def check_bar_pause_and_seeks(args, xvfb, folder, wanted):
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
+        game.wait_until("the replay's play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8))
+        assert not bar_shows(game, game.screenshot()), "the bar shows before any key"
+        # + and - leave the speed at 1x; the bar shows for two seconds after them, and then goes.
+        # (Pressed again until a screenshot falls within those two seconds, however slow it is.)
+        for _ in range(10):
+            game.press("plus")
+            game.press("minus")
+            if bar_shows(game, game.screenshot()):
+                break
+        else:
+            raise AssertionError("no bar after + and -")
+        game.wait_until("the bar gone again", lambda s: not bar_shows(game, s), timeout=30)
+
+        game.press("space")
+        first = game.wait_until("the bar of the pause", lambda s: bar_shows(game, s), timeout=30)
+        time.sleep(0.5)
+        assert picture(game, game.screenshot()) == picture(game, first), "the paused picture moved"
+
+        game.press("Home")
+        game.wait_until("the intro at the start", lambda s: game.sees(s, 300, 5, INTRO_BLUE), timeout=30)
+        game.press("End")
+        game.wait_until("the result screen in the last second",
+                        lambda s: text_pixels(game, s, RESULT_TEXT) == wanted, timeout=30)
+        game.press("Left")
+        game.wait_until("the picture 10 s before", lambda s: text_pixels(game, s, RESULT_TEXT) != wanted,
+                        timeout=30)
+        time.sleep(0.5)
+        assert game.process.poll() is None, "the paused replay ended"
+        game.press("space")
+        reach_the_end(game, "pausing and seeking")
+
+
+def check_fast(args, xvfb, folder):
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
+        for _ in range(4):
+            game.press("plus")
+        reach_the_end(game, "16x")
+
+
+def test(args):
+    xvfb = Xvfb()
+    folder = game_folder(args.build)
+    try:
+        wanted = record_level_0(args, xvfb, folder)
+        check_bar_pause_and_seeks(args, xvfb, folder, wanted)
+        check_fast(args, xvfb, folder)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+        xvfb.close()
+
+
+run(test)
