@@ -12,7 +12,6 @@
 
 import os
 import shutil
-import stat
 import tempfile
 
 from faults import exited, preload_env, run_program
