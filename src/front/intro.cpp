@@ -8,7 +8,7 @@
 #include "base/images.h"
 #include "base/tick_command.h"
 #include "front/front_state.h"
-#include "front/menu.h"
+#include "front/menu_picture.h"
 
 // Eight blocks of 9, 6, 2, 7, 12, 4, 6 and 2 lines, 10 pixels apart with an
 // empty line between blocks.  Each line fits the picture's 40 characters.

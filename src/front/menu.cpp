@@ -1,26 +1,17 @@
 // SPDX-License-Identifier: MIT
-// menu.cpp: the menu: UP, DOWN and ENTER with the key latch, the backdrop, and the drawing; the score page is its second page.
+// menu.cpp: the menu's first page: UP, DOWN and ENTER with the key latch, and its drawing; the score page is its second page.
 #include "front/menu.h"
 
-#include <allegro.h>
-
 #include "base/flags.h"
-#include "base/images.h"
 #include "base/tick_command.h"
 #include "front/front_state.h"
+#include "front/menu_picture.h"
 #include "front/score_page.h"
 #include "world/game.h"
 
 const char *const menu_labels[menu_rows] = {"START GAME", "HIGH SCORE", "QUIT GAME"};
 
 enum { row_start_game = 0, row_high_score = 1, row_quit_game = 2 };
-
-void paint_menu_backdrop()
-{
-    for (int y = 0; y < 100; y++)
-        for (int x = 0; x < 100; x++)
-            putpixel(menu_backdrop, x, y, makecol(2 * y + 57, 100, 100));
-}
 
 void update_menu()
 {
@@ -49,25 +40,6 @@ void update_menu()
         menu_cursor = 0;
     } else if (key_held(game_key_enter) && menu_cursor == row_quit_game) {
         game_running = 0;
-    }
-}
-
-void draw_menu_picture(BITMAP *target)
-{
-    draw_sprite(target, menu_backdrop, 42, 109);
-    draw_sprite(target, image(image_menu), 45, 110);
-    rectfill(target, 39, 109, 44, 259, makecol(0, 0, 0));
-    rectfill(target, 39, 109, 200, 109, makecol(0, 0, 0));
-}
-
-void draw_menu_rows(BITMAP *target, const char *const labels[], int rows)
-{
-    for (int row = 0; row < rows; row++) {
-        const int y = 160 + 10 * row;
-        if (row == menu_cursor)
-            textprintf_ex(target, font, 185, y, makecol(255, 120, 120), -1, "%s", labels[row]);
-        else
-            textprintf_ex(target, font, 190, y, makecol(255, 255, 255), -1, "%s", labels[row]);
     }
 }
 

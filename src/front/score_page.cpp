@@ -9,7 +9,7 @@
 #include "base/flags.h"
 #include "base/tick_command.h"
 #include "front/front_state.h"
-#include "front/menu.h"
+#include "front/menu_picture.h"
 #include "world/game.h"
 
 const char *const score_page_labels[score_page_rows] = {"NEW GAME", "BACK"};

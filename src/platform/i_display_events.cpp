@@ -10,6 +10,7 @@
 
 #include <xalleg.h>
 
+#include "platform/i_display_loss.h"
 #include "platform/i_video.h"
 
 namespace {
@@ -44,6 +45,25 @@ void take_fence_notices()
     }
 }
 
+// The body of i_take_display_events, inside i_call_display.
+void take_display_events()
+{
+    XLOCK();
+    // Fence notices first: the library's handler would read them and drop them.
+    take_fence_notices();
+    // What has come in, read without waiting.
+    const int waiting = XEventsQueued(_xwin.display, QueuedAfterReading);
+    XUNLOCK();
+    // After a move of the pointer the library reads it relatively for a
+    // while, counted in calls of its handler: those calls come every pass, as
+    // they came from its thread, so that the count runs out.
+    if (waiting > 0 || _xwin.mouse_warped) {
+        // The handler begins with XSync, after which every frame is done with.
+        _xwin_handle_input();
+        frame_outstanding = false;
+    }
+}
+
 }   // namespace
 
 void i_hold_library_thread()
@@ -73,22 +93,9 @@ void i_watch_frames()
 
 void i_take_display_events()
 {
-    if (display_opened == display_none)
-        return;
-    XLOCK();
-    // Fence notices first: the library's handler would read them and drop them.
-    take_fence_notices();
-    // What has come in, read without waiting.
-    const int waiting = XEventsQueued(_xwin.display, QueuedAfterReading);
-    XUNLOCK();
-    // After a move of the pointer the library reads it relatively for a
-    // while, counted in calls of its handler: those calls come every pass, as
-    // they came from its thread, so that the count runs out.
-    if (waiting > 0 || _xwin.mouse_warped) {
-        // The handler begins with XSync, after which every frame is done with.
-        _xwin_handle_input();
-        frame_outstanding = false;
-    }
+    // A display that goes away on the way is left at once (i_display_loss.h).
+    if (display_opened != display_none)
+        i_call_display([] { take_display_events(); });
 }
 
 void i_wait_until_frame_taken()

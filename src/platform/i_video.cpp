@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/message_text.h"
 #include "platform/i_display_events.h"
+#include "platform/i_display_loss.h"
 #include "platform/i_picture_scale.h"
 
 display_kind display_opened = display_none;
@@ -103,8 +105,7 @@ std::string i_open_display(bool fullscreen, int window_scale)
             set_mouse_range(0, 0, display_w - 1, display_h - 1);
             return watch_display();
         }
-        std::fprintf(stderr, "krellwick: full-screen refused (%s); playing in a window\n",
-                     reason.c_str());
+        say(stderr, "full-screen refused (" + reason + "); playing in a window");
     }
 
     const int w = picture_w * window_scale, h = picture_h * window_scale;
@@ -131,8 +132,10 @@ void i_show_frame(BITMAP *picture)
         return;
     // The screen's lines are the X server's image: the last frame must be
     // taken before they are written again.
-    i_wait_until_frame_taken();
-    i_scale_picture(picture, screen, display_scale,
-                    display_colour.empty() ? nullptr : display_colour.data(), row_copy_cached);
-    i_send_frame();
+    i_call_display([picture] {
+        i_wait_until_frame_taken();
+        i_scale_picture(picture, screen, display_scale,
+                        display_colour.empty() ? nullptr : display_colour.data(), row_copy_cached);
+        i_send_frame();
+    });
 }

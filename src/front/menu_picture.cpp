@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// menu_picture.cpp: the menu's gradient backdrop painted once, and the picture and rows every page draws.
+#include "front/menu_picture.h"
+
+#include <allegro.h>
+
+#include "base/flags.h"
+#include "base/images.h"
+#include "front/front_state.h"
+
+void paint_menu_backdrop()
+{
+    for (int y = 0; y < 100; y++)
+        for (int x = 0; x < 100; x++)
+            putpixel(menu_backdrop, x, y, makecol(2 * y + 57, 100, 100));
+}
+
+void draw_menu_picture(BITMAP *target)
+{
+    draw_sprite(target, menu_backdrop, 42, 109);
+    draw_sprite(target, image(image_menu), 45, 110);
+    rectfill(target, 39, 109, 44, 259, makecol(0, 0, 0));
+    rectfill(target, 39, 109, 200, 109, makecol(0, 0, 0));
+}
+
+void draw_menu_rows(BITMAP *target, const char *const labels[], int rows)
+{
+    for (int row = 0; row < rows; row++) {
+        const int y = 160 + 10 * row;
+        if (row == menu_cursor)
+            textprintf_ex(target, font, 185, y, makecol(255, 120, 120), -1, "%s", labels[row]);
+        else
+            textprintf_ex(target, font, 190, y, makecol(255, 255, 255), -1, "%s", labels[row]);
+    }
+}
