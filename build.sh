@@ -25,7 +25,8 @@ play_packages="build-essential cmake pkg-config liballegro4-dev libpng-dev"
 # The window tests: Python, a private X server, xdotool, xwd (x11-apps),
 # xprop and xwininfo (x11-utils).
 window_packages="python3 xvfb xdotool x11-apps x11-utils"
-test_packages="$play_packages libgtest-dev clang-format $window_packages"
+# The locale test compiles locales with a decimal comma from the definitions in locales.
+test_packages="$play_packages libgtest-dev clang-format $window_packages locales"
 bench_packages="$play_packages libbenchmark-dev"
 
 # The package build and the checks of the package (the tests build it too).

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// bench_game.cpp: the game's hot paths: a game tick and frame of levels 12 and 0, an intro frame, a 300-tick catch-up; and start-up's archive check.
+// bench_game.cpp: the game's hot paths: a game tick and frame of levels 12 and 0, an intro frame, a 300-tick catch-up, the frame scaled for the display; and start-up's archive check.
 //
 // The library runs headless (SYSTEM_NONE): frames go into the 320 x 240 back
 // buffer in memory, with the real images.dat, and nothing is shown.
@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "base/flags.h"
 #include "base/images.h"
@@ -17,6 +18,7 @@
 #include "frame/loop.h"
 #include "frame/startup.h"
 #include "front/front_state.h"
+#include "platform/i_picture_scale.h"
 #include "support/drive.h"
 #include "world/state.h"
 
@@ -78,6 +80,8 @@ BENCHMARK(game_tick)->ArgName("level")->Arg(12)->Arg(0);
 void game_frame(benchmark::State &state)
 {
     settle_in_level(static_cast<int>(state.range(0)));
+    // The first frame works out the particles' shapes, once a run.
+    draw_frame(back_buffer);
     for (auto _ : state)
         draw_frame(back_buffer);
 }
@@ -103,6 +107,42 @@ void level_12_catch_up_300_ticks(benchmark::State &state)
             update_tick();
 }
 BENCHMARK(level_12_catch_up_300_ticks)->Unit(benchmark::kMicrosecond);
+
+// A level-0 frame scaled into a 32-bit display picture in memory the size of
+// the window, as i_show_frame scales it into the screen's own lines: each row
+// widened once, then copied scale times, through the cache or with streaming
+// stores.  With cold:1 a 64 MiB sweep (untimed) goes before each frame, as the
+// X server's copy of a large frame into its own screen does on the machine;
+// with cold:0 the display picture stays in the cache from frame to frame.
+// The bytes are those written to the display picture.
+void show_frame(benchmark::State &state)
+{
+    settle_in_level(0);
+    draw_frame(back_buffer);
+    const int scale = static_cast<int>(state.range(0));
+    const row_copy copy = state.range(1) ? row_copy_streaming : row_copy_cached;
+    static std::vector<uint32_t> colours(65536);
+    for (size_t c = 0; c < colours.size(); c++)
+        colours[c] = uint32_t(c * 0x10001u);
+    const bool cold = state.range(2) != 0;
+    static std::vector<uint8_t> sweep(64 << 20);
+    BITMAP *display = create_bitmap_ex(32, 320 * scale, 240 * scale);
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            for (size_t i = 0; i < sweep.size(); i += 64)
+                sweep[i]++;
+            state.ResumeTiming();
+        }
+        i_scale_picture(back_buffer, display, scale, colours.data(), copy);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * display->w * display->h * 4);
+    destroy_bitmap(display);
+}
+BENCHMARK(show_frame)
+    ->ArgNames({"scale", "streaming", "cold"})
+    ->ArgsProduct({{1, 2, 4, 8}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 // Start-up's check of the real images.dat: the file read into sealed memory
 // and the library's trial load of it in a child process.  The peak is the

@@ -60,6 +60,12 @@ TEST(options, what_each_accepted_form_asks_for)
          "",
          "",
          "run.rec"},
+        {{"--force", "--record", "images.dat"},
+         display_from_config,
+         scale_from_config,
+         "images.dat",
+         "",
+         ""},
     };
     for (const auto &c : cases) {
         const reading r = read(c.words);
@@ -72,6 +78,7 @@ TEST(options, what_each_accepted_form_asks_for)
         EXPECT_EQ(options.record_file, c.record) << line;
         EXPECT_EQ(options.replay_file, c.replay) << line;
         EXPECT_EQ(options.timedemo_file, c.timedemo) << line;
+        EXPECT_EQ(options.force, c.words.size() > 0 && c.words[0] == "--force") << line;
         EXPECT_EQ(r.out, "") << line;
     }
 }
@@ -92,8 +99,9 @@ TEST(options, help_and_version_answer_and_end_the_run)
     const reading help = read({"--help"});
     EXPECT_EQ(help.result, command_line_done);
     EXPECT_EQ(help.out.rfind("Usage: krellwick [OPTION]...\n", 0), 0u) << help.out;
-    for (const char *option : {"--window", "--fullscreen", "--scale", "--record", "--replay",
-                               "--timedemo", "--scores", "--verify", "--help", "--version"})
+    for (const char *option :
+         {"--window", "--fullscreen", "--scale", "--record", "--replay", "--timedemo", "--force",
+          "--scores", "--verify", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.err, "");
 
@@ -162,6 +170,14 @@ TEST(options, a_wrong_command_line_is_one_line_naming_it)
         {{"--scores", "--verify", "a"}, "--scores"},
         {{"--verify", "a", "--replay", "b"}, "--verify"},
         {{"--record", "a", "--scores"}, "--scores"},
+        // An empty name names no file; without the refusal the run would go unrecorded.
+        {{"--record", ""}, "'--record' needs a file name"},
+        {{"--replay="}, "'--replay' needs a file name"},
+        {{"--timedemo", ""}, "'--timedemo' needs a file name"},
+        // Nothing of a name reaches the terminal raw.
+        {{"\x1b]0;pwned\x07"}, "'\\x1b]0;pwned\\x07'"},
+        {{"a\nb"}, "'a\\x0ab'"},
+        {{"--verify", ""}, "'--verify' needs a file name"},
     };
     for (const auto &c : cases) {
         const reading r = read(c.words);

@@ -287,6 +287,55 @@ TEST_F(recorder_test, quit_game_ends_the_replay_with_the_rest_of_its_pass)
     EXPECT_TRUE(recording_over());
 }
 
+TEST_F(recorder_test, a_run_ended_before_its_first_tick_leaves_no_file_and_says_so)
+{
+    const std::string path = folder() + "/none.rec";
+    start_recording(path);
+    const run_end end = finish();
+    EXPECT_EQ(end.status, 1);
+    EXPECT_NE(end.err.find("none.rec: cannot write the recording: the run ended before its first "
+                           "tick, so there is nothing to record"),
+              std::string::npos)
+        << end.err;
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// --record writes over an earlier recording, whole or cut short, and over
+// nothing else unless told to: the game's own files are safe from a slip.
+TEST_F(recorder_test, recording_writes_over_an_earlier_recording_and_nothing_else_unless_told)
+{
+    const std::string path = folder() + "/target";
+    struct {
+        const char *what;
+        std::string contents;
+        bool refused;
+    } cases[] = {
+        {"an earlier recording", read_file(levels_0_to_2_path), false},
+        {"a recording cut short", "krellwick-recording 1\ngame 1.0\nplay 5\n", false},
+        {"an empty file", "", false},
+        {"the archive", read_file(KRELLWICK_GAME_ARCHIVE), true},
+        {"a configuration", "[graphics]\nfullscreen = 0\n", true},
+        {"a first line that only begins like one", "krellwick-rec\n", true},
+    };
+    for (const auto &c : cases) {
+        for (bool forced : {false, true}) {
+            write_file(path, c.contents);
+            const std::string problem = begin_recording(recording_record, path, forced);
+            const bool refused = !problem.empty();
+            EXPECT_EQ(refused, c.refused && !forced)
+                << c.what << (forced ? ", forced: " : ": ") << problem;
+            if (refused) {
+                EXPECT_EQ(problem, path + ": it is not a recording, and recording would overwrite "
+                                          "it (--force records over any file)");
+            }
+            reset_recording();
+            EXPECT_EQ(read_file(path), c.contents) << c.what << ": changed before the run";
+        }
+    }
+    std::filesystem::remove(path);
+    EXPECT_EQ(begin_recording(recording_record, path), "") << "a new file";
+}
+
 // The hunter through all thirteen levels, recorded by the loop's own tick
 // and replayed by the loop: the round trip of a long run with input that
 // changes every 10 ticks, every level's draws and 500 enemies in the digest.

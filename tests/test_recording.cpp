@@ -3,16 +3,20 @@
 #include "support/headless.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -256,27 +260,45 @@ TEST_F(recording_test, each_checkpoint_value_reads_the_game_value_it_is_named_af
     EXPECT_EQ(named, checkpoint_value_count - 1);
 }
 
-TEST_F(recording_test, a_float_checkpoint_reads_back_to_the_same_float)
+// The locale the game runs in is the player's, which may write decimals
+// with a comma; a recording's numbers never are.  The comma locale is made
+// with localedef into the test's own folder (LOCPATH).
+TEST_F(recording_test, a_float_checkpoint_reads_back_to_the_same_float_in_any_locale)
 {
+    const std::string locales = make_temp_folder();
+    const std::string made =
+        "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' >/dev/null 2>&1";
+    const int ignored = std::system(made.c_str());
+    (void)ignored;
+    ::setenv("LOCPATH", locales.c_str(), 1);
     struct {
         float value;
     } cases[] = {{1399.13086f}, {0.972856283f},   {-80712.8828f},
                  {1e-7f},       {3.40282347e38f}, {1600.0001f}};
-    for (auto c : cases) {
-        recording_writer writer("1.0", 1);
-        writer.add_tick(tick_command());
-        health = c.value;
-        finish_now(writer);
-        recording r;
-        ASSERT_EQ(read_recording(writer.take_text(), &r), "") << c.value;
-        for (const world_check &check : r.checks)
-            EXPECT_EQ(failed_check(check), "") << c.value;
-        health = std::nextafter(c.value, 0.0f);
-        int failed = 0;
-        for (const world_check &check : r.checks)
-            failed += !failed_check(check).empty();
-        EXPECT_EQ(failed, 1) << "the next float down is told apart from " << c.value;
+    for (const char *locale : {"C", "de_DE.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, locale)) {
+            std::printf("skipped the %s locale: localedef could not make it\n", locale);
+            continue;
+        }
+        for (auto c : cases) {
+            recording_writer writer("1.0", 1);
+            writer.add_tick(tick_command());
+            health = c.value;
+            finish_now(writer);
+            recording r;
+            ASSERT_EQ(read_recording(writer.take_text(), &r), "") << c.value << " in " << locale;
+            for (const world_check &check : r.checks)
+                EXPECT_EQ(failed_check(check), "") << c.value << " in " << locale;
+            health = std::nextafter(c.value, 0.0f);
+            int failed = 0;
+            for (const world_check &check : r.checks)
+                failed += !failed_check(check).empty();
+            EXPECT_EQ(failed, 1) << "the next float down is told apart from " << c.value;
+        }
     }
+    std::setlocale(LC_ALL, "C");
+    ::unsetenv("LOCPATH");
+    std::filesystem::remove_all(locales);
 }
 
 // Whole files that are wrong in one place, and the words that say so.
@@ -298,6 +320,10 @@ TEST_F(recording_test, bad_recordings_are_refused_in_one_line_naming_what_is_wro
         {"krellwick-recording 3\ngame 9.0\nend 0\n",
          "it is in format version 3, newer than this game reads (2)"},
         {"krellwick-recording 0\n", "line 1: unknown format version '0'"},
+        {"krellwick-recording 01\ngame 1.0\nplay 1\nend 1\n",
+         "line 1: unknown format version '01'"},
+        {"krellwick-recording +1\ngame 1.0\nplay 1\nend 1\n",
+         "line 1: unknown format version '+1'"},
         {"krellwick-recording one\n", "line 1: unknown format version 'one'"},
         {"krellwick-recording 1", "line 1: cut short: the file ends inside it, without a newline"},
         {"krellwick-recording 1\n", "it ends after line 1 without its end line: it is cut short"},
@@ -358,8 +384,9 @@ TEST_F(recording_test, bad_recordings_are_refused_in_one_line_naming_what_is_wro
          "line 4: the end line says 9 ticks, but the play lines come to 10"},
         {head + "play 10\nend\n", "line 4: the end line needs the number of ticks"},
         {head + "play 10\nend 10 ticks\n", "line 4: the end line needs the number of ticks"},
-        {head + "end 0\nplay 1\n", "line 4: text after the end line"},
-        {head + "end 0\n# a comment\n\n", ""},
+        {head + "end 0\n", "line 3: the end line says 0 ticks: a recording holds at least one"},
+        {head + "play 1\nend 1\nplay 1\n", "line 5: text after the end line"},
+        {head + "play 1\nend 1\n# a comment\n\n", ""},
         {head + "jump 3\nend 0\n", "line 3: unknown command 'jump'"},
         {head + "play 1 \x01\nend 1\n", "line 3: a control byte (0x01) where text belongs"},
         {head + std::string("play 1\0\nend 1\n", 14),
@@ -567,27 +594,160 @@ protected:
 
 TEST_F(whole_file_test, the_file_appears_whole_at_commit_and_never_before)
 {
-    write_file(path, "the older file\n");
-    {
-        whole_file out;
-        ASSERT_EQ(out.open(path), "");
-        ASSERT_TRUE(out.write("krellwick-recording 1\n"));
-        EXPECT_EQ(read_file(path), "the older file\n");
-        ASSERT_EQ(names().size(), 2u);
-        EXPECT_EQ(out.temporary_path().rfind(path + ".", 0), 0u)
-            << "beside the target, in its folder";
-        ASSERT_TRUE(out.write("end 0\n"));
-        EXPECT_EQ(out.commit(), "");
-    }
-    EXPECT_EQ(read_file(path), "krellwick-recording 1\nend 0\n");
-    EXPECT_EQ(names(), std::vector<std::string>{"run.rec"});
+    for (bool older : {true, false}) {
+        SCOPED_TRACE(older ? "over an older file" : "a new file");
+        if (older)
+            write_file(path, "the older file\n");
+        const std::vector<std::string> before = names();
+        {
+            whole_file out;
+            ASSERT_EQ(out.open(path), "");
+            ASSERT_TRUE(out.write("krellwick-recording 1\n"));
+            if (older) {
+                EXPECT_EQ(read_file(path), "the older file\n");
+            }
+            if (out.temporary_path().empty()) {
+                // Unnamed until whole: nothing new in the folder.
+                EXPECT_EQ(names(), before);
+            } else {
+                std::printf("the file system of %s refuses unnamed files\n", folder.c_str());
+                EXPECT_EQ(out.temporary_path().rfind(path + ".", 0), 0u)
+                    << "beside the target, in its folder";
+            }
+            ASSERT_TRUE(out.write("end 1\n"));
+            EXPECT_EQ(out.commit(), "");
+        }
+        EXPECT_EQ(read_file(path), "krellwick-recording 1\nend 1\n");
+        EXPECT_EQ(names(), std::vector<std::string>{"run.rec"});
 
-    // Readable as the umask allows, as any file the user makes.
-    struct stat status;
-    ASSERT_EQ(::stat(path.c_str(), &status), 0);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    EXPECT_EQ(status.st_mode & 0777, 0666u & ~mask);
+        // Readable as the umask allows, as any file the user makes.
+        struct stat status;
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        EXPECT_EQ(status.st_mode & 0777, 0666u & ~mask);
+        std::remove(path.c_str());
+    }
+}
+
+// SIGKILL in the middle of the writes: the system removes the unnamed file,
+// and the older file stays as it was.
+TEST_F(whole_file_test, a_program_killed_while_it_writes_leaves_nothing_behind)
+{
+    write_file(path, "the older file\n");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        whole_file out;
+        if (!out.open(path).empty() || !out.write(std::string(100000, 'x')))
+            ::_exit(2);
+        const char named = out.temporary_path().empty() ? 'u' : 'n';
+        if (::write(ready[1], &named, 1) != 1)
+            ::_exit(2);
+        for (int i = 0; i < 100000; i++)
+            out.write(std::string(4096, 'y'));
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char named = 0;
+    const bool began = ::read(ready[0], &named, 1) == 1;
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(began) << "the writer did not start";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(read_file(path), "the older file\n");
+    // Only where the file system itself refuses unnamed files is a named one left.
+    const int probe = ::open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0) {
+        for (const std::string &name : names())
+            if (name != "run.rec")
+                std::remove((folder + "/" + name).c_str());
+        GTEST_SKIP() << "the file system of " << folder
+                     << " refuses unnamed files: a kill leaves the named one";
+    }
+    ::close(probe);
+    EXPECT_EQ(named, 'u') << "a named file where an unnamed one can be made";
+    EXPECT_EQ(names(), std::vector<std::string>{"run.rec"});
+}
+
+// The bytes are whole but the older file cannot be replaced (here a folder
+// took its place meanwhile): they stay under the name the message gives.
+TEST_F(whole_file_test, a_refused_replace_keeps_the_file_under_the_name_it_gives)
+{
+    write_file(path, "the older file\n");
+    whole_file out;
+    ASSERT_EQ(out.open(path), "");
+    ASSERT_TRUE(out.write("the whole run\n"));
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    const std::string problem = out.commit();
+    ASSERT_FALSE(out.kept_path().empty()) << problem;
+    EXPECT_EQ(problem, "cannot replace it: Is a directory; it is kept as " + out.kept_path());
+    EXPECT_EQ(out.kept_path().rfind(path + ".", 0), 0u) << "beside the target";
+    EXPECT_EQ(read_file(out.kept_path()), "the whole run\n");
+    out.discard();
+    EXPECT_EQ(read_file(out.kept_path()), "the whole run\n") << "never removed";
+    std::remove(out.kept_path().c_str());
+    ::rmdir(path.c_str());
+}
+
+// Another user's file in a sticky folder (as in /tmp) could be written over
+// but not replaced, so it is refused before any run begins.  Who may replace
+// what needs two users: root makes the files and a child plays the other.
+TEST_F(whole_file_test, a_file_that_could_not_be_replaced_is_refused_at_open)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make files of two users";
+    const uid_t player = 65534;   // nobody
+    ASSERT_EQ(::chmod(folder.c_str(), 0711), 0);
+    const std::string shared = folder + "/shared";
+    struct {
+        mode_t folder_mode;
+        uid_t owner;
+        const char *expected;
+    } cases[] = {
+        {01777, 0, "it belongs to another user in a sticky folder, so it could not be replaced"},
+        {01777, player, ""},
+        {0777, 0, ""},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(::mkdir(shared.c_str(), c.folder_mode), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folder_mode), 0);
+        const std::string target = shared + "/run.rec";
+        write_file(target, "the older file\n");
+        ASSERT_EQ(::chown(target.c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+        int answer[2];
+        ASSERT_EQ(::pipe(answer), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(player) != 0 || ::setuid(player) != 0)
+                ::_exit(2);
+            whole_file out;
+            const std::string problem = out.open(target);
+            const ssize_t written = ::write(answer[1], problem.data(), problem.size());
+            ::_exit(written == ssize_t(problem.size()) ? 0 : 2);
+        }
+        ::close(answer[1]);
+        std::string problem;
+        char chunk[256];
+        for (ssize_t got; (got = ::read(answer[0], chunk, sizeof chunk)) > 0;)
+            problem.append(chunk, size_t(got));
+        ::close(answer[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(problem, c.expected)
+            << "folder " << std::oct << c.folder_mode << ", owner " << std::dec << c.owner;
+        EXPECT_EQ(read_file(target), "the older file\n");
+        std::remove(target.c_str());
+        ::rmdir(shared.c_str());
+    }
 }
 
 TEST_F(whole_file_test, a_file_not_committed_leaves_nothing_and_the_older_file_as_it_was)
@@ -610,6 +770,37 @@ TEST_F(whole_file_test, a_folder_a_device_or_a_missing_folder_is_refused_at_once
     EXPECT_EQ(out.open(folder + "/no/such.rec"),
               "cannot create a file beside it: No such file or directory");
     EXPECT_TRUE(names().empty());
+}
+
+TEST_F(whole_file_test, recording_writes_over_nothing_but_a_recording_or_an_empty_file)
+{
+    struct {
+        const char *what;
+        const char *contents;   // null: no file
+        bool refused;
+    } cases[] = {
+        {"no file", nullptr, false},
+        {"an empty file", "", false},
+        {"a recording", "krellwick-recording 1\ngame 1.0\nplay 1\nend 1\n", false},
+        {"one cut short", "krellwick-recording 1\n", false},
+        {"text", "[graphics]\nfullscreen = 0\n", true},
+        {"an archive's first bytes", "slh.ALL.\0\0\0\x14", true},
+        {"a first line that stops inside the name", "krellwick-rec", true},
+    };
+    for (const auto &c : cases) {
+        std::remove(path.c_str());
+        if (c.contents)
+            write_file(path, c.contents);
+        const std::string problem = check_record_over(path);
+        EXPECT_EQ(!problem.empty(), c.refused) << c.what << ": " << problem;
+    }
+    std::remove(path.c_str());
+    // Not a regular file: the writer refuses it in its own words, and a named
+    // pipe is not waited on.
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(check_record_over(path), "");
+    whole_file out;
+    EXPECT_EQ(out.open(path), "it is not a regular file");
 }
 
 // A full disk, as the file-size limit makes one: the write fails, the

@@ -2,12 +2,15 @@
 // test_render_map.cpp: the tile map's cells and strips around the camera, the F1 grid, and the particles.
 #include "support/render_test.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "base/images.h"
 #include "files/archive_check.h"
 #include "render/particles_draw.h"
 #include "render/tile_map_draw.h"
+#include "world/particles.h"
 #include "world/state.h"
 
 namespace {
@@ -299,6 +302,148 @@ TEST_F(particles_draw_test, layer_b_red_is_the_truncated_height_up_to_full_red_b
         EXPECT_EQ(getpixel(back_buffer, x, y), makecol(c.red, 100, 100)) << "y " << c.y;
         slot++;
     }
+}
+
+// The discs as the library's own circlefill and circle draw them, in the
+// drawer's order: for each layer a fill, an outline and an inner fill pass
+// over slots 500 down to 1.  The drawer must set every pixel as this does.
+void draw_particles_with_library_circles(BITMAP *target)
+{
+    const float *layers[2][3] = {{particle_a_x, particle_a_y, particle_a_radius},
+                                 {particle_b_x, particle_b_y, particle_b_radius}};
+    for (int layer = 0; layer < 2; layer++) {
+        const float *xs = layers[layer][0], *ys = layers[layer][1], *radii = layers[layer][2];
+        for (int pass = 0; pass < 3; pass++) {
+            for (int i = particle_slots; i >= 1; i--) {
+                const int x = static_cast<int>(xs[i]), y = static_cast<int>(ys[i]);
+                const int radius =
+                    pass == 2 ? static_cast<int>(radii[i] - 1.0) : static_cast<int>(radii[i]);
+                if (radius < 0)
+                    continue;
+                if (pass == 1) {
+                    circle(target, x, y, radius, makecol(0, 0, 0));
+                    continue;
+                }
+                const int red = std::min(static_cast<int>(ys[i]), 255);
+                circlefill(target, x, y, radius,
+                           layer == 1 ? makecol(red, 100, 100) : makecol(65, 65, 63));
+            }
+        }
+    }
+}
+
+// The largest radius a disc of layer A reaches: the fastest growth, from the
+// moment it rises past the bottom edge until it leaves past the top.  Layer
+// B's discs start at 16 and only shrink.
+float largest_layer_a_radius()
+{
+    particle_a_x[1] = 100;
+    particle_a_y[1] = 240;
+    particle_a_radius[1] = 1;
+    particle_a_speed[1] = 0.07f;
+    particle_a_accel[1] = -0.000013f;
+    particle_a_growth[1] = static_cast<float>((17 + 9) / 6000.0);
+    float largest = 0;
+    while (particle_a_y[1] <= 240) {
+        largest = std::max(largest, particle_a_radius[1]);
+        update_particles();
+    }
+    return largest;
+}
+
+TEST_F(particles_draw_test, a_disc_and_its_outline_are_the_librarys_for_every_radius_and_colour)
+{
+    // Every radius that occurs (up to the largest a layer-A disc reaches)
+    // with every colour the discs have: A's grey, the outline's black and
+    // B's reds, negative ones of the discs above the top included; each pair
+    // at one of the places below, in turn, on a small bitmap that the
+    // largest disc overlaps on every side.
+    const int top_radius = static_cast<int>(largest_layer_a_radius()) + 1;
+    std::vector<int> colours = {makecol(65, 65, 63), makecol(0, 0, 0)};
+    for (int red = -40; red <= 255; red++)
+        colours.push_back(makecol(red, 100, 100));
+    const int w = 50, h = 40;
+    const struct {
+        int x, y;
+    } places[] = {{25, 20}, {0, 20},     {w - 1, 20}, {25, 0},   {25, h - 1}, {-1, -1},
+                  {w, h},   {-8, h + 5}, {w + 3, -6}, {-30, 20}, {25, h + 29}};
+    BITMAP *drawn = create_bitmap(w, h), *expected = create_bitmap(w, h);
+    ASSERT_TRUE(drawn && expected);
+    int k = 0;
+    for (int radius = 0; radius <= top_radius; radius++) {
+        for (int colour : colours) {
+            const auto &at = places[k++ % (sizeof places / sizeof places[0])];
+            for (int outline = 0; outline < 2; outline++) {
+                clear_to_color(drawn, backdrop);
+                clear_to_color(expected, backdrop);
+                if (outline) {
+                    outline_disc(drawn, at.x, at.y, radius, colour);
+                    circle(expected, at.x, at.y, radius, colour);
+                } else {
+                    fill_disc(drawn, at.x, at.y, radius, colour);
+                    circlefill(expected, at.x, at.y, radius, colour);
+                }
+                for (int y = 0; y < h; y++)
+                    ASSERT_EQ(std::memcmp(drawn->line[y], expected->line[y], 2 * w), 0)
+                        << (outline ? "outline" : "fill") << " of radius " << radius << " at ("
+                        << at.x << ", " << at.y << "), colour " << colour << ": row " << y;
+            }
+        }
+    }
+    destroy_bitmap(drawn);
+    destroy_bitmap(expected);
+}
+
+TEST_F(particles_draw_test,
+       a_frame_of_discs_of_every_radius_and_colour_is_the_librarys_to_the_pixel)
+{
+    // The three passes of both layers together: every radius up to the
+    // largest reached, each with every colour of its layer (A's one grey,
+    // B's red from the height, from 40 above the top to its discs' lowest
+    // reach below the bottom edge), across every edge and corner, overlapping.
+    const int top_radius = static_cast<int>(largest_layer_a_radius()) + 1;
+    std::printf("radii 0 to %d\n", top_radius);
+    struct disc {
+        float x, y, r;
+    };
+    std::vector<disc> a_discs, b_discs;
+    const int xs[] = {-45, -20, -3, 0, 1, 97, 160, 301, 318, 319, 320, 333, 365};
+    int k = 0;
+    for (int r = 0; r <= top_radius; r++) {
+        for (int y = -45; y <= 240 + top_radius + 2; y += 3)
+            a_discs.push_back({xs[k++ % 13] + 0.5f, y + 0.25f, r + 0.75f});
+        if (r <= 16)
+            for (int y = -41; y <= 240 + 17; y++)
+                b_discs.push_back({xs[k++ % 13] + 0.25f, y + 0.5f, r + 0.5f});
+    }
+
+    BITMAP *expected = create_bitmap(320, 240);
+    ASSERT_NE(expected, nullptr);
+    size_t a_next = 0, b_next = 0, frames = 0;
+    while (a_next < a_discs.size() || b_next < b_discs.size()) {
+        // 500 discs a layer at a time, the rest out of sight.
+        for (int i = 1; i <= particle_slots; i++) {
+            const disc a = a_next < a_discs.size() ? a_discs[a_next++] : disc{-100, -100, 1};
+            const disc b = b_next < b_discs.size() ? b_discs[b_next++] : disc{-100, -100, 1};
+            disc_a(i, a.x, a.y, a.r);
+            disc_b(i, b.x, b.y, b.r);
+        }
+        clear_to_color(back_buffer, backdrop);
+        clear_to_color(expected, backdrop);
+        draw_particles(back_buffer);
+        draw_particles_with_library_circles(expected);
+        frames++;
+        int differ = 0, first_x = -1, first_y = -1;
+        for (int y = 0; y < 240; y++)
+            for (int x = 0; x < 320; x++)
+                if (getpixel(back_buffer, x, y) != getpixel(expected, x, y) && differ++ == 0) {
+                    first_x = x;
+                    first_y = y;
+                }
+        ASSERT_EQ(differ, 0) << "frame " << frames << ": first at (" << first_x << ", " << first_y
+                             << ")";
+    }
+    destroy_bitmap(expected);
 }
 
 TEST_F(particles_draw_test, the_tiniest_discs_are_one_pixel_even_in_the_corners)

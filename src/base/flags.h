@@ -25,10 +25,11 @@ extern uint8_t right_button_down;
 extern uint8_t menu_key_latch;
 
 // An end asked for from outside the game, as ESC asks it from inside: 0 for
-// none, quit_by_close for the window's close button, else the number of the
-// signal that asked.  Written from the library's threads and from signal
-// handlers, so it is a lock-free atomic.
-enum { quit_by_close = -1 };
+// none, quit_by_close for the window's close button, quit_by_display_loss
+// for an X display that went away, else the number of the signal that
+// asked.  Written from the library's threads and from signal handlers, so
+// it is a lock-free atomic.
+enum { quit_by_close = -1, quit_by_display_loss = -2 };
 extern std::atomic<int> quit_request;
 
 // Puts every flag back to its start value (the picture to null; nothing is

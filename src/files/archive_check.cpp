@@ -13,10 +13,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -38,6 +40,10 @@ const long max_load_cpu_millis = 1000;
 const long stalled_millis = 500;               // no CPU at all for this long, after...
 const long stall_judged_after_millis = 1000;   // ...this long, is a hang
 const long max_load_wall_millis = 10000;
+// The parent looks at the child this often; a longer gap between two looks
+// is the game itself stopped, and counts as this much.
+const int look_every_millis = 20;
+const long longest_look_millis = 100;
 
 // The archive's bytes, sealed: nothing can change them between the trial
 // load and the real one.  -1 until check_archive has read them.
@@ -60,6 +66,16 @@ std::string describe_open_failure(int error)
 std::string megabytes(unsigned long long bytes)
 {
     return std::to_string(bytes >> 20) + " MB";
+}
+
+// The file-size limit, named when a write ran into it (the memory file
+// counts as a file).
+std::string file_size_limit_words(int error)
+{
+    struct rlimit limit;
+    if (error != EFBIG || getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return "";
+    return " (the file-size limit, ulimit -f, is " + std::to_string(limit.rlim_cur) + " bytes)";
 }
 
 // Copies the file at path into a new sealed memory file.  Returns "" and
@@ -114,7 +130,8 @@ std::string read_archive_bytes(const char *path)
         for (ssize_t put = 0; put < got && problem.empty();) {
             const ssize_t n = write(bytes, buffer + put, static_cast<size_t>(got - put));
             if (n < 0 && errno != EINTR)
-                problem = std::string("cannot be read into memory: ") + std::strerror(errno);
+                problem = std::string("cannot be read into memory: ") + std::strerror(errno) +
+                          file_size_limit_words(errno);
             put += n > 0 ? n : 0;
         }
         if (!problem.empty())
@@ -140,37 +157,62 @@ std::string read_archive_bytes(const char *path)
     return "";
 }
 
+// Whether the trial runs under the player's own limit on address space
+// (ulimit -v), lower than the check's bound; set before the fork.
+bool player_limit_binds = false;
+
 // What a trial load that failed or crashed means: the loader fails on a
 // damaged file, and once an allocation fails it frees its list twice, so
 // running out of memory under the bound ends in a crash too.
 std::string failed_load(const std::string &how)
 {
-    return "is damaged, or needs more than " + megabytes(max_load_bytes) +
-           " to load: the library's loader " + how;
+    const std::string room = player_limit_binds
+                                 ? "more address space than the limit (ulimit -v) leaves"
+                                 : "more than " + megabytes(max_load_bytes);
+    return "is damaged, or needs " + room + " to load: the library's loader " + how;
 }
 
-// The child's verdict: '+' when the game can play the archive, else '-' and
-// what is wrong.  Written once; the pipe's end tells the parent the child is done.
+// The address space the trial load took at its peak, which the real load
+// may need as well; 0 until a trial passed.  The real load's heap lies
+// otherwise than the trial's, so some room is kept beside it.
+unsigned long long load_needs_bytes = 0;
+const unsigned long long allocator_slack_bytes = 8u << 20;
+
+// The child's verdict: '+' and the bytes of address space the load took at
+// its peak when the game can play the archive, else '-' and what is wrong.
+// Written once; the pipe's end tells the parent the child is done.
 int verdict_fd = -1;
 
-void write_verdict(const std::string &problem)
+void write_verdict(const std::string &problem, unsigned long long needed = 0)
 {
-    const std::string verdict = problem.empty() ? "+" : "-" + problem;
+    const std::string verdict = problem.empty() ? "+" + std::to_string(needed) : "-" + problem;
     // Should the write fail, the parent reads no verdict and refuses the archive.
     const ssize_t written = write(verdict_fd, verdict.data(), verdict.size());
     (void)written;
 }
 
+// A field of /proc/self/status in bytes ("VmSize", "VmPeak"), or 0.
+rlim_t status_bytes(const char *field)
+{
+    unsigned long long kilobytes = 0;
+    if (FILE *status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        const size_t length = std::strlen(field);
+        while (std::fgets(line, sizeof line, status))
+            if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
+                if (std::sscanf(line + length + 1, "%llu", &kilobytes) != 1)
+                    kilobytes = 0;
+                break;
+            }
+        std::fclose(status);
+    }
+    return static_cast<rlim_t>(kilobytes) * 1024;
+}
+
 // The address space the process holds now, in bytes.
 rlim_t address_space_now()
 {
-    unsigned long pages = 0;
-    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%lu", &pages) != 1)
-            pages = 0;
-        std::fclose(statm);
-    }
-    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    return status_bytes("VmSize");
 }
 
 // The child: loads the archive once as the game will, under the memory
@@ -204,9 +246,12 @@ rlim_t address_space_now()
     set_color_depth(16);
     const std::string path = archive_bytes_path();
 
+    // The bound on the trial, never above the limit the game itself runs
+    // under: what passes the trial, the game can load.
+    const rlim_t before = address_space_now();
     struct rlimit memory;
     getrlimit(RLIMIT_AS, &memory);
-    memory.rlim_cur = address_space_now() + max_load_bytes;
+    memory.rlim_cur = std::min(memory.rlim_cur, before + max_load_bytes);
     setrlimit(RLIMIT_AS, &memory);
 
     const std::string cut = check_framing(path.c_str());
@@ -217,10 +262,13 @@ rlim_t address_space_now()
     // The loader stops at the first object after which errno is set.
     errno = 0;
     DATAFILE *data = load_datafile(path.c_str());
-    if (!data)
+    if (!data) {
         write_verdict(failed_load("cannot load it"));
-    else
-        write_verdict(judge_entries(data));
+    } else {
+        // The fork began the child's peak afresh.
+        const rlim_t peak = status_bytes("VmPeak");
+        write_verdict(judge_entries(data), peak > before ? peak - before : 0);
+    }
     _exit(0);
 }
 
@@ -243,6 +291,9 @@ long cpu_millis_of(clockid_t clock)
 // Runs the trial load and turns what became of the child into a verdict.
 std::string judge_archive()
 {
+    struct rlimit memory;
+    player_limit_binds = getrlimit(RLIMIT_AS, &memory) == 0 && memory.rlim_cur != RLIM_INFINITY &&
+                         memory.rlim_cur < address_space_now() + max_load_bytes;
     int verdict_pipe[2];
     if (pipe2(verdict_pipe, O_CLOEXEC) != 0)
         return std::string("cannot be checked: ") + std::strerror(errno);
@@ -260,17 +311,38 @@ std::string judge_archive()
     close(verdict_pipe[1]);
 
     // The verdict, until the child's end closes the pipe or time runs out.
+    // Time counts only while the game runs: a stop of the process (SIGSTOP,
+    // Ctrl-Z, a debugger) counts as one look, so that an honest archive is
+    // not refused for the time the game stood still; and what the pipe holds
+    // is read before any time is judged.
     std::string verdict;
     bool finished = false;
     bool worked_too_long = false;
     clockid_t child_cpu;
     const bool cpu_known = clock_getcpuclockid(child, &child_cpu) == 0;
     long cpu_seen = 0, cpu_seen_at = 0;
-    timespec start;
-    clock_gettime(CLOCK_MONOTONIC, &start);
+    long now = 0;   // milliseconds the check has run
+    timespec last;
+    clock_gettime(CLOCK_MONOTONIC, &last);
     for (;;) {
-        const long now = millis_since(start);
-        // Without the child's CPU clock the wall clock stands in for it.
+        struct pollfd wait_for = {verdict_pipe[0], POLLIN, 0};
+        const int ready = poll(&wait_for, 1, look_every_millis);
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready > 0) {
+            char chunk[256];
+            const ssize_t got = read(verdict_pipe[0], chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR)
+                continue;
+            finished = got == 0;
+            if (got <= 0)
+                break;
+            verdict.append(chunk, static_cast<size_t>(got));
+            continue;
+        }
+        now += std::min(millis_since(last), longest_look_millis);
+        clock_gettime(CLOCK_MONOTONIC, &last);
+        // Without the child's CPU clock the time run stands in for it.
         const long cpu = cpu_known ? cpu_millis_of(child_cpu) : now;
         if (cpu > cpu_seen) {
             cpu_seen = cpu;
@@ -284,22 +356,6 @@ std::string judge_archive()
             now >= stall_judged_after_millis && now - cpu_seen_at >= stalled_millis;
         if (stalled || now >= max_load_wall_millis)
             break;
-        struct pollfd wait_for = {verdict_pipe[0], POLLIN, 0};
-        const int ready = poll(&wait_for, 1, 20);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready < 0)
-            break;
-        if (ready == 0)
-            continue;
-        char chunk[256];
-        const ssize_t got = read(verdict_pipe[0], chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        finished = got == 0;
-        if (got <= 0)
-            break;
-        verdict.append(chunk, static_cast<size_t>(got));
     }
     close(verdict_pipe[0]);
     const bool overran = !finished;
@@ -318,8 +374,10 @@ std::string judge_archive()
         return failed_load(std::string("crashed on it (") + strsignal(WTERMSIG(status)) + ")");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || verdict.empty())
         return failed_load("failed on it");
-    if (verdict[0] == '+')
+    if (verdict[0] == '+') {
+        load_needs_bytes = std::strtoull(verdict.c_str() + 1, nullptr, 10);
         return "";
+    }
     return verdict.substr(1);
 }
 
@@ -340,14 +398,30 @@ std::string check_archive(const char *path)
     return problem;
 }
 
-DATAFILE *load_checked_archive()
+DATAFILE *load_checked_archive(std::string *problem)
 {
-    if (archive_fd < 0)
-        return nullptr;
-    // As in the trial: a stale errno would stop the loader after one object.
-    errno = 0;
-    DATAFILE *data = load_datafile(archive_bytes_path().c_str());
-    close(archive_fd);
+    std::string why;
+    DATAFILE *data = nullptr;
+    struct rlimit memory;
+    if (archive_fd < 0) {
+        why = "it was never checked";
+    } else if (getrlimit(RLIMIT_AS, &memory) == 0 && memory.rlim_cur != RLIM_INFINITY &&
+               address_space_now() + load_needs_bytes + allocator_slack_bytes > memory.rlim_cur) {
+        // The loader frees its list twice when an allocation fails: a load
+        // that would not fit is not begun.
+        why = "needs " + megabytes(load_needs_bytes) +
+              " of address space to load, more than the limit (ulimit -v) leaves";
+    } else {
+        // As in the trial: a stale errno would stop the loader after one object.
+        errno = 0;
+        data = load_datafile(archive_bytes_path().c_str());
+        if (!data)
+            why = "the library could not load it";
+    }
+    if (archive_fd >= 0)
+        close(archive_fd);
     archive_fd = -1;
+    if (problem)
+        *problem = why;
     return data;
 }

@@ -19,6 +19,9 @@ struct DATAFILE;
 std::string check_archive(const char *path);
 
 // Loads the very bytes check_archive passed (after the display mode is set,
-// so the pictures come in its pixel format), then lets them go.  Null when
-// no archive passed.
-DATAFILE *load_checked_archive();
+// so the pictures come in its pixel format), then lets them go.  The trial
+// ran under the game's own limit on address space and measured what the
+// load takes; a load that would no longer fit under that limit now is not
+// begun.  Null when no archive passed or the load failed, and *problem (if
+// given) says why.
+DATAFILE *load_checked_archive(std::string *problem = nullptr);

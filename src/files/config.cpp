@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/message_text.h"
 #include "files/config_merge.h"
 #include "files/config_read.h"
 #include "files/file_places.h"
@@ -40,16 +41,13 @@ std::vector<std::string> use_config_files(const std::vector<std::string> &places
         if (result == config_absent)
             continue;
         if (result == config_passed_over) {
-            std::fprintf(err, "krellwick: passing over %s, which %s\n", shown.c_str(),
-                         problem.c_str());
+            say(err, "passing over " + shown + ", which " + problem);
             continue;
         }
         const config_contents contents = read_config_contents(text, shown);
         if (i == 0 && !has_config_section(contents, "graphics")) {
-            std::fprintf(err,
-                         "krellwick: passing over %s, which has no [graphics] section: it is "
-                         "taken for another program's\n",
-                         shown.c_str());
+            say(err, "passing over " + shown +
+                         ", which has no [graphics] section: it is taken for another program's");
             continue;
         }
         config_in_use.add(contents.entries);

@@ -82,6 +82,12 @@ std::string read_recording(const std::string &text, recording *out);
 // that cannot be read ("cannot read it: No such file or directory").
 std::string load_recording(const std::string &path, recording *out);
 
+// Whether --record may write over the file at path: "" when there is none,
+// when it is empty or when it is a recording (begun with the format's name,
+// whole or cut short), else why not.  Anything that is not a regular file
+// is left to the writer to refuse.
+std::string check_record_over(const std::string &path);
+
 // Builds a recording's text tick by tick: the header, the runs of commands,
 // a checkpoint every checkpoint_every ticks (the caller asks for it after
 // the tick's update), and the end.  The text is handed over in pieces, so a

@@ -2,7 +2,9 @@
 // recording_reader.cpp: a recording's text read strictly, line by line, its numbers without the locale.
 #include "files/recording_format.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -262,6 +264,8 @@ private:
         if (ticks != out_->ticks)
             return "the end line says " + ticks_text(ticks) + ", but the play lines come to " +
                    std::to_string(out_->ticks);
+        if (ticks == 0)
+            return "the end line says 0 ticks: a recording holds at least one";
         ended_ = true;
         return "";
     }
@@ -286,12 +290,13 @@ private:
 };
 
 // The first line, which begins with the format's name and a space: the
-// version, nothing else.  Every version up to this game's is read.
+// version as the recorder writes it, nothing else (no sign, no leading 0).
+// Every version up to this game's is read.
 std::string read_header(std::string_view line, long long *format)
 {
     const std::string_view version = line.substr(std::strlen(recording_format_name) + 1);
     long long &n = *format;
-    if (read_whole(version, 1, 999999, &n)) {
+    if (!version.empty() && version[0] != '0' && read_whole(version, 1, 999999, &n)) {
         if (n <= recording_format_version)
             return "";
         if (n > recording_format_version)
@@ -364,15 +369,41 @@ std::string read_recording(const std::string &text, recording *out)
     return "";
 }
 
+namespace {
+
+// The file at path opened for reading, when it is a regular file: a named
+// pipe or a device is refused at once instead of waiting on it.  Null and
+// *problem set when it is not.
+std::FILE *open_regular(const std::string &path, std::string *problem)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *problem = std::string("cannot read it: ") + std::strerror(errno);
+        return nullptr;
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        *problem = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file";
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE *file = ::fdopen(fd, "rb");
+    if (!file) {
+        *problem = std::string("cannot read it: ") + std::strerror(errno);
+        ::close(fd);
+    }
+    return file;
+}
+
+}   // namespace
+
 std::string load_recording(const std::string &path, recording *out)
 {
     *out = recording();
-    struct stat status;
-    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
-        return "it is a folder";
-    std::FILE *file = std::fopen(path.c_str(), "rb");
+    std::string problem;
+    std::FILE *file = open_regular(path, &problem);
     if (!file)
-        return std::string("cannot read it: ") + std::strerror(errno);
+        return problem;
     std::string text;
     char buffer[65536];
     for (;;) {
@@ -389,4 +420,29 @@ std::string load_recording(const std::string &path, recording *out)
     if (failed)
         return std::string("cannot read it: ") + std::strerror(error);
     return read_recording(text, out);
+}
+
+std::string check_record_over(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        // Not there is what a new recording wants; anything else cannot be told.
+        if (errno == ENOENT)
+            return "";
+        return std::string("it cannot be read to tell whether it is a recording (") +
+               std::strerror(errno) + ")";
+    }
+    struct stat status;
+    std::string problem;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+        // An earlier recording, whole or cut short, begins with the format's name.
+        const std::string prefix = std::string(recording_format_name) + " ";
+        char head[64] = {};
+        const ssize_t got = ::read(fd, head, prefix.size());
+        if (got != static_cast<ssize_t>(prefix.size()) ||
+            prefix.compare(0, prefix.size(), head, prefix.size()) != 0)
+            problem = "it is not a recording, and recording would overwrite it";
+    }
+    ::close(fd);
+    return problem;
 }

@@ -2,7 +2,6 @@
 // recording_values.cpp: a recording's numbers, written and read exactly and without the locale.
 #include "files/recording_values.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -91,7 +90,9 @@ bool read_hex(std::string_view word, double *value)
     if (word.size() < 3 || word.size() > 10 || word[0] != '0' || (word[1] != 'x' && word[1] != 'X'))
         return false;
     const std::string_view digits = word.substr(2);
-    if (!std::isxdigit(static_cast<unsigned char>(digits[0])))
+    // ASCII only, whatever the locale's idea of a digit.
+    const char first = digits[0];
+    if (!is_digit(first) && !(first >= 'a' && first <= 'f') && !(first >= 'A' && first <= 'F'))
         return false;
     uint32_t n;
     const char *const end = digits.data() + digits.size();

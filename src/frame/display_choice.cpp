@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/message_text.h"
 #include "files/config.h"
 #include "frame/options.h"
 #include "platform/i_desktop.h"
@@ -50,7 +51,7 @@ chosen_display choose_display()
     if (options.display != display_from_config)
         choice.fullscreen = options.display == display_choose_fullscreen;
     else if (!odd_fullscreen.empty())
-        std::fprintf(stderr, "krellwick: %s\n", odd_fullscreen.c_str());
+        say(stderr, odd_fullscreen);
 
     // The window's scale: the command line's, else the configuration's,
     // brought to the desktop.  That it had to be brought down is said only
@@ -60,13 +61,13 @@ chosen_display choose_display()
         std::string problem;
         asked = read_scale_choice(&problem);
         if (!problem.empty())
-            std::fprintf(stderr, "krellwick: %s\n", problem.c_str());
+            say(stderr, problem);
     }
     int desktop_w, desktop_h;
     i_read_desktop_size(&desktop_w, &desktop_h);
     std::string notice;
     choice.window_scale = choose_window_scale(asked, desktop_w, desktop_h, &notice);
     if (!notice.empty() && !choice.fullscreen)
-        std::fprintf(stderr, "krellwick: %s\n", notice.c_str());
+        say(stderr, notice);
     return choice;
 }

@@ -12,6 +12,7 @@
 #include "frame/viewer.h"
 #include "front/intro.h"
 #include "front/menu.h"
+#include "platform/i_display_events.h"
 #include "platform/i_input.h"
 #include "platform/i_video.h"
 #include "recording/recorder.h"
@@ -66,10 +67,8 @@ void draw_frame(BITMAP *target)
         draw_game_screen(target);
     draw_time_bar(target);
 
-    if (use_vsync == 1) {
-        i_sync_display();
+    if (use_vsync == 1)
         wait_for_retrace();
-    }
     i_show_frame(target);
     release_bitmap(target);
 }
@@ -113,6 +112,8 @@ void run_tick()
 
 bool run_loop_pass()
 {
+    // The only wakeup of a pass is the retrace's; what X sent meanwhile is taken here.
+    i_take_display_events();
     if (game_running != 1 || i_escape_held() || quit_request.load() != 0 || recording_over()) {
         report_pace_at_end();
         return false;

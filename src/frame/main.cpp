@@ -8,11 +8,15 @@
 #include "frame/options.h"
 #include "frame/startup.h"
 #include "frame/verify.h"
+#include "platform/i_display_loss.h"
+#include "platform/i_process.h"
 #include "recording/recorder.h"
 #include "scores/run_entry.h"
 
 int main(int argc, char **argv)
 {
+    i_settle_process();
+
     // Read before the library starts, so --help and a wrong option need no display.
     switch (read_command_line(argc, argv, stdout, stderr)) {
     case command_line_done:
@@ -41,6 +45,8 @@ int main(int argc, char **argv)
     // signal ended it (the signal is raised again at exit); the table's
     // troubles leave the status alone.
     enter_finished_run(stderr);
+    // A display that went away ends here, with 1, the recording and the run written.
+    i_end_if_display_gone();
     return status;
 }
 END_OF_MAIN()

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "base/message_text.h"
 #include "files/file_places.h"
 
 #ifndef KRELLWICK_VERSION
@@ -33,6 +34,7 @@ enum {
     option_timedemo,
     option_scores,
     option_verify,
+    option_force,
 };
 
 const struct option long_options[] = {
@@ -46,6 +48,7 @@ const struct option long_options[] = {
     {"timedemo", required_argument, nullptr, option_timedemo},
     {"scores", no_argument, nullptr, option_scores},
     {"verify", required_argument, nullptr, option_verify},
+    {"force", no_argument, nullptr, option_force},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -64,6 +67,7 @@ const char usage_text[] =
     "  --replay FILE      show the run recorded in FILE, in real time; the keys of a\n"
     "                     replay are below\n"
     "  --timedemo FILE    play the run recorded in FILE as fast as it goes, and time it\n"
+    "  --force            let --record write over a FILE that is not a recording\n"
     "  --scores           print the high-score table, with the recording of each run\n"
     "  --verify FILE      play the run recorded in FILE through, without a display,\n"
     "                     and print its score, level and ticks; status 0 when it\n"
@@ -75,35 +79,36 @@ const char usage_text[] =
 // The closing paragraphs name the places as this very program looks in them.
 void print_file_places(std::FILE *out)
 {
-    std::fprintf(out,
-                 "config.ini ([graphics] fullscreen, scale; [keys] the game's keys;\n"
-                 "[gamepad] the pad's buttons and axes) is read key by key: a key is taken\n"
-                 "from the first of these that gives it:\n"
-                 "  the folder the game runs in (only a config.ini with a [graphics] section),\n"
-                 "  $XDG_CONFIG_HOME/krellwick/ (~/.config/krellwick/),\n"
-                 "  %s/\n"
-                 "images.dat is read from the folder the game runs in, else from\n"
-                 "  %s/\n"
-                 "The high-score table and its runs' recordings are kept in\n"
-                 "  $XDG_DATA_HOME/krellwick/ (~/.local/share/krellwick/)\n"
-                 "\n"
-                 "Keys: SPACE leaves the intro, ends a briefing and jumps; UP, DOWN and ENTER\n"
-                 "choose and take a menu row; ENTER goes on to the next level once one is\n"
-                 "cleared; A and D walk; the mouse aims and its buttons fire; R, then a button,\n"
-                 "reloads that pistol; M makes every enemy on the ground jump; F1, held, shows\n"
-                 "the tile grid and the camera cell; ESC quits.  [keys] moves SPACE, A, D, R,\n"
-                 "M and F1 to other keys.\n"
-                 "A gamepad plays too, once one of its buttons is pressed: the left stick\n"
-                 "walks, the right one aims, the bumpers and triggers fire, the south button\n"
-                 "is SPACE, Start is ENTER, and Back held for a second quits.\n"
-                 "\n"
-                 "Keys of a replay: SPACE pauses and goes on; + and - (the keypad's too) step\n"
-                 "the speed through 1/4, 1/2, 1, 2, 4, 8 and 16x; RIGHT and LEFT seek 10 s on\n"
-                 "and back, PAGE UP and PAGE DOWN a minute; HOME goes to the start, END to the\n"
-                 "last second; ESC ends the replay.  A bar at the bottom shows the time while\n"
-                 "paused and for two seconds after any of these keys.\n",
-                 std::filesystem::path(system_config_file()).parent_path().c_str(),
-                 data_folder().c_str());
+    std::fprintf(
+        out,
+        "config.ini ([graphics] fullscreen, scale; [keys] the game's keys;\n"
+        "[gamepad] the pad's buttons and axes) is read key by key: a key is taken\n"
+        "from the first of these that gives it:\n"
+        "  the folder the game runs in (only a config.ini with a [graphics] section),\n"
+        "  $XDG_CONFIG_HOME/krellwick/ (~/.config/krellwick/),\n"
+        "  %s/\n"
+        "images.dat is read from the folder the game runs in, else from\n"
+        "  %s/\n"
+        "The high-score table and its runs' recordings are kept in\n"
+        "  $XDG_DATA_HOME/krellwick/ (~/.local/share/krellwick/)\n"
+        "\n"
+        "Keys: SPACE leaves the intro, ends a briefing and jumps; UP, DOWN and ENTER\n"
+        "choose and take a menu row; ENTER goes on to the next level once one is\n"
+        "cleared; A and D walk; the mouse aims and its buttons fire; R, then a button,\n"
+        "reloads that pistol; M makes every enemy on the ground jump; F1, held, shows\n"
+        "the tile grid and the camera cell; ESC quits.  [keys] moves SPACE, A, D, R,\n"
+        "M and F1 to other keys.\n"
+        "A gamepad plays too, once one of its buttons is pressed: the left stick\n"
+        "walks, the right one aims, the bumpers and triggers fire, the south button\n"
+        "is SPACE, Start is ENTER, and Back held for a second quits.\n"
+        "\n"
+        "Keys of a replay: SPACE pauses and goes on; + and - (the keypad's too) step\n"
+        "the speed through 1/4, 1/2, 1, 2, 4, 8 and 16x; RIGHT and LEFT seek 10 s on\n"
+        "and back, PAGE UP and PAGE DOWN a minute; HOME goes to the start, END to the\n"
+        "last second; ESC ends the replay.  A bar at the bottom shows the time while\n"
+        "paused and for two seconds after any of these keys.\n",
+        printable(std::filesystem::path(system_config_file()).parent_path().string()).c_str(),
+        printable(data_folder()).c_str());
 }
 
 const char version_text[] = "krellwick " KRELLWICK_VERSION "\n"
@@ -114,7 +119,7 @@ const char version_text[] = "krellwick " KRELLWICK_VERSION "\n"
 
 command_line_result wrong(std::FILE *err, const std::string &what)
 {
-    std::fprintf(err, "krellwick: %s (see krellwick --help)\n", what.c_str());
+    say(err, what + " (see krellwick --help)");
     return command_line_wrong;
 }
 
@@ -132,7 +137,8 @@ command_line_result read_command_line(int argc, char **argv, std::FILE *out, std
     optind = 0;   // GNU getopt starts afresh, so tests may read several command lines
     opterr = 0;   // the messages below are ours, one line each
     for (;;) {
-        const int c = getopt_long(argc, argv, ":hV", long_options, nullptr);
+        int long_index = -1;
+        const int c = getopt_long(argc, argv, ":hV", long_options, &long_index);
         if (c == -1)
             break;
         switch (c) {
@@ -156,19 +162,24 @@ command_line_result read_command_line(int argc, char **argv, std::FILE *out, std
                                       std::to_string(scale_largest_asked) + ", or auto");
             break;
         case option_record:
-            options.record_file = optarg;
-            break;
         case option_replay:
-            options.replay_file = optarg;
-            break;
         case option_timedemo:
-            options.timedemo_file = optarg;
+        case option_verify: {
+            std::string &name = c == option_record     ? options.record_file
+                                : c == option_replay   ? options.replay_file
+                                : c == option_timedemo ? options.timedemo_file
+                                                       : options.verify_file;
+            name = optarg;
+            if (name.empty())
+                return wrong(err, std::string("option '--") + long_options[long_index].name +
+                                      "' needs a file name, not an empty one");
+            break;
+        }
+        case option_force:
+            options.force = true;
             break;
         case option_scores:
             options.show_scores = true;
-            break;
-        case option_verify:
-            options.verify_file = optarg;
             break;
         case ':':
             return wrong(err, "option '" + written_option(argv, optind) + "' needs a value");

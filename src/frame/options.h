@@ -22,6 +22,7 @@ struct run_options {
     std::string timedemo_file;   // --timedemo FILE: play a recorded run as fast as it goes
     bool show_scores = false;    // --scores: print the high-score table
     std::string verify_file;     // --verify FILE: play a recording through without a display
+    bool force = false;          // --force: --record may write over a file that is no recording
 };
 
 // What this run was asked for; all defaults when the command line is empty.

@@ -10,6 +10,7 @@
 
 #include "base/flags.h"
 #include "base/images.h"
+#include "base/message_text.h"
 #include "base/tick_command.h"
 #include "files/archive_check.h"
 #include "files/config.h"
@@ -20,6 +21,7 @@
 #include "frame/viewer.h"
 #include "front/front_state.h"
 #include "platform/i_input.h"
+#include "platform/i_signal.h"
 #include "platform/i_system.h"
 #include "platform/i_video.h"
 #include "platform/pad_input.h"
@@ -45,7 +47,7 @@ void reset_game_state()
 
 [[noreturn]] static void fail_start(const std::string &message)
 {
-    std::fprintf(stderr, "krellwick: %s\n", message.c_str());
+    say(stderr, message);
     std::exit(1);
 }
 
@@ -54,7 +56,7 @@ void reset_game_state()
 static std::string begin_asked_recording()
 {
     if (!options.record_file.empty())
-        return begin_recording(recording_record, options.record_file);
+        return begin_recording(recording_record, options.record_file, options.force);
     if (!options.timedemo_file.empty())
         return begin_recording(recording_timedemo, options.timedemo_file);
     if (!options.replay_file.empty())
@@ -110,9 +112,10 @@ void init_game()
 
     // Loaded after the mode is set, so the pictures come in the 16-bit
     // pixel format the library settled on with it; the bytes are the ones checked.
-    images = load_checked_archive();
+    std::string load_problem;
+    images = load_checked_archive(&load_problem);
     if (!images)
-        fail_start(archive_file + ": the library could not load it");
+        fail_start(archive_file + ": " + load_problem);
 
     menu_backdrop = create_bitmap(100, 100);
     if (!menu_backdrop)
@@ -124,4 +127,5 @@ void init_game()
         use_vsync = 0;
     else
         start_tick_clock();
+    i_start_up_done();
 }

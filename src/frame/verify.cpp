@@ -5,6 +5,7 @@
 #include <allegro.h>
 
 #include "base/flags.h"
+#include "base/message_text.h"
 #include "files/score_table.h"
 #include "frame/loop.h"
 #include "front/front_state.h"
@@ -16,7 +17,7 @@ int verify_recording(const std::string &path, std::FILE *out, std::FILE *err)
 {
     const std::string problem = begin_recording(recording_replay, path);
     if (!problem.empty()) {
-        std::fprintf(err, "krellwick: %s\n", problem.c_str());
+        say(err, problem);
         return 1;
     }
     screen_state = screen_intro;
@@ -31,10 +32,10 @@ int verify_recording(const std::string &path, std::FILE *out, std::FILE *err)
     if (status != 0)
         return status;
     const int32_t shown = level_for_table(level);
-    std::fprintf(
-        out, "krellwick: %s: score %d, %s, %lld ticks, as recorded\n", path.c_str(), int(score),
-        shown == level_all_cleared ? "all levels cleared" : ("level " + level_words(shown)).c_str(),
-        static_cast<long long>(ticks));
+    say(out,
+        path + ": score " + std::to_string(score) + ", " +
+            (shown == level_all_cleared ? "all levels cleared" : "level " + level_words(shown)) +
+            ", " + std::to_string(ticks) + " ticks, as recorded");
     return 0;
 }
 
@@ -42,12 +43,12 @@ int run_verify(const std::string &path, std::FILE *out, std::FILE *err)
 {
     const std::string problem = i_start_headless_library();
     if (!problem.empty()) {
-        std::fprintf(err, "krellwick: %s\n", problem.c_str());
+        say(err, problem);
         return 1;
     }
     menu_backdrop = create_bitmap(100, 100);
     if (!menu_backdrop) {
-        std::fprintf(err, "krellwick: cannot create the 100x100 menu backdrop\n");
+        say(err, "cannot create the 100x100 menu backdrop");
         return 1;
     }
     return verify_recording(path, out, err);

@@ -25,7 +25,7 @@ void i_name_the_window()
     xwin_set_window_name("krellwick", "Krellwick");
 }
 
-// The library's X event thread calls this.
+// The library's X event handler calls this, on the loop's thread.
 static void ask_to_close()
 {
     quit_request.store(quit_by_close);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/message_text.h"
 #include "files/controls.h"
 #include "platform/i_pad.h"
 #include "platform/i_video.h"
@@ -32,7 +33,7 @@ void i_start_controls()
     read_key_bindings(game_key_scancodes, &problems);
     pad_controls = read_pad_bindings(&problems);
     for (const std::string &problem : problems)
-        std::fprintf(stderr, "krellwick: %s\n", problem.c_str());
+        say(stderr, problem);
     i_find_pads();
 }
 

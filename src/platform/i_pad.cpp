@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/flags.h"
+#include "base/message_text.h"
 #include "platform/i_system.h"
 #include "platform/pad_input.h"
 
@@ -156,10 +157,8 @@ void notice_pads_gone()
         if ((watch[n].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0)
             continue;
         pad_answers[n] = 0;
-        std::fprintf(stderr,
-                     "krellwick: the gamepad at %s stopped answering; the keyboard and the mouse "
-                     "play on\n",
-                     pad_device[n].c_str());
+        say(stderr, "the gamepad at " + pad_device[n] +
+                        " stopped answering; the keyboard and the mouse play on");
     }
 }
 

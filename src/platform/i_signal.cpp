@@ -1,27 +1,50 @@
 // SPDX-License-Identifier: MIT
-// i_signal.cpp: the end signals noted for the loop's head test, and the process ended by the same signal after the library's shutdown.
+// i_signal.cpp: the end signals taken on a thread of their own, the process ended by the same signal after the library's shutdown, and the bounds that end a stuck one.
 #include "platform/i_signal.h"
 
+#include <X11/Xlib.h>
 #include <allegro.h>
 
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 #include "base/flags.h"
+#include "base/message_text.h"
+#include "files/file_commits.h"
+#include "files/whole_file.h"
+#include "platform/i_display_loss.h"
+#include "platform/i_process.h"
 #include "platform/i_system.h"
 
-static const int end_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2};
+namespace {
+
+const int end_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2};
 
 // When the first end was asked, in milliseconds of the monotonic clock.
-static std::atomic<long long> first_ask_ms{0};
-static_assert(std::atomic<long long>::is_always_lock_free,
-              "first_ask_ms is set from a signal handler");
+std::atomic<long long> first_ask_ms{0};
+// A second ask: when the end by the default action is due (0: none), and by which signal.
+std::atomic<long long> end_due_ms{0};
+std::atomic<int> end_due_signal{0};
+static_assert(std::atomic<long long>::is_always_lock_free, "set from a signal handler");
 
-static sigset_t end_signal_set()
+std::atomic<bool> start_up_bounded{false};
+
+pthread_t signal_thread;
+std::atomic<bool> signal_thread_runs{false};
+
+// Said when start-up hangs, made before it can.
+char start_up_line[512];
+size_t start_up_line_size = 0;
+
+sigset_t end_signal_set()
 {
     sigset_t set;
     sigemptyset(&set);
@@ -30,7 +53,7 @@ static sigset_t end_signal_set()
     return set;
 }
 
-static void set_default_action(int signal_number)
+void set_default_action(int signal_number)
 {
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;
@@ -38,27 +61,84 @@ static void set_default_action(int signal_number)
     sigaction(signal_number, &action, nullptr);
 }
 
-void i_ask_end_by_signal(int signal_number)
+// Ends the process at once by the signal's default action, from the signal
+// thread: nothing more of the game runs.
+[[noreturn]] void end_by_default_action(int signal_number)
 {
-    const long long now = i_clock_ms();
-    if (quit_request.load() > 0) {
-        // The loop has not reached its head since: it is stuck (a display
-        // that stopped answering), and only the default action ends it.
-        // The signal is blocked while its handler runs, so it lands on return.
-        if (now - first_ask_ms.load() > end_patience_ms) {
-            set_default_action(signal_number);
-            raise(signal_number);
+    remove_named_temporaries();
+    set_default_action(signal_number);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal_number);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal_number);
+    _exit(128 + signal_number);
+}
+
+[[noreturn]] void end_stuck_start_up()
+{
+    remove_named_temporaries();
+    const ssize_t written = write(STDERR_FILENO, start_up_line, start_up_line_size);
+    (void)written;
+    _exit(1);
+}
+
+// Time that passes while the process runs, not while it is stopped: each
+// look counts at most this much of the time since the one before.
+const long long longest_step_ms = 500;
+const long long look_every_ms = 100;
+
+// The thread that takes the end signals, and keeps the bounds.
+void *take_signals(void *)
+{
+    sigset_t waited = end_signal_set();
+    sigaddset(&waited, SIGRTMIN);
+    long long last_ms = i_clock_ms();
+    long long start_up_ran_ms = 0, gone_ran_ms = 0, due_ran_ms = 0;
+    for (;;) {
+        const bool bounded =
+            start_up_bounded.load() || i_display_gone_ms() != 0 || end_due_ms.load() != 0;
+        siginfo_t info;
+        int got;
+        if (bounded) {
+            const timespec look = {0, look_every_ms * 1000000};
+            got = sigtimedwait(&waited, &info, &look);
+        } else {
+            got = sigwaitinfo(&waited, &info);
         }
-        return;
+        const long long now = i_clock_ms();
+        const long long step = std::min(std::max(now - last_ms, 0LL), longest_step_ms);
+        last_ms = now;
+
+        if (got > 0 && got != SIGRTMIN && !i_ignored_at_start(got))
+            if (i_ask_end_by_signal(got))
+                i_wake_main_thread();
+
+        const bool writing = file_writes_under_way.load() > 0;
+        if (start_up_bounded.load()) {
+            start_up_ran_ms += step;
+            if (start_up_ran_ms >= start_up_bound_ms)
+                end_stuck_start_up();
+        }
+        if (i_display_gone_ms() != 0) {
+            gone_ran_ms += step;
+            if (gone_ran_ms >= display_gone_bound_ms + (writing ? file_write_patience_ms : 0))
+                i_end_display_gone_now();
+        }
+        const long long due = end_due_ms.load();
+        if (due != 0 && now >= due) {
+            due_ran_ms += step;
+            if (!writing || due_ran_ms >= file_write_patience_ms)
+                end_by_default_action(end_due_signal.load());
+        }
     }
-    first_ask_ms.store(now);
-    quit_request.store(signal_number);
+    return nullptr;
 }
 
 // At exit, after the library's own shutdown: a game ended by a signal ends
 // the process by that signal, so that a shell loop stops on Ctrl-C and a
 // session manager sees its SIGTERM obeyed.  SIGQUIT thus still dumps core.
-static void end_by_the_signal_that_asked()
+void end_by_the_signal_that_asked()
 {
     const int signal_number = quit_request.load();
     if (signal_number <= 0)
@@ -72,35 +152,101 @@ static void end_by_the_signal_that_asked()
     raise(signal_number);
 }
 
-void i_hold_end_signals()
+void note_end_signal(int signal_number)
 {
-    // A closed pipe on standard output or error is no reason to stop playing.
-    signal(SIGPIPE, SIG_IGN);
+    if (!i_ignored_at_start(signal_number))
+        i_ask_end_by_signal(signal_number);
+}
 
-    // The library's threads start with this mask, so the end signals always
-    // reach the main thread.
-    const sigset_t set = end_signal_set();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}   // namespace
+
+bool i_ask_end_by_signal(int signal_number)
+{
+    const long long now = i_clock_ms();
+    if (quit_request.load() > 0) {
+        // Asked again: the loop has not ended the game since.  It may be
+        // stuck (on a display that stopped answering), and only the default
+        // action ends it; but a quick second ask gives a game about to end
+        // the time to end as asked.
+        long long none = 0;
+        end_due_signal.store(signal_number);
+        end_due_ms.compare_exchange_strong(none,
+                                           std::max(now, first_ask_ms.load() + end_patience_ms));
+        return false;
+    }
+    first_ask_ms.store(now);
+    // A close button's ask, or a display's going, is taken over: the
+    // process then ends by the signal.
+    quit_request.store(signal_number);
+    return true;
+}
+
+std::string i_hold_end_signals()
+{
+    const std::string shown = printable(XDisplayName(nullptr));
+    start_up_line_size = static_cast<size_t>(std::snprintf(
+        start_up_line, sizeof start_up_line,
+        "krellwick: the X display %s stopped answering during start-up (waited %d s)\n",
+        shown.c_str(), start_up_bound_ms / 1000));
+    start_up_line_size = std::min(start_up_line_size, sizeof start_up_line - 1);
+
+    // The main thread, and every thread started after it, holds the end
+    // signals; the signal thread holds the wake signal too, to take it.
+    const sigset_t ends = end_signal_set();
+    pthread_sigmask(SIG_BLOCK, &ends, nullptr);
+    sigset_t with_wake = ends, before;
+    sigaddset(&with_wake, SIGRTMIN);
+    pthread_sigmask(SIG_BLOCK, &with_wake, &before);
+
+    start_up_bounded.store(true);
+    pthread_attr_t small;
+    pthread_attr_init(&small);
+    pthread_attr_setstacksize(&small, 256 * 1024);
+    const int error = pthread_create(&signal_thread, &small, take_signals, nullptr);
+    pthread_attr_destroy(&small);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (error != 0) {
+        start_up_bounded.store(false);
+        pthread_sigmask(SIG_UNBLOCK, &ends, nullptr);
+        return std::string("cannot start the thread that takes the signals: ") +
+               std::strerror(error);
+    }
+    signal_thread_runs.store(true);
 
     // Registered before allegro_init registers its shutdown, so it runs after it.
     std::atexit(end_by_the_signal_that_asked);
+    return "";
 }
 
 void i_take_over_end_signals()
 {
     // The library's X driver installs handlers for SIGINT, SIGTERM and SIGQUIT
-    // that shut it down inside the handler, and abort when the signal lands
-    // while its X lock is held.  Ours only take a note.
+    // that shut it down inside the handler.  The signals never reach one, as
+    // every thread blocks them; should one be sent to a thread that does
+    // not, ours only takes a note.
     struct sigaction action = {};
-    action.sa_handler = i_ask_end_by_signal;
+    action.sa_handler = note_end_signal;
     action.sa_mask = end_signal_set();
     action.sa_flags = SA_RESTART;
-    for (int signal_number : end_signals)
-        sigaction(signal_number, &action, nullptr);
+    for (int signal_number : end_signals) {
+        if (i_ignored_at_start(signal_number))
+            signal(signal_number, SIG_IGN);
+        else
+            sigaction(signal_number, &action, nullptr);
+    }
 
     // Ctrl+Alt+End would send the game a SIGTERM.
     three_finger_flag = FALSE;
+}
 
-    const sigset_t set = end_signal_set();
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+void i_start_up_done()
+{
+    start_up_bounded.store(false);
+    i_begin_play();
+}
+
+void i_wake_signal_thread()
+{
+    if (signal_thread_runs.load())
+        pthread_kill(signal_thread, SIGRTMIN);
 }

@@ -1,23 +1,51 @@
 // SPDX-License-Identifier: MIT
-// i_signal.h: the platform edge for signals: an end asked from outside, taken at the head of a pass.
+// i_signal.h: the platform edge for signals: the end signals taken on a thread of their own, and the bounds that end a stuck process.
 #pragma once
+
+#include <string>
 
 // SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1 and SIGUSR2 ask for an end: the
 // loop ends at the head of its next pass, as on ESC, the library shuts down
 // at exit, and then the process ends by the same signal with its default
-// action, so the shell sees what ended it.  SIGPIPE is ignored.
+// action, so the shell sees what ended it.  One that was ignored when the
+// program started (nohup, a background job) stays ignored.
+//
+// From just before allegro_init to the end, every thread holds the end
+// signals blocked and one thread of the game's own takes them with
+// sigwaitinfo: no signal ever lands in a handler of the library (whose X
+// driver shuts the library down inside the handler, or aborts), and the
+// thread is there while the library connects to the display, so a signal
+// ends a start-up that hangs on it.
 
-// Before allegro_init: holds the end signals back, so that none lands inside
-// the library's start-up, and ignores SIGPIPE.
-void i_hold_end_signals();
+enum {
+    end_patience_ms = 1000,          // a second ask ends the process this long after the first
+    file_write_patience_ms = 5000,   // ...or, while a whole file is being written, this much later
+    start_up_bound_ms = 15000,       // the library's start-up and the display's opening, at most
+    display_gone_bound_ms = 5000,    // from a display gone away to the end
+};
 
-// After allegro_init: the game's handlers replace the library's, the
-// library's Ctrl+Alt+End is switched off, and the held signals come through.
+// Before allegro_init: blocks the end signals (the library's threads start
+// with that mask) and starts the thread that takes them, with the bound on
+// start-up running.  "" or the message for the player (a thread that cannot
+// start).
+std::string i_hold_end_signals();
+
+// After allegro_init: the library's handlers for the end signals give way to
+// one that only takes a note, should a signal ever reach a thread; the
+// signals ignored at start are ignored again; the library's Ctrl+Alt+End is
+// switched off.
 void i_take_over_end_signals();
 
-// The signal handler: notes the signal in quit_request.  An end asked again
-// more than end_patience_ms after the first, when the game has still not
-// ended, is taken at once by the signal's default action.
-void i_ask_end_by_signal(int signal_number);
+// Start-up is over and the loop begins: the bound on start-up ends.
+void i_start_up_done();
 
-enum { end_patience_ms = 1000 };
+// What one end signal does: the first is noted in quit_request (true); one
+// more while the game has still not ended makes the end by the signal's
+// default action due end_patience_ms after the first (at once when that has
+// passed), but never while a whole file is being written, for at most
+// file_write_patience_ms more (false).
+bool i_ask_end_by_signal(int signal_number);
+
+// Wakes the thread that takes the signals, so that it looks at the bounds
+// again (a display gone away starts one).
+void i_wake_signal_thread();

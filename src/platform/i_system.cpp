@@ -10,11 +10,16 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/i_desktop.h"
+#include "platform/i_display_events.h"
+#include "platform/i_display_loss.h"
+#include "platform/i_process.h"
 #include "platform/i_signal.h"
 
 long long i_clock_us()
@@ -53,14 +58,23 @@ std::string i_check_display_answers()
     auto probe = std::make_shared<probe_state>();
 
     XInitThreads();
-    std::thread prober([probe]() {
-        Display *display = XOpenDisplay(nullptr);
-        if (display)
-            XCloseDisplay(display);
-        std::lock_guard<std::mutex> hold(probe->lock);
-        probe->answered = true;
-        probe->answered_signal.notify_one();
-    });
+    // From the first connection on, a display that goes away ends the game
+    // in one line, not through Xlib's exit().
+    i_watch_the_display();
+    std::thread prober;
+    try {
+        prober = std::thread([probe]() {
+            Display *display = XOpenDisplay(nullptr);
+            if (display)
+                XCloseDisplay(display);
+            std::lock_guard<std::mutex> hold(probe->lock);
+            probe->answered = true;
+            probe->answered_signal.notify_one();
+        });
+    } catch (const std::system_error &error) {
+        return std::string("cannot start a thread to reach the X display: ") +
+               std::strerror(error.code().value());
+    }
 
     std::unique_lock<std::mutex> hold(probe->lock);
     if (probe->answered_signal.wait_for(hold, std::chrono::seconds(display_answer_seconds),
@@ -88,15 +102,20 @@ static std::string library_failure()
 std::string i_start_library()
 {
     i_name_the_window();
-    i_hold_end_signals();
+    const std::string held = i_hold_end_signals();
+    if (!held.empty())
+        return held;
     if (allegro_init() != 0)
         return std::string("cannot start the Allegro library: ") + library_failure();
     i_take_over_end_signals();
     i_join_the_desktop();
-    // The game's ticks and retraces come from the monotonic clock; the
-    // library's timer serves the library alone.
-    install_timer();
+    // The game's ticks and retraces come from the monotonic clock, and
+    // nothing the game uses needs the library's timer, whose thread would
+    // wake dozens of times a second: it is not installed.
+    i_hold_library_thread();
     install_keyboard();
+    // The keyboard made the player's locale the program's; numbers stay plain.
+    i_keep_numbers_plain();
     install_mouse();
     set_color_depth(16);
     return "";

@@ -20,8 +20,9 @@ void i_sleep_us(long long duration);
 // message for the player.
 std::string i_check_display_answers();
 
-// Starts the library with its timer, keyboard and mouse at 16-bit colour:
-// the window's name and icon set first, the end signals held back while the
-// library starts its threads and then taken over, the close button joined.
+// Starts the library with its keyboard and mouse at 16-bit colour: the
+// window's name and icon set first, the end signals held back while the
+// library starts its thread and then taken over, the close button joined,
+// the library's background thread held (the loop takes the X events).
 // "" or the message for the player.
 std::string i_start_library();

@@ -8,25 +8,24 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
-#include <xalleg.h>
-
-#include "base/flags.h"
+#include "base/message_text.h"
+#include "platform/i_display_events.h"
+#include "platform/i_display_loss.h"
+#include "platform/i_picture_scale.h"
 
 display_kind display_opened = display_none;
 int display_scale = designed_scale;
 
 // How a frame reaches the display.  On a 16-bit screen the X driver converts
-// every display pixel to the X server's 32 bits, and the library's stretch
-// costs as much again, both growing with the square of the scale.  So when
-// the X server takes 32-bit pixels the screen has that depth: each picture
-// pixel's colour is looked up once and written scale x scale times into
-// display_picture, which goes to the screen in one blit, leaving the driver
-// nothing to convert.  Otherwise the screen has 16 bits, as the picture, and
-// the picture's pixels are copied scale x scale times unchanged.
-static BITMAP *display_picture;
+// every display pixel to the X server's 32 bits, both growing with the square
+// of the scale.  So when the X server takes 32-bit pixels the screen has that
+// depth, and its lines are the very image the X server is handed: each
+// picture pixel's colour is looked up once and written scale x scale times
+// straight into them, leaving the driver nothing to convert or copy.
+// Otherwise the screen has 16 bits, as the picture, and the picture's pixels
+// are copied scale x scale times unchanged.
 static std::vector<uint32_t> display_colour;   // 32-bit screen: the pixel for each 16-bit colour
 
 // Whether the mode opened at the depth asked; if not, the library's reason.
@@ -86,14 +85,10 @@ static bool try_display(int card, int w, int h, std::string *reason)
     return try_mode(card, w, h, 16, reason);
 }
 
-// The bitmap the picture is scaled into, at the screen's size and depth.
-static std::string make_display_picture()
+// The frames from now on are fenced.
+static std::string watch_display()
 {
-    display_picture = create_bitmap_ex(bitmap_color_depth(screen), picture_w * display_scale,
-                                       picture_h * display_scale);
-    if (!display_picture)
-        return "cannot create the " + std::to_string(picture_w * display_scale) + "x" +
-               std::to_string(picture_h * display_scale) + " display picture";
+    i_watch_frames();
     return "";
 }
 
@@ -108,10 +103,9 @@ std::string i_open_display(bool fullscreen, int window_scale)
             // pixels, wherever the driver places it on a larger screen, and
             // the grab keeps the pointer on it: the range is the picture.
             set_mouse_range(0, 0, display_w - 1, display_h - 1);
-            return make_display_picture();
+            return watch_display();
         }
-        std::fprintf(stderr, "krellwick: full-screen refused (%s); playing in a window\n",
-                     reason.c_str());
+        say(stderr, "full-screen refused (" + reason + "); playing in a window");
     }
 
     const int w = picture_w * window_scale, h = picture_h * window_scale;
@@ -121,7 +115,7 @@ std::string i_open_display(bool fullscreen, int window_scale)
         display_scale = window_scale;
         // Dragging with a button held reports the pointer outside the window too.
         set_mouse_range(-2500, -2500, std::max(2800, w - 1), std::max(2800, h - 1));
-        return make_display_picture();
+        return watch_display();
     }
 
     std::string message = "cannot open the display: ";
@@ -132,43 +126,16 @@ std::string i_open_display(bool fullscreen, int window_scale)
     return message;
 }
 
-// Each picture pixel as n x n pixels of out, through to_display.
-template <typename pixel, typename convert>
-static void scale_picture(BITMAP *picture, BITMAP *out, int n, convert to_display)
-{
-    const size_t row_bytes = size_t(out->w) * sizeof(pixel);
-    for (int y = 0; y < picture->h; y++) {
-        const uint16_t *from = reinterpret_cast<const uint16_t *>(picture->line[y]);
-        pixel *first = reinterpret_cast<pixel *>(out->line[y * n]);
-        pixel *to = first;
-        for (int x = 0; x < picture->w; x++) {
-            const pixel p = to_display(from[x]);
-            for (int k = 0; k < n; k++)
-                *to++ = p;
-        }
-        for (int k = 1; k < n; k++)
-            std::memcpy(out->line[y * n + k], first, row_bytes);
-    }
-}
-
-void i_sync_display()
-{
-    if (display_opened == display_none)
-        return;
-    XLOCK();
-    XSync(_xwin.display, False);
-    XUNLOCK();
-}
-
 void i_show_frame(BITMAP *picture)
 {
     if (display_opened == display_none)
         return;
-    if (display_colour.empty())
-        scale_picture<uint16_t>(picture, display_picture, display_scale,
-                                [](uint16_t c) { return c; });
-    else
-        scale_picture<uint32_t>(picture, display_picture, display_scale,
-                                [](uint16_t c) { return display_colour[c]; });
-    blit(display_picture, screen, 0, 0, 0, 0, display_picture->w, display_picture->h);
+    // The screen's lines are the X server's image: the last frame must be
+    // taken before they are written again.
+    i_call_display([picture] {
+        i_wait_until_frame_taken();
+        i_scale_picture(picture, screen, display_scale,
+                        display_colour.empty() ? nullptr : display_colour.data(), row_copy_cached);
+        i_send_frame();
+    });
 }

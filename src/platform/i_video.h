@@ -24,11 +24,7 @@ extern int display_scale;
 // message for the player.
 std::string i_open_display(bool fullscreen, int window_scale);
 
-// Waits until the X server has done every request sent so far (the last
-// frame shown), as the library's own retrace wait does first.  Nothing while
-// no display is open.
-void i_sync_display();
-
 // Puts the picture on the display, each picture pixel display_scale x
-// display_scale display pixels.  Nothing while no display is open.
+// display_scale display pixels, once the X server has taken the frame before
+// (it has, but for a stalled server).  Nothing while no display is open.
 void i_show_frame(BITMAP *picture);

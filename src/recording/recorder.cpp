@@ -5,6 +5,8 @@
 #include <chrono>
 #include <memory>
 
+#include "base/flags.h"
+#include "base/message_text.h"
 #include "files/recording_format.h"
 #include "files/whole_file.h"
 #include "recording/checkpoint.h"
@@ -49,8 +51,7 @@ timing_clock::time_point timing_start;
 // The file is given up; the recording kept in memory goes on.
 void stop_recording(const std::string &why)
 {
-    std::fprintf(stderr, "krellwick: %s: %s; the game goes on unrecorded\n", file_name.c_str(),
-                 why.c_str());
+    say(stderr, file_name + ": " + why + "; the game goes on unrecorded");
     recording_failed = true;
     out_file.discard();
 }
@@ -79,6 +80,13 @@ void write_recorded_text()
 // stopped the recording and said so.
 std::string close_recording()
 {
+    // A recording holds at least one tick; a run ended before its first has none to keep.
+    if (writer->ticks() == 0) {
+        writer.reset();
+        out_file.discard();
+        kept_whole = false;
+        return "the run ended before its first tick, so there is nothing to record";
+    }
     double values[checkpoint_value_count];
     read_checkpoint_values(values);
     writer->finish(values);
@@ -109,7 +117,7 @@ void compare_checks()
 
 }   // namespace
 
-std::string begin_recording(recording_mode mode, const std::string &file)
+std::string begin_recording(recording_mode mode, const std::string &file, bool over_any_file)
 {
     reset_recording();
     if (mode == recording_off)
@@ -117,7 +125,10 @@ std::string begin_recording(recording_mode mode, const std::string &file)
     file_name = file;
     if (mode == recording_record || mode == recording_memory) {
         if (mode == recording_record) {
-            const std::string problem = out_file.open(file_name);
+            std::string problem = over_any_file ? "" : check_record_over(file_name);
+            if (!problem.empty())
+                return file_name + ": " + problem + " (--force records over any file)";
+            problem = out_file.open(file_name);
             if (!problem.empty())
                 return file_name + ": " + problem;
         }
@@ -181,9 +192,8 @@ void note_tick_command(const tick_command &c)
         return;
     if (!writer->add_tick(c)) {
         if (kind == recording_record)
-            std::fprintf(stderr,
-                         "krellwick: %s: the recording stops at %d ticks, all a recording holds\n",
-                         file_name.c_str(), int(recording_longest));
+            say(stderr, file_name + ": the recording stops at " +
+                            std::to_string(recording_longest) + " ticks, all a recording holds");
         const std::string problem = close_recording();
         kept_whole = false;   // the rest of the run is in no recording
         if (!problem.empty())
@@ -250,10 +260,13 @@ int finish_recording(std::FILE *out, std::FILE *err)
         return 0;
     case recording_record:
         if (writer) {
+            // A display gone before the first tick: its own line says why the run ended.
+            const bool said_elsewhere =
+                writer->ticks() == 0 && quit_request.load() == quit_by_display_loss;
             const std::string problem = close_recording();
             if (!problem.empty()) {
-                std::fprintf(err, "krellwick: %s: cannot write the recording: %s\n",
-                             file_name.c_str(), problem.c_str());
+                if (!said_elsewhere)
+                    say(err, file_name + ": cannot write the recording: " + problem);
                 return 1;
             }
         }
@@ -263,7 +276,7 @@ int finish_recording(std::FILE *out, std::FILE *err)
         break;
     }
     if (!went_own_way.empty()) {
-        std::fprintf(err, "krellwick: %s\n", went_own_way.c_str());
+        say(err, went_own_way);
         return 1;
     }
     if (kind == recording_timedemo) {
@@ -271,13 +284,14 @@ int finish_recording(std::FILE *out, std::FILE *err)
             timing ? std::chrono::duration<double>(timing_clock::now() - timing_start).count()
                    : 0.0;
         const double per_second = seconds > 0 ? 1.0 / seconds : 0.0;
-        std::fprintf(out,
-                     "krellwick: timedemo %s: %lld ticks, %lld frames in %.3f s: %.0f ticks/s, "
-                     "%.1f frames/s, %.3f ms a frame\n",
-                     file_name.c_str(), static_cast<long long>(ticks_played),
-                     static_cast<long long>(frames_shown), seconds,
-                     double(ticks_played) * per_second, double(frames_shown) * per_second,
-                     frames_shown > 0 ? 1000.0 * seconds / double(frames_shown) : 0.0);
+        char figures[200];
+        std::snprintf(figures, sizeof figures,
+                      ": %lld ticks, %lld frames in %.3f s: %.0f ticks/s, %.1f frames/s, %.3f ms a "
+                      "frame",
+                      static_cast<long long>(ticks_played), static_cast<long long>(frames_shown),
+                      seconds, double(ticks_played) * per_second, double(frames_shown) * per_second,
+                      frames_shown > 0 ? 1000.0 * seconds / double(frames_shown) : 0.0);
+        say(out, "timedemo " + file_name + figures);
     }
     return 0;
 }

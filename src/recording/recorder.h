@@ -25,11 +25,14 @@ enum recording_mode {
 };
 
 // Reads the recording a replay or timedemo plays, whole, or makes the
-// temporary file a recording is written into, before the display opens;
-// a recorded run (memory or record) starts its recording in memory.  ""
-// or one line naming the file and what is wrong; a recording made under
-// other rules than these is wrong, whatever game made it.
-std::string begin_recording(recording_mode mode, const std::string &file);
+// file a recording is written into, before the display opens; a recorded
+// run (memory or record) starts its recording in memory.  A file to record
+// into that exists and holds something other than a recording is refused
+// unless over_any_file.  "" or one line naming the file and what is wrong;
+// a recording made under other rules than these is wrong, whatever game
+// made it.
+std::string begin_recording(recording_mode mode, const std::string &file,
+                            bool over_any_file = false);
 
 // Whether a recording is being played back (--replay, --timedemo): the
 // loop then takes its commands from take_recorded_command.

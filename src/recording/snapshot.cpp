@@ -120,6 +120,7 @@ const char *const left_out[] = {
     "health_shown",        // made by the HUD from health each frame, before it is read
     "armour_shown",        // and from armour
     "floor_strip_angle",   // a constant, made when the program starts
+    "shapes",              // the particles' shapes, each worked out from its radius alone
 };
 
 // Tables of at least this many bytes are shared between snapshots when unchanged.

@@ -3,11 +3,11 @@
 #include "scores/run_entry.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string>
 
 #include "base/flags.h"
+#include "base/message_text.h"
 #include "files/file_places.h"
 #include "front/front_state.h"
 #include "platform/i_user.h"
@@ -30,10 +30,12 @@ template <size_t size> void copy_field(char (&field)[size], const std::string &t
     field[length] = '\0';
 }
 
+// ASCII only: in tr_TR the C library's toupper leaves 'i' as it is.
 std::string upper(std::string text)
 {
     for (char &c : text)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
     return text;
 }
 
@@ -91,8 +93,8 @@ int print_scores(std::FILE *out, std::FILE *err)
 {
     const std::string folder = score_folder();
     if (folder.empty()) {
-        std::fprintf(err, "krellwick: no folder for the high-score table: neither XDG_DATA_HOME "
-                          "nor HOME names an absolute folder\n");
+        say(err, "no folder for the high-score table: neither XDG_DATA_HOME nor HOME names an "
+                 "absolute folder");
         return 1;
     }
     const std::string path = folder + "/" + score_table_file;
@@ -102,22 +104,20 @@ int print_scores(std::FILE *out, std::FILE *err)
     case table_sound:
         break;
     case table_damaged:
-        std::fprintf(err,
-                     "krellwick: %s: %s; the next run to enter keeps it aside and starts a new "
-                     "table\n",
-                     path.c_str(), problem.c_str());
+        say(err, path + ": " + problem +
+                     "; the next run to enter keeps it aside and starts a new table");
         return 1;
     case table_later:
     case table_unreadable:
-        std::fprintf(err, "krellwick: %s: %s\n", path.c_str(), problem.c_str());
+        say(err, path + ": " + problem);
         return 1;
     }
     if (table.runs.empty()) {
-        std::fprintf(out, "No runs in the high-score table yet (%s).\n", path.c_str());
+        std::fprintf(out, "No runs in the high-score table yet (%s).\n", printable(path).c_str());
         return 0;
     }
 
-    std::fprintf(out, "High scores (%s):\n", path.c_str());
+    std::fprintf(out, "High scores (%s):\n", printable(path).c_str());
     int name_width = 4;
     for (const scored_run &run : table.runs)
         name_width = std::max(name_width, int(run.name.size()));

@@ -12,17 +12,13 @@
 #include <cstring>
 #include <thread>
 
+#include "base/message_text.h"
 #include "files/whole_file.h"
 
 const char score_table_file[] = "scores.txt";
 const char score_lock_file[] = "scores.lock";
 
 namespace {
-
-void say(std::FILE *err, const std::string &line)
-{
-    std::fprintf(err, "krellwick: %s\n", line.c_str());
-}
 
 std::string system_error()
 {

@@ -598,6 +598,11 @@ class Ended:
         self.status = ending.number if ending.kind == "exited" else -ending.number
         self.seconds, self.processor_seconds = seconds, processor_seconds
 
+    @property
+    def returncode(self):
+        """The status, by subprocess's name for it."""
+        return self.status
+
 
 def run_to_end(program, options=(), folder=None, env=None, stdin=b"", timeout=PATIENCE, preexec=None):
     """Runs program with options in folder (the current one if None) with env (this process's if

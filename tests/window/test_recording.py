@@ -2,8 +2,9 @@
 """test_recording.py: a run recorded with --record while playing through level 0 replays with
 --replay to the same result screen and ends with 0 (or at ESC); --timedemo prints its figures; a
 replay that goes its own way says where and ends with 1.  The file appears only whole: not after a
-kill, not on a full disk.  A run ended by "QUIT GAME", the close button or SIGTERM is recorded whole,
-the close button ends a replay, and a run without --record writes nothing."""
+kill (not even a temporary one: it is unnamed until whole, or named only where the file system
+refuses unnamed files), not on a full disk.  A run ended by "QUIT GAME", the close button or SIGTERM
+is recorded whole, the close button ends a replay, and a run without --record writes nothing."""
 
 import os
 import re
@@ -13,6 +14,7 @@ import signal
 import tempfile
 import time
 
+from faults import preload_env, unnamed_files
 from harness import (INTRO_BLUE, LIGHT_RED, PATIENCE, Xvfb, clear_level_0, enemy_picture, game_folder, run,
                      run_to_end, running_game)
 
@@ -47,7 +49,8 @@ def record_level_0(args, xvfb, folder):
     with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
         game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
         assert not os.path.exists(os.path.join(folder, "run.demo")), "the recording appeared before the run ended"
-        assert len(leftovers(folder)) == 1, "no temporary file beside the recording: %s" % os.listdir(folder)
+        assert leftovers(folder) == [], "a named temporary file beside the recording: %s" % os.listdir(folder)
+        assert len(unnamed_files(game.process.pid, folder)) == 1, "no unnamed file in the recording's folder"
         clear_level_0(game, enemy)
         # A while on the result screen, so that the replay, at the recording's pace, shows it for as
         # long: at least 1.5 s and ten rounds of the replay's look for it, however slow they are.
@@ -87,7 +90,7 @@ def replay(args, xvfb, folder, *options):
 
 def check_timedemo(args, xvfb, folder):
     result = replay(args, xvfb, folder, "--timedemo", "run.demo")
-    assert result.status == 0, "timedemo ended with %s: %s" % (result.ending, result.stderr)
+    assert result.returncode == 0, "timedemo ended with %s: %s" % (result.returncode, result.stderr)
     figures = re.search(r"timedemo run\.demo: (\d+) ticks, (\d+) frames in ([\d.]+) s: (\d+) ticks/s, "
                         r"([\d.]+) frames/s, ([\d.]+) ms a frame", result.stdout)
     assert figures, "no figures from the timedemo: %r" % result.stdout
@@ -108,49 +111,74 @@ def check_divergence(args, xvfb, folder):
         out.write(changed)
     result = replay(args, xvfb, folder, "--timedemo", "changed.demo")
     wanted = "the replay went its own way at tick %d: score 10, recorded 20" % tick
-    assert result.status == 1 and wanted in result.stderr, \
-        "%s, %r: wanted status 1 and %r" % (result.ending, result.stderr, wanted)
+    assert result.returncode == 1 and wanted in result.stderr, \
+        "status %s, %r: wanted 1 and %r" % (result.returncode, result.stderr, wanted)
 
 
 def check_killed(args, xvfb):
-    """Killed in mid-run: no file by the recording's name, and the unfinished one is refused."""
+    """Killed in mid-run: nothing is left, neither the recording nor a temporary file.  Where the
+    file system refuses unnamed files (the preload library plays one), the named temporary file is
+    left, and the unfinished recording in it is refused."""
+    for refuse_unnamed in (False, True):
+        folder = game_folder(args.build)
+        env = preload_env(args.build, KRELLWICK_FAULT_NO_TMPFILE="1") if refuse_unnamed else None
+        try:
+            with running_game(args, xvfb, folder=folder, keep_folder=True, env=env,
+                              options=["--record", "run.demo"]) as game:
+                game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+                # Killed once the first second's checkpoint is on its way to the disk.
+                def written():
+                    if refuse_unnamed:
+                        return any(os.path.getsize(os.path.join(folder, n)) for n in leftovers(folder))
+                    return any(os.stat(fd).st_size for fd in unnamed_files(game.process.pid, folder))
+                deadline = time.monotonic() + PATIENCE
+                while not written():
+                    assert time.monotonic() < deadline, "nothing written: %s" % os.listdir(folder)
+                    time.sleep(0.05)
+                game.process.send_signal(signal.SIGKILL)
+                game.process.wait()
+            assert not os.path.exists(os.path.join(folder, "run.demo")), "a killed run left run.demo"
+            unfinished = leftovers(folder)
+            if not refuse_unnamed:
+                assert unfinished == [], "a killed run left %s" % unfinished
+                continue
+            assert len(unfinished) == 1, unfinished
+            result = replay(args, xvfb, folder, "--replay", unfinished[0])
+            assert result.returncode == 1 and "without its end line: it is cut short" in result.stderr, \
+                "the unfinished file: status %s, %r" % (result.returncode, result.stderr)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+def check_named_where_unnamed_is_refused(args, xvfb):
+    """On a file system without unnamed files the recording is written under a temporary name
+    beside it, and renamed whole at the end."""
     folder = game_folder(args.build)
     try:
-        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
-            game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
-            # Killed once the first second's checkpoint is on its way to the disk.
-            deadline = time.monotonic() + PATIENCE
-            while not any(os.path.getsize(os.path.join(folder, n)) for n in leftovers(folder)):
-                assert time.monotonic() < deadline, "nothing written into %s" % leftovers(folder)
-                time.sleep(0.05)
-            game.process.send_signal(signal.SIGKILL)
-            game.process.wait()
-        assert not os.path.exists(os.path.join(folder, "run.demo")), "a killed run left run.demo"
-        unfinished = leftovers(folder)
-        assert len(unfinished) == 1, unfinished
-        result = replay(args, xvfb, folder, "--replay", unfinished[0])
-        assert result.status == 1 and "without its end line: it is cut short" in result.stderr, \
-            "the unfinished file: %s, %r" % (result.ending, result.stderr)
+        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"],
+                          env=preload_env(args.build, KRELLWICK_FAULT_NO_TMPFILE="1")) as game:
+            game.to_menu()
+            assert len(leftovers(folder)) == 1, "no named temporary file: %s" % os.listdir(folder)
+            game.quit_with_escape()
+        assert leftovers(folder) == [], "temporary files left: %s" % leftovers(folder)
+        timed = replay(args, xvfb, folder, "--timedemo", "run.demo")
+        assert timed.returncode == 0, "the named run: %s %s" % (timed.returncode, timed.stderr)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def ignore_file_size_signal():
-    """In the child: a write past the file-size limit fails instead of killing the program."""
-    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-
-
 def check_full_disk(args, xvfb):
+    """A file-size limit met in mid-run (the game does not die of SIGXFSZ, which it ignores): the
+    failed write is said at once and the game goes on unrecorded, leaving nothing."""
     folder = game_folder(args.build)
     try:
-        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"],
-                          preexec=ignore_file_size_signal) as game:
+        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
             game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
             # Once start-up is over, no file of the program may grow by more than 100 bytes, as on a
             # disk that is full: the next second's checkpoint does not fit.
-            unfinished = os.path.join(folder, leftovers(folder)[0])
+            unfinished = unnamed_files(game.process.pid, folder)[0]
             hard = resource.prlimit(game.process.pid, resource.RLIMIT_FSIZE)[1]
-            resource.prlimit(game.process.pid, resource.RLIMIT_FSIZE, (os.path.getsize(unfinished) + 100, hard))
+            resource.prlimit(game.process.pid, resource.RLIMIT_FSIZE, (os.stat(unfinished).st_size + 100, hard))
             deadline = time.monotonic() + PATIENCE
             while "cannot write" not in game.error_text():
                 assert time.monotonic() < deadline, "no word of the failed write: %r" % game.error_text()
@@ -175,7 +203,8 @@ def check_quit_game(args, xvfb):
             status = game.hold_until_exit("Return")
             assert status == 0, "QUIT GAME under --record ended with %s: %s" % (status, game.error_text())
         replayed = replay(args, xvfb, folder, "--replay", "run.demo")
-        assert replayed.status == 0, "the QUIT GAME run replayed with %s: %s" % (replayed.ending, replayed.stderr)
+        assert replayed.returncode == 0, "the QUIT GAME run replayed with %s: %s" % (
+            replayed.returncode, replayed.stderr)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -191,7 +220,7 @@ def check_close_button(args, xvfb):
             status = game.wait_exit()
             assert status == 0, "closed under --record, it ended with %s: %s" % (status, game.error_text())
         timed = replay(args, xvfb, folder, "--timedemo", "run.demo")
-        assert timed.status == 0, "the closed run: %s %s" % (timed.ending, timed.stderr)
+        assert timed.returncode == 0, "the closed run: %s %s" % (timed.returncode, timed.stderr)
         with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
             game.wait_until("the replay's intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
             game.request_close()
@@ -213,7 +242,7 @@ def check_signal(args, xvfb):
             assert status == -signal.SIGTERM, "SIGTERM under --record ended with %s: %s" % (
                 status, game.error_text())
         timed = replay(args, xvfb, folder, "--timedemo", "run.demo")
-        assert timed.status == 0, "the run ended by SIGTERM: %s %s" % (timed.ending, timed.stderr)
+        assert timed.returncode == 0, "the run ended by SIGTERM: %s %s" % (timed.returncode, timed.stderr)
         assert leftovers(folder) == [], "temporary files left: %s" % leftovers(folder)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
@@ -247,6 +276,7 @@ def test(args):
         check_escape_ends_replay(args, xvfb, folder)
         check_divergence(args, xvfb, folder)
         check_killed(args, xvfb)
+        check_named_where_unnamed_is_refused(args, xvfb)
         check_full_disk(args, xvfb)
         check_quit_game(args, xvfb)
         check_close_button(args, xvfb)

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// message_text.cpp: control bytes and broken UTF-8 shown as \xNN, and the one line a message is.
+#include "base/message_text.h"
+
+#include <cstdint>
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at text[at], or 0.
+size_t sequence_length(std::string_view text, size_t at, uint32_t *code)
+{
+    const unsigned char first = static_cast<unsigned char>(text[at]);
+    size_t length;
+    uint32_t value, lowest;
+    if (first < 0x80)
+        length = 1, value = first, lowest = 0;
+    else if (first >= 0xc2 && first <= 0xdf)
+        length = 2, value = first & 0x1f, lowest = 0x80;
+    else if (first >= 0xe0 && first <= 0xef)
+        length = 3, value = first & 0x0f, lowest = 0x800;
+    else if (first >= 0xf0 && first <= 0xf4)
+        length = 4, value = first & 0x07, lowest = 0x10000;
+    else
+        return 0;
+    if (at + length > text.size())
+        return 0;
+    for (size_t i = 1; i < length; i++) {
+        const unsigned char next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xc0) != 0x80)
+            return 0;
+        value = (value << 6) | (next & 0x3f);
+    }
+    // Overlong forms, UTF-16 surrogates and values past U+10FFFF are not UTF-8.
+    if (value < lowest || (value >= 0xd800 && value <= 0xdfff) || value > 0x10ffff)
+        return 0;
+    *code = value;
+    return length;
+}
+
+bool shown_as_it_is(uint32_t code)
+{
+    if (code < 0x20 || (code >= 0x7f && code <= 0x9f))
+        return false;
+    // Bidirectional marks, embeddings, overrides and isolates.
+    if (code == 0x200e || code == 0x200f || (code >= 0x202a && code <= 0x202e) ||
+        (code >= 0x2066 && code <= 0x2069))
+        return false;
+    return true;
+}
+
+}   // namespace
+
+std::string printable(std::string_view text)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string shown;
+    shown.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        uint32_t code = 0;
+        const size_t length = sequence_length(text, at, &code);
+        if (length > 0 && shown_as_it_is(code)) {
+            shown.append(text.substr(at, length));
+            at += length;
+            continue;
+        }
+        // One escape per byte of the sequence, or the one stray byte.
+        const size_t bytes = length > 0 ? length : 1;
+        for (size_t i = 0; i < bytes; i++) {
+            const unsigned char b = static_cast<unsigned char>(text[at + i]);
+            shown += "\\x";
+            shown += hex[b >> 4];
+            shown += hex[b & 15];
+        }
+        at += bytes;
+    }
+    return shown;
+}
+
+void say(std::FILE *to, std::string_view message)
+{
+    const std::string line = "krellwick: " + printable(message) + "\n";
+    std::fputs(line.c_str(), to);
+    // Standard output keeps its buffer until the end, where its errors are told.
+    if (to != stdout)
+        std::fflush(to);
+}

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// i_display_loss.h: the platform edge for an X display that goes away: the end handed to the main thread, never back into Xlib.
+#pragma once
+
+#include <utility>
+
+// When the connection to the X server breaks (the server killed, the
+// machine gone), Xlib calls its I/O error handler on whichever thread met
+// the break (the main thread, which takes the X events), and would then end the
+// process with exit() from there, while the main thread goes on.  The
+// game's handler never returns into Xlib instead: on another thread it asks
+// the end in quit_request, wakes the main thread and waits for the end; on
+// the main thread, inside a call made through i_call_display, it leaves the
+// call at once.  The loop then ends as on ESC, the recording is written
+// whole, and the program ends with status 1 and one line, without the
+// library's shutdown, which would wait for ever on the dead connection.
+// During start-up, with nothing yet to keep, the line and the status come
+// at once.
+
+// Before the first connection to the X server: Xlib's I/O errors come to
+// the game's handler, and the main thread can be woken (a sleep cut short,
+// a call into the display given up).
+void i_watch_the_display();
+
+// The main thread woken from another thread; nothing before i_watch_the_display.
+void i_wake_main_thread();
+
+// Start-up is over: a display that goes away from now on ends the game as ESC does.
+void i_begin_play();
+
+// Milliseconds of the monotonic clock when the display went away, or 0.
+long long i_display_gone_ms();
+
+// Runs call(context), a call into the library's display from the main
+// thread, unless the display has gone away; if it goes away during the
+// call, the call is left at once.  False when the display is gone.
+bool i_call_display(void (*call)(void *), void *context);
+
+template <typename F> bool i_call_display(F &&call)
+{
+    return i_call_display([](void *f) { (*static_cast<F *>(f))(); }, &call);
+}
+
+// After the loop and its recording: if the display went away, the one line
+// and status 1, at once; else nothing.
+void i_end_if_display_gone();
+
+// The one line and status 1, now; safe in a signal handler.  A named
+// temporary file still open is removed.
+[[noreturn]] void i_end_display_gone_now();

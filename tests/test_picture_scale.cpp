@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+// test_picture_scale.cpp: the picture scaled into a display bitmap: every display pixel its picture pixel's colour, both ways of copying rows.
+#include "support/headless.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/i_picture_scale.h"
+
+namespace {
+
+using picture_scale_test = headless_test;
+
+// A picture of random 16-bit pixels (seed 2020, or KRELLWICK_SCALE_SEED).
+BITMAP *random_picture(unsigned *seed)
+{
+    const char *asked = std::getenv("KRELLWICK_SCALE_SEED");
+    *seed = asked ? unsigned(std::strtoul(asked, nullptr, 10)) : 2020u;
+    std::printf("picture seed %u\n", *seed);
+    srand(*seed);
+    BITMAP *picture = create_bitmap_ex(16, 320, 240);
+    for (int y = 0; y < 240; y++)
+        for (int x = 0; x < 320; x++)
+            reinterpret_cast<uint16_t *>(picture->line[y])[x] = uint16_t(rand());
+    return picture;
+}
+
+TEST_F(picture_scale_test, every_display_pixel_is_its_picture_pixels_colour_at_every_scale)
+{
+    unsigned seed;
+    BITMAP *picture = random_picture(&seed);
+    std::vector<uint32_t> colours(65536);
+    for (size_t c = 0; c < colours.size(); c++)
+        colours[c] = uint32_t(c * 2654435761u);
+    for (int scale : {1, 2, 3, 4, 5, 8}) {
+        for (row_copy copy : {row_copy_cached, row_copy_streaming}) {
+            for (bool deep : {true, false}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "scale " << scale << (copy ? ", streaming" : ", cached")
+                             << (deep ? ", 32-bit" : ", 16-bit") << ", seed " << seed);
+                BITMAP *display = create_bitmap_ex(deep ? 32 : 16, 320 * scale, 240 * scale);
+                ASSERT_NE(display, nullptr);
+                clear_to_color(display, 0);
+                i_scale_picture(picture, display, scale, deep ? colours.data() : nullptr, copy);
+                int wrong = 0;
+                for (int y = 0; y < display->h; y++) {
+                    const uint16_t *from = reinterpret_cast<uint16_t *>(picture->line[y / scale]);
+                    for (int x = 0; x < display->w; x++) {
+                        const uint16_t p = from[x / scale];
+                        const uint32_t want = deep ? colours[p] : p;
+                        const uint32_t got =
+                            deep ? reinterpret_cast<uint32_t *>(display->line[y])[x]
+                                 : reinterpret_cast<uint16_t *>(display->line[y])[x];
+                        if (got != want && wrong++ == 0)
+                            ADD_FAILURE() << "display pixel (" << x << ", " << y << ")";
+                    }
+                }
+                EXPECT_EQ(wrong, 0);
+                destroy_bitmap(display);
+            }
+        }
+    }
+    destroy_bitmap(picture);
+}
+
+}   // namespace

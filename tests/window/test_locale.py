@@ -1,0 +1,90 @@
+# SPDX-License-Identifier: MIT
+"""test_locale.py: a run recorded in a locale that writes decimals with a comma (the library makes the
+player's locale the program's as it starts) replays, in that locale and in the plain one: the
+recording's numbers, and the timedemo's, are written with a point whatever the locale.
+
+The locales are made for the test with localedef into a folder of its own (LOCPATH), so the machine
+needs only the definitions of Debian's locales package; without them the test says why and skips."""
+
+import os
+import re
+import shutil
+import tempfile
+import time
+
+from faults import make_locale, run_program
+from harness import Xvfb, game_folder, run, running_game
+
+# (the locale the run is recorded in, its decimal point)
+LOCALES = [
+    ("de_DE.UTF-8", ","),
+    ("tr_TR.UTF-8", ","),
+    ("fr_FR.UTF-8", ","),
+]
+
+
+def locale_env(locales, name):
+    return {"LOCPATH": locales, "LANG": name, "LC_ALL": name}
+
+
+def record_play(args, xvfb, folder, env):
+    """Into level 0's play, a walk and a jump, so that the player's position is no whole number."""
+    with running_game(args, xvfb, folder=folder, keep_folder=True, env=env,
+                      options=["--window", "--record", "run.demo"]) as game:
+        game.to_play()
+        game.xdotool("keydown", "d")
+        time.sleep(0.3)
+        game.press("space")
+        game.xdotool("keyup", "d")
+        # Past the next checkpoint in the air or landing.
+        time.sleep(1.2)
+        game.quit_with_escape()
+
+
+def check_locale(args, xvfb, locales, name):
+    folder = game_folder(args.build)
+    try:
+        env = locale_env(locales, name)
+        record_play(args, xvfb, folder, env)
+        text = open(os.path.join(folder, "run.demo")).read()
+        fractions = re.findall(r" (?:player_x|player_y|health|armour) (-?\d+\.\d+)", text)
+        assert fractions, "no number with a fraction in the recording made in %s" % name
+        commas = re.findall(r" (?:player_[xy]|health|armour) \S*,", text)
+        assert not commas, "%s wrote numbers with a comma: %s" % (name, commas[:3])
+        for replay_env in (env, {"LC_ALL": "C"}):
+            done = run_program(args.program, folder, ["--timedemo", "run.demo"],
+                               env=dict(xvfb.env(), **replay_env))
+            where = "recorded in %s, replayed in %s" % (name, replay_env.get("LC_ALL"))
+            assert done.ending is not None and done.ending.kind == "exited" and done.ending.number == 0, \
+                "%s: %s: %r" % (where, done.ending, done.err)
+            figures = re.search(r"frames in (\S+) s: ", done.out)
+            assert figures and re.fullmatch(r"\d+\.\d{3}", figures.group(1)), \
+                "%s: the timedemo's figures are not plain: %r" % (where, done.out)
+        print("%-12s recorded and replayed; %d numbers with a fraction, e.g. %s" % (
+            name, len(fractions), fractions[0]))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def test(args):
+    locales = tempfile.mkdtemp(prefix="krellwick-locales-")
+    xvfb = Xvfb()
+    try:
+        made = []
+        for name, point in LOCALES:
+            why_not = make_locale(name, locales)
+            if why_not:
+                print("skipped %s: %s" % (name, why_not))
+                continue
+            made.append(name)
+        if not made:
+            print("SKIPPED: no locale with a decimal comma could be made")
+            return
+        for name in made:
+            check_locale(args, xvfb, locales, name)
+    finally:
+        xvfb.close()
+        shutil.rmtree(locales, ignore_errors=True)
+
+
+run(test)

@@ -1,0 +1,115 @@
+# SPDX-License-Identifier: MIT
+"""test_start_up.py: no stage of start-up hangs for ever, and signals cut it short.  A display that
+answers the game's probe and then never answers again holds the library's start-up: the game ends by
+itself after its bound with status 1 and one line; a first end signal is noted, a second ends the
+process by that signal at once.  An X server stopped a few milliseconds after the game starts (in the
+probe, in the library's start-up or in the first frames, as the seeded moment falls) never keeps
+a second SIGINT from ending it.
+
+KRELLWICK_TEST_SEED repeats the moments."""
+
+import concurrent.futures
+import os
+import shutil
+import signal
+import time
+
+from faults import AnswersOnce, exited, killed_by, run_program, seed
+from harness import Xvfb, forbid_core_dumps, game_folder, run
+
+START_UP_BOUND = 15   # start_up_bound_ms
+SECOND_ASK = 1.5      # seconds after the first: past end_patience_ms
+
+# (what, the signals sent, how the game must end)
+ANSWERS_ONCE = [
+    ("no signal: the bound ends it", [], exited(1)),
+    ("one SIGINT, then the bound", [signal.SIGINT], exited(1)),
+    ("SIGINT twice", [signal.SIGINT, signal.SIGINT], killed_by(signal.SIGINT)),
+    ("SIGTERM twice", [signal.SIGTERM, signal.SIGTERM], killed_by(signal.SIGTERM)),
+    ("SIGQUIT twice", [signal.SIGQUIT, signal.SIGQUIT], killed_by(signal.SIGQUIT)),
+]
+
+STOPPED_SERVER_RUNS = 6
+
+
+def against_answers_once(args, xvfb, what, signals, wanted):
+    display = AnswersOnce(xvfb)
+    folder = game_folder(args.build)
+
+    def send(process):
+        # Once the probe's connection has been answered, the library's waits for ever.
+        deadline = time.monotonic() + 30
+        while len(display.held) < 1 and time.monotonic() < deadline:
+            time.sleep(0.01)
+        for n, signal_number in enumerate(signals):
+            if n:
+                time.sleep(SECOND_ASK)
+            os.kill(process.pid, signal_number)
+
+    try:
+        done = run_program(args.program, folder, ["--window", "--record", "run.demo"], env=display.env(),
+                           on_start=send, timeout=START_UP_BOUND + 45)
+        lines = done.lines()
+        problem = None
+        if done.ending != wanted:
+            problem = "ended with %s, not %s: %r" % (done.ending, wanted, lines)
+        elif wanted == exited(1) and (len(lines) != 1 or "stopped answering during start-up" not in lines[0]):
+            problem = "the message was %r" % lines
+        elif wanted != exited(1) and done.seconds > SECOND_ASK + 10:
+            problem = "the second signal took %.1f s to end it" % done.seconds
+        left = sorted(n for n in os.listdir(folder) if n not in ("config.ini", "images.dat"))
+        if problem is None and left:
+            problem = "left %s" % left
+        return what, problem, done.seconds
+    finally:
+        display.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def against_a_stopped_server(args, moment):
+    """The game's own X server stopped moment seconds after the game starts; SIGINT twice."""
+    xvfb = Xvfb()
+    folder = game_folder(args.build)
+
+    def stop_and_ask(process):
+        time.sleep(moment)
+        xvfb.process.send_signal(signal.SIGSTOP)
+        time.sleep(0.2)
+        os.kill(process.pid, signal.SIGINT)
+        time.sleep(SECOND_ASK)
+        os.kill(process.pid, signal.SIGINT)
+
+    try:
+        done = run_program(args.program, folder, ["--window"], env=xvfb.env(), on_start=stop_and_ask)
+        what = "server stopped at %.1f ms" % (1000 * moment)
+        if done.ending != killed_by(signal.SIGINT):
+            return what, "ended with %s: %r" % (done.ending, done.lines()), done.seconds
+        return what, None, done.seconds
+    finally:
+        xvfb.process.send_signal(signal.SIGCONT)
+        xvfb.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def test(args):
+    forbid_core_dumps()
+    moments = seed()
+    xvfb = Xvfb()
+    try:
+        with concurrent.futures.ThreadPoolExecutor(8) as pool:
+            futures = [pool.submit(against_answers_once, args, xvfb, *row) for row in ANSWERS_ONCE]
+            futures += [pool.submit(against_a_stopped_server, args, moments.uniform(0.002, 0.010))
+                        for _ in range(STOPPED_SERVER_RUNS)]
+            results = [f.result() for f in futures]
+    finally:
+        xvfb.close()
+    failures = []
+    for what, problem, seconds in results:
+        print("%-34s %5.1f s  %s" % (what, seconds, problem or "right"))
+        if problem:
+            failures.append("%s: %s" % (what, problem))
+    if failures:
+        raise AssertionError("; ".join(failures))
+
+
+run(test)
