@@ -7,14 +7,12 @@ import os
 import random
 import socket
 import subprocess
-import tempfile
 import threading
-import time
 
-from harness import Ending, wait_ending
+from harness import PATIENCE, Ending, run_to_end
 
 # A bound against hangs, far above the slowest honest run (a loaded machine, the sanitizers).
-HANG_SECONDS = 60
+HANG_SECONDS = PATIENCE
 
 
 def seed(default=1919):
@@ -68,30 +66,12 @@ class Finished:
 
 def run_program(program, folder, options=(), env=None, preexec=None, stdout=None, timeout=HANG_SECONDS,
                 on_start=None):
-    """Runs the program in folder until it ends (killed after timeout seconds: ending None).
-    env is the whole environment; stdout, if given, is where its standard output goes;
-    on_start(process) runs once it started (it signals with os.kill: Popen's own calls would reap
-    the process before its end is read)."""
-    err = tempfile.TemporaryFile()
-    out = stdout if stdout is not None else tempfile.TemporaryFile()
-    started = time.monotonic()
-    process = subprocess.Popen([program] + list(options), cwd=folder, env=env, stdout=out, stderr=err,
-                               stdin=subprocess.DEVNULL, preexec_fn=preexec)
-    try:
-        if on_start:
-            on_start(process)
-        ending = wait_ending(process, timeout)
-    finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
-    seconds = time.monotonic() - started
-    err.seek(0)
-    text_out = ""
-    if stdout is None:
-        out.seek(0)
-        text_out = out.read().decode(errors="replace")
-    return Finished(ending, text_out, err.read().decode(errors="replace"), seconds)
+    """The harness's run_to_end in folder, killed after timeout seconds (ending None): env is the
+    whole environment; stdout, if given, is where its standard output goes; on_start(process) runs
+    once it started."""
+    done = run_to_end(program, options, folder=folder, env=env, preexec=preexec, stdout=stdout, timeout=timeout,
+                      on_start=on_start, hang_fails=False)
+    return Finished(done.ending, done.stdout, done.stderr, done.seconds)
 
 
 def make_locale(name, folder):

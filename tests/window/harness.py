@@ -243,26 +243,16 @@ class Game:
 
     def run_on(self, what="the program to run on"):
         """Returns once the program has had time to see what was last sent to it, counted in its own
-        steps rather than in seconds: every thread has slept twice since (so the library's input
-        thread has read the X events that came before), and after that the main thread 12 times
-        more (its loop sleeps once or twice a pass, waiting for the display's answer and for the
-        retrace, and seldom more than a few times, so at least two whole passes have run, each
-        reading the input at its head).  Also returns once the program ends."""
-        def slept(counts, since, times):
-            # A thread that has ended has nothing left to see.
-            return all(thread not in counts or counts[thread] - since[thread] >= times for thread in since)
-
+        steps rather than in seconds: its main thread, which reads the X events and the input at the
+        head of each pass of the loop, has slept 12 times since (it sleeps once or twice a pass,
+        waiting for the display's answer and for the retrace, and seldom more than a few times, so at
+        least two whole passes have run).  Also returns once the program ends."""
         deadline = time.monotonic() + PATIENCE
         main = self.process.pid
-        since = self.thread_sleeps()
-        waiting_for_all = True
-        while since:
-            now = self.thread_sleeps()
-            if not now:
-                return
-            if waiting_for_all and slept(now, since, 2):
-                since, waiting_for_all = {main: now[main]}, False
-            elif not waiting_for_all and slept(now, since, 12):
+        since = self.thread_sleeps().get(main)
+        while since is not None:
+            now = self.thread_sleeps().get(main)
+            if now is None or now - since >= 12:
                 return
             if time.monotonic() > deadline:
                 raise AssertionError("timed out waiting for %s" % what)
@@ -595,7 +585,7 @@ class Ended:
 
     def __init__(self, ending, stdout, stderr, seconds, processor_seconds):
         self.ending, self.stdout, self.stderr = ending, stdout, stderr
-        self.status = ending.number if ending.kind == "exited" else -ending.number
+        self.status = None if ending is None else ending.number if ending.kind == "exited" else -ending.number
         self.seconds, self.processor_seconds = seconds, processor_seconds
 
     @property
@@ -604,37 +594,67 @@ class Ended:
         return self.status
 
 
-def run_to_end(program, options=(), folder=None, env=None, stdin=b"", timeout=PATIENCE, preexec=None):
-    """Runs program with options in folder (the current one if None) with env (this process's if
-    None), fed stdin, until it ends; returns an Ended.  A program still running after timeout
-    seconds is killed, and the test fails: that is a hang."""
+def run_to_end(program, options=(), folder=None, env=None, stdin=b"", timeout=PATIENCE, preexec=None,
+               stdout=None, on_start=None, hang_fails=True):
+    """Runs program with options in folder (the current one if None) with env (the whole environment;
+    this process's if None), fed stdin, until it ends; returns an Ended.  stdout, if given, is where
+    its standard output goes (its text is then ""); on_start(process), if given, runs once it has
+    started (to signal it, with os.kill: Popen's own calls would reap it before its end is read).
+    A program still running after timeout seconds is killed and the test fails, that being a hang;
+    with hang_fails False it returns an Ended whose ending is None instead."""
     with tempfile.TemporaryFile() as given, tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         given.write(stdin)
         given.seek(0)
         started = time.monotonic()
-        process = subprocess.Popen([program] + list(options), cwd=folder, env=env, stdin=given, stdout=out,
-                                   stderr=err, preexec_fn=preexec)
-        deadline = started + timeout
-        while True:
-            pid, status, usage = os.wait4(process.pid, os.WNOHANG)
+        process = subprocess.Popen([program] + list(options), cwd=folder, env=env, stdin=given,
+                                   stdout=out if stdout is None else stdout, stderr=err, preexec_fn=preexec)
+        ending, usage = None, None
+        try:
+            if on_start:
+                on_start(process)
+            deadline = started + timeout
+            while True:
+                pid, status, usage = os.wait4(process.pid, os.WNOHANG)
+                if pid == process.pid:
+                    break
+                if time.monotonic() > deadline:
+                    if hang_fails:
+                        raise AssertionError("%s %s did not end within %d s" % (
+                            os.path.basename(program), " ".join(options), timeout))
+                    break
+                time.sleep(0.005)
             if pid == process.pid:
-                break
-            if time.monotonic() > deadline:
+                if os.WIFEXITED(status):
+                    ending = Ending("exited", os.WEXITSTATUS(status))
+                else:
+                    ending = Ending("dumped" if os.WCOREDUMP(status) else "killed", os.WTERMSIG(status))
+                process.returncode = ending.number if ending.kind == "exited" else -ending.number
+        finally:
+            if process.returncode is None:
                 process.kill()
                 process.wait()
-                raise AssertionError("%s %s did not end within %d s" % (
-                    os.path.basename(program), " ".join(options), timeout))
-            time.sleep(0.005)
         seconds = time.monotonic() - started
-        if os.WIFEXITED(status):
-            ending = Ending("exited", os.WEXITSTATUS(status))
-        else:
-            ending = Ending("dumped" if os.WCOREDUMP(status) else "killed", os.WTERMSIG(status))
-        process.returncode = ending.number if ending.kind == "exited" else -ending.number
         out.seek(0)
         err.seek(0)
-        return Ended(ending, out.read().decode(errors="replace"), err.read().decode(errors="replace"), seconds,
-                     usage.ru_utime + usage.ru_stime)
+        return Ended(ending, out.read().decode(errors="replace") if stdout is None else "",
+                     err.read().decode(errors="replace"), seconds,
+                     usage.ru_utime + usage.ru_stime if ending else None)
+
+
+def wait_signal_taken(pid, signal_number, timeout=PATIENCE):
+    """Waits until signal_number, sent to the process pid, is pending no more: the process has taken
+    it (or ended).  A second ask timed from here is timed from the game's own first."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            status = open("/proc/%d/status" % pid).read()
+        except OSError:
+            return
+        if "\nState:\tZ" in status or signal_number not in signal_set(pid, "ShdPnd") | signal_set(pid, "SigPnd"):
+            return
+        if time.monotonic() > deadline:
+            raise AssertionError("%s stayed pending for %d s" % (signal.Signals(signal_number).name, timeout))
+        time.sleep(0.005)
 
 
 def signal_set(pid, field):

@@ -76,7 +76,7 @@ def test(args):
     forbid_core_dumps()
     moments = seed()
     replay_xvfb = Xvfb()
-    workers = max(2, min(8, os.cpu_count() or 2))
+    workers = max(2, min(8, len(os.sched_getaffinity(0))))
     try:
         with concurrent.futures.ThreadPoolExecutor(workers) as pool:
             rows = []

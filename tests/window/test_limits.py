@@ -20,7 +20,7 @@ import struct
 import subprocess
 
 from faults import exited, run_program, sanitized
-from harness import INTRO_BLUE, Ending, Game, Xvfb, forbid_core_dumps, game_folder, run
+from harness import INTRO_BLUE, PATIENCE, Ending, Game, Xvfb, forbid_core_dumps, game_folder, run
 
 MB = 1024 * 1024
 
@@ -45,7 +45,7 @@ def big_archive(build, folder):
         out.truncate(54 + row * height)
     for command in (["-d", "images.dat", "14_UNUSED_BMP"],
                     ["-a", "-t", "BMP", "-bpp", "16", "-s1", "-c0", "images.dat", "14_unused.bmp"]):
-        subprocess.run(["dat"] + command, cwd=folder, check=True, capture_output=True, timeout=120)
+        subprocess.run(["dat"] + command, cwd=folder, check=True, capture_output=True, timeout=PATIENCE)
     os.remove(picture)
 
 
@@ -56,8 +56,8 @@ def plays_or_says(args, xvfb, folder, preexec, options=()):
     game = Game(args.program, folder, xvfb, options=["--window"] + list(options), preexec=preexec)
     try:
         try:
-            game.wait_for_window(timeout=60)
-            game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE), timeout=60)
+            game.wait_for_window()
+            game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
         except AssertionError:
             if game.process.poll() is None:
                 raise

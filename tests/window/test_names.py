@@ -49,8 +49,7 @@ def check_empty_names(args):
 def record_and_quit(args, xvfb, folder, *options, env=None):
     with running_game(args, xvfb, folder=folder, keep_folder=True, env=env, options=list(options)) as game:
         game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
-        game.press("Escape")
-        return game.wait_exit(), game.error_text()
+        return game.hold_until_exit("Escape"), game.error_text()
 
 
 def check_record_targets(args, xvfb):

@@ -19,7 +19,8 @@ import signal
 import time
 
 from faults import exited, killed_by, preload_env, run_program, seed
-from harness import INTRO_BLUE, Game, Xvfb, forbid_core_dumps, game_folder, run, signal_set, wait_ending
+from harness import PATIENCE as HANG_SECONDS
+from harness import INTRO_BLUE, Game, Xvfb, forbid_core_dumps, game_folder, run, signal_set, wait_ending, wait_signal_taken
 
 # (what, ignored at start, the signal sent, how the game must end: None plays on)
 IGNORED = [
@@ -55,13 +56,15 @@ def check_ignored(args, what, ignored, sent, wanted, moment):
         time.sleep(moment)
         os.kill(game.process.pid, sent)
         if wanted is not None:
-            ending = wait_ending(game.process, 30)
+            ending = wait_ending(game.process, HANG_SECONDS)
             return None if ending == wanted else "%s ended it with %s" % (
                 signal.Signals(sent).name, ending)
         game.wait_for_window()
         game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
         os.kill(game.process.pid, sent)
-        time.sleep(0.5)
+        # Taken, and the game has run on after it.
+        wait_signal_taken(game.process.pid, sent)
+        game.run_on()
         if game.process.poll() is not None:
             return "%s ended it: %s" % (signal.Signals(sent).name, game.error_text())
         if not ignored <= signal_set(game.process.pid, "SigIgn"):
@@ -87,9 +90,11 @@ def check_slow_write(args, xvfb, what, fsync_ms, second, whole):
         first = time.monotonic()
         os.kill(game.process.pid, signal.SIGTERM)
         if second:
+            # Timed from the moment the game took the first, however late a loaded machine lets it.
+            wait_signal_taken(game.process.pid, signal.SIGTERM)
             time.sleep(1.5)
             os.kill(game.process.pid, signal.SIGTERM)
-        ending = wait_ending(game.process, 60)
+        ending = wait_ending(game.process, HANG_SECONDS)
         took = time.monotonic() - first
         if ending != killed_by(signal.SIGTERM):
             return "ended with %s: %r" % (ending, game.error_text())
@@ -125,7 +130,7 @@ def check_stopped_during_the_check(args, whole_group):
     game = Game(args.program, folder, xvfb, options=["--window"], env=env, preexec=os.setpgrp)
     pid = game.process.pid
     try:
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + HANG_SECONDS
         while not children(pid):
             if time.monotonic() > deadline or game.process.poll() is not None:
                 return "the check's child was never seen"
@@ -133,8 +138,8 @@ def check_stopped_during_the_check(args, whole_group):
         os.killpg(pid, signal.SIGSTOP) if whole_group else os.kill(pid, signal.SIGSTOP)
         time.sleep(12)
         os.killpg(pid, signal.SIGCONT) if whole_group else os.kill(pid, signal.SIGCONT)
-        game.wait_for_window(timeout=60)
-        game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE), timeout=60)
+        game.wait_for_window()
+        game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
         game.quit_with_escape()
         return None
     except AssertionError as failure:

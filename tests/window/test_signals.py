@@ -17,7 +17,7 @@ import signal
 import time
 
 from harness import (INTRO_BLUE, PATIENCE, Ending, Game, Xvfb, forbid_core_dumps, game_folder, run, running_game,
-                     signal_set, test_seed, wait_ending)
+                     signal_set, test_seed, wait_ending, wait_signal_taken)
 
 RUNS = 20
 
@@ -145,8 +145,7 @@ def second_ask_ends_a_stuck_game(args):
                 game.process.send_signal(signal.SIGINT)
                 # The second ask must come more than a second after the game took the first,
                 # however late a loaded machine lets it take it.
-                wait_for("the first SIGINT taken", lambda: signal.SIGINT not in
-                         signal_set(pid, "ShdPnd") | signal_set(pid, "SigPnd"), PATIENCE)
+                wait_signal_taken(pid, signal.SIGINT)
                 first = wait_ending(game.process, 1.5)
                 assert first is None, "the game ended on a stopped display: %s" % first
                 game.process.send_signal(signal.SIGINT)

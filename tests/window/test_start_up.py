@@ -15,7 +15,7 @@ import signal
 import time
 
 from faults import AnswersOnce, exited, killed_by, run_program, seed
-from harness import Xvfb, forbid_core_dumps, game_folder, run
+from harness import PATIENCE, Xvfb, forbid_core_dumps, game_folder, run, wait_signal_taken
 
 START_UP_BOUND = 15   # start_up_bound_ms
 SECOND_ASK = 1.5      # seconds after the first: past end_patience_ms
@@ -36,27 +36,34 @@ def against_answers_once(args, xvfb, what, signals, wanted):
     display = AnswersOnce(xvfb)
     folder = game_folder(args.build)
 
+    last_sent = []
+
     def send(process):
         # Once the probe's connection has been answered, the library's waits for ever.
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + PATIENCE
         while len(display.held) < 1 and time.monotonic() < deadline:
             time.sleep(0.01)
         for n, signal_number in enumerate(signals):
             if n:
+                # Timed from the moment the game took the first, however late a loaded machine
+                # lets it.
+                wait_signal_taken(process.pid, signals[n - 1])
                 time.sleep(SECOND_ASK)
             os.kill(process.pid, signal_number)
+            last_sent.append(time.monotonic())
 
     try:
+        started = time.monotonic()
         done = run_program(args.program, folder, ["--window", "--record", "run.demo"], env=display.env(),
-                           on_start=send, timeout=START_UP_BOUND + 45)
+                           on_start=send, timeout=START_UP_BOUND + PATIENCE)
         lines = done.lines()
         problem = None
         if done.ending != wanted:
             problem = "ended with %s, not %s: %r" % (done.ending, wanted, lines)
         elif wanted == exited(1) and (len(lines) != 1 or "stopped answering during start-up" not in lines[0]):
             problem = "the message was %r" % lines
-        elif wanted != exited(1) and done.seconds > SECOND_ASK + 10:
-            problem = "the second signal took %.1f s to end it" % done.seconds
+        elif wanted != exited(1) and started + done.seconds - last_sent[-1] > 10:
+            problem = "the second signal took %.1f s to end it" % (started + done.seconds - last_sent[-1])
         left = sorted(n for n in os.listdir(folder) if n not in ("config.ini", "images.dat"))
         if problem is None and left:
             problem = "left %s" % left
@@ -76,6 +83,7 @@ def against_a_stopped_server(args, moment):
         xvfb.process.send_signal(signal.SIGSTOP)
         time.sleep(0.2)
         os.kill(process.pid, signal.SIGINT)
+        wait_signal_taken(process.pid, signal.SIGINT)
         time.sleep(SECOND_ASK)
         os.kill(process.pid, signal.SIGINT)
 
