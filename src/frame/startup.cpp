@@ -21,6 +21,7 @@
 #include "frame/viewer.h"
 #include "front/front_state.h"
 #include "platform/i_input.h"
+#include "platform/i_library.h"
 #include "platform/i_signal.h"
 #include "platform/i_system.h"
 #include "platform/i_video.h"

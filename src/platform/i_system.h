@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// i_system.h: the platform edge for the library and time: starting the library, the monotonic clock, sleeping, the display's first answer.
+// i_system.h: the platform edge for time: the monotonic clock, sleeping, and the display's first answer.
 #pragma once
 
 #include <string>
@@ -19,10 +19,3 @@ void i_sleep_us(long long duration);
 // "" if it answers or refuses (the library then reports a refusal), else the
 // message for the player.
 std::string i_check_display_answers();
-
-// Starts the library with its keyboard and mouse at 16-bit colour: the
-// window's name and icon set first, the end signals held back while the
-// library starts its thread and then taken over, the close button joined,
-// the library's background thread held (the loop takes the X events).
-// "" or the message for the player.
-std::string i_start_library();
