@@ -105,6 +105,10 @@ def check_refused_replace(args, xvfb):
     if os.geteuid() != 0:
         print("skipped the sticky folder: it needs root, to make another user's file")
         return
+    if not others_may_run(args.program):
+        # As in the package's build, whose tree lies in a folder of root's alone.
+        print("skipped the sticky folder: another user cannot reach %s" % args.program)
+        return
     folder = game_folder(args.build)
     try:
         os.chmod(folder, 0o755)
@@ -130,6 +134,16 @@ def check_refused_replace(args, xvfb):
         print("another user's file in a sticky folder, before play: %s" % line)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def others_may_run(program):
+    """Whether a user of no group of the program's can run it: every folder on its way searchable,
+    the program itself executable, by others."""
+    path = os.path.realpath(program)
+    folders = [os.path.dirname(path)]
+    while folders[-1] != "/":
+        folders.append(os.path.dirname(folders[-1]))
+    return os.stat(path).st_mode & 0o001 and all(os.stat(f).st_mode & 0o001 for f in folders)
 
 
 def check_control_bytes(args, xvfb):
