@@ -54,14 +54,19 @@ def end_with_parent():
 
 
 class Xvfb:
-    """A private X server; the display number is chosen by the server itself."""
+    """A private X server.  The display number is chosen by the server itself, the lowest free one;
+    with apart=True it is one of a high range that such servers never reach, so that once this one
+    is gone no other test's new server takes its number before the game has connected to it."""
 
-    def __init__(self, depth=24, size=(1024, 768)):
+    def __init__(self, depth=24, size=(1024, 768), apart=False):
         self.size = size
+        screen = ["-screen", "0", "%dx%dx%d" % (size[0], size[1], depth), "-nolisten", "tcp", "-noreset"]
+        if apart:
+            self._start_apart(screen)
+            return
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx%d" % (size[0], size[1], depth),
-             "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_end)] + screen,
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=end_with_parent)
         os.close(write_end)
@@ -76,6 +81,26 @@ class Xvfb:
             number += chunk
         os.close(read_end)
         self.display = ":" + number.decode().strip()
+
+    def _start_apart(self, screen):
+        # Numbers from 6000 on, from a place of this process's own, tried until one is free: a
+        # server that finds its number taken ends at once.
+        first = 6000 + (os.getpid() * 7) % 3000
+        for number in list(range(first, 9000)) + list(range(6000, first)):
+            if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
+                continue
+            self.process = subprocess.Popen(
+                ["Xvfb", ":%d" % number] + screen, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL, preexec_fn=end_with_parent)
+            deadline = time.monotonic() + PATIENCE
+            while self.process.poll() is None and not os.path.exists("/tmp/.X11-unix/X%d" % number):
+                if time.monotonic() > deadline:
+                    raise RuntimeError("Xvfb did not start")
+                time.sleep(0.005)
+            if self.process.poll() is None:
+                self.display = ":%d" % number
+                return
+        raise RuntimeError("no free display number from 6000 to 8999")
 
     def env(self):
         env = dict(os.environ)

@@ -35,7 +35,9 @@ def one_run(args, replay_xvfb, server_signal, recorded, when, moment):
     """One game on its own X server, which dies at the moment: what went wrong, or None, and the
     seconds from the server's death to the game's end."""
     folder = game_folder(args.build)
-    xvfb = Xvfb()
+    # Killed before the game has connected, a server's number could go at once to another test's
+    # new server, which the game would then reach: a start-up's server has a number apart.
+    xvfb = Xvfb(apart=when == "start-up")
     options = ["--window"] + (["--record", "run.demo"] if recorded else [])
     game = Game(args.program, folder, xvfb, options=options)
     try:
