@@ -20,6 +20,7 @@
 #include "front/front_state.h"
 #include "platform/i_picture_scale.h"
 #include "support/drive.h"
+#include "support/headless_program.h"
 #include "world/state.h"
 
 namespace {
@@ -28,30 +29,10 @@ namespace {
 // least once: a layer-A disc rises for about 11 000 ticks.
 const int settling_ticks = 20000;
 
-void start_library()
-{
-    if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0) {
-        std::fprintf(stderr, "krellwick_bench: cannot start the library\n");
-        std::exit(1);
-    }
-    set_color_depth(16);
-}
-
 // Program-start state with the bitmaps and the game's own archive.
 void start_fresh()
 {
-    static BITMAP *picture = create_bitmap(320, 240);
-    static BITMAP *backdrop = create_bitmap(100, 100);
-    static DATAFILE *archive = load_datafile(KRELLWICK_GAME_ARCHIVE);
-    if (!picture || !backdrop || !archive) {
-        std::fprintf(stderr, "krellwick_bench: cannot load %s\n", KRELLWICK_GAME_ARCHIVE);
-        std::exit(1);
-    }
-    reset_game_state();
-    release_all_keys();
-    back_buffer = picture;
-    menu_backdrop = backdrop;
-    images = archive;
+    start_headless_program(KRELLWICK_GAME_ARCHIVE, "krellwick_bench");
 }
 
 // A level in play: its briefing over, all its enemies alive and jumping
@@ -166,7 +147,7 @@ BENCHMARK(archive_check)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    start_library();
+    start_headless_library("krellwick_bench");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -25,6 +25,7 @@
 #include "front/front_state.h"
 #include "recording/recorder.h"
 #include "support/drive.h"
+#include "support/headless_program.h"
 #include "support/hunt_run.h"
 
 namespace {
@@ -36,19 +37,7 @@ const long long level_12_ticks = 3500000;
 
 void start_fresh()
 {
-    static BITMAP *picture = create_bitmap(320, 240);
-    static BITMAP *backdrop = create_bitmap(100, 100);
-    static DATAFILE *archive = load_datafile(KRELLWICK_GAME_ARCHIVE);
-    if (!picture || !backdrop || !archive) {
-        std::fprintf(stderr, "krellwick_bench: cannot load %s\n", KRELLWICK_GAME_ARCHIVE);
-        std::exit(1);
-    }
-    reset_game_state();
-    release_all_keys();
-    back_buffer = picture;
-    menu_backdrop = backdrop;
-    images = archive;
-    screen_state = screen_intro;
+    start_headless_program(KRELLWICK_GAME_ARCHIVE, "krellwick_bench");
 }
 
 // The hour's recording, made once; its folder goes when the program ends.

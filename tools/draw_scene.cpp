@@ -20,21 +20,16 @@
 // the pointer if one is given.  "scores" is the menu's score page with RUNS
 // (0 to 10, default 10) made-up runs in its table.
 #include <allegro.h>
-#include <png.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "base/flags.h"
-#include "base/images.h"
 #include "frame/loop.h"
-#include "frame/startup.h"
 #include "front/front_state.h"
 #include "support/drive.h"
+#include "support/headless_program.h"
 #include "world/state.h"
 
 namespace {
@@ -49,29 +44,6 @@ int usage()
     return 2;
 }
 
-bool write_png(BITMAP *picture, const char *path)
-{
-    std::vector<unsigned char> rgb;
-    for (int y = 0; y < picture->h; y++)
-        for (int x = 0; x < picture->w; x++) {
-            const int c = getpixel(picture, x, y);
-            rgb.push_back(static_cast<unsigned char>(getr(c)));
-            rgb.push_back(static_cast<unsigned char>(getg(c)));
-            rgb.push_back(static_cast<unsigned char>(getb(c)));
-        }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(picture->w);
-    image.height = static_cast<png_uint_32>(picture->h);
-    image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr)) {
-        std::fprintf(stderr, "draw_scene: %s: %s\n", path, image.message);
-        return false;
-    }
-    return true;
-}
-
 }   // namespace
 
 int main(int argc, char **argv)
@@ -80,20 +52,8 @@ int main(int argc, char **argv)
         return usage();
     const std::string scene = argv[3];
 
-    if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0) {
-        std::fprintf(stderr, "draw_scene: cannot start the library\n");
-        return 1;
-    }
-    set_color_depth(16);
-    reset_game_state();
-    back_buffer = create_bitmap(320, 240);
-    menu_backdrop = create_bitmap(100, 100);
-    images = load_datafile(argv[1]);
-    if (!back_buffer || !menu_backdrop || !images) {
-        std::fprintf(stderr, "draw_scene: cannot load %s\n", argv[1]);
-        return 1;
-    }
-    screen_state = screen_intro;
+    start_headless_library("draw_scene");
+    start_headless_program(argv[1], "draw_scene");
 
     if (scene == "intro" && argc == 5) {
         intro_scroll = std::strtof(argv[4], nullptr);
@@ -142,5 +102,5 @@ int main(int argc, char **argv)
     }
 
     draw_frame(back_buffer);
-    return write_png(back_buffer, argv[2]) ? 0 : 1;
+    return write_picture_png(back_buffer, argv[2], 1, "draw_scene") ? 0 : 1;
 }

@@ -14,12 +14,9 @@
 // replay's own message.  The high-score table shown is the one beside the
 // table, data/krellwick/scores.txt.
 #include <allegro.h>
-#include <png.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,12 +25,11 @@
 #include <vector>
 
 #include "base/flags.h"
-#include "base/images.h"
 #include "frame/loop.h"
-#include "frame/startup.h"
 #include "front/front_state.h"
 #include "recording/recorder.h"
 #include "scores/run_entry.h"
+#include "support/headless_program.h"
 
 namespace {
 
@@ -73,48 +69,13 @@ bool read_table(const std::string &path, std::map<std::string, std::vector<shot>
     return true;
 }
 
-bool write_png(BITMAP *picture, const std::string &path)
-{
-    // Each picture pixel as 2 x 2, as the window at its designed scale shows it.
-    const int w = picture->w * 2, h = picture->h * 2;
-    std::vector<unsigned char> rgb;
-    rgb.reserve(size_t(w) * h * 3);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            const int c = getpixel(picture, x / 2, y / 2);
-            rgb.push_back(static_cast<unsigned char>(getr(c)));
-            rgb.push_back(static_cast<unsigned char>(getg(c)));
-            rgb.push_back(static_cast<unsigned char>(getb(c)));
-        }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
-    image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
-        std::fprintf(stderr, "screenshots: %s: %s\n", path.c_str(), image.message);
-        return false;
-    }
-    std::printf("screenshots: wrote %s\n", path.c_str());
-    return true;
-}
-
 // Plays the recording from the program's start and takes its screenshots.
-bool take_shots(const std::string &recording, const std::vector<shot> &shots,
+bool take_shots(const char *archive, const std::string &recording, const std::vector<shot> &shots,
                 const std::string &out)
 {
     // A new run of the program, with the bitmaps and the archive kept.
-    BITMAP *picture = back_buffer, *backdrop = menu_backdrop;
-    DATAFILE *archive = images;
-    reset_game_state();
-    back_buffer = picture;
-    menu_backdrop = backdrop;
-    images = archive;
+    start_headless_program(archive, "screenshots");
     show_kept_scores();
-    clear_bitmap(back_buffer);
-    clear_bitmap(menu_backdrop);
-    screen_state = screen_intro;
     use_vsync = 0;   // nothing to wait for without a display
     const std::string problem = begin_recording(recording_replay, recording);
     if (!problem.empty()) {
@@ -136,8 +97,11 @@ bool take_shots(const std::string &recording, const std::vector<shot> &shots,
             return false;
         }
         draw_frame(back_buffer);
-        if (!write_png(back_buffer, out + "/" + s.name + ".png"))
+        // Each picture pixel as 2 x 2, as the window at its designed scale shows it.
+        const std::string path = out + "/" + s.name + ".png";
+        if (!write_picture_png(back_buffer, path, 2, "screenshots"))
             return false;
+        std::printf("screenshots: wrote %s\n", path.c_str());
     }
     reset_recording();
     return true;
@@ -159,21 +123,9 @@ int main(int argc, char **argv)
         (std::filesystem::path(argv[2]).parent_path() / "data").lexically_normal().string();
     setenv("XDG_DATA_HOME", std::filesystem::absolute(data).c_str(), 1);
 
-    if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0) {
-        std::fprintf(stderr, "screenshots: cannot start the library\n");
-        return 1;
-    }
-    set_color_depth(16);
-    reset_game_state();
-    back_buffer = create_bitmap(320, 240);
-    menu_backdrop = create_bitmap(100, 100);
-    images = load_datafile(argv[1]);
-    if (!back_buffer || !menu_backdrop || !images) {
-        std::fprintf(stderr, "screenshots: cannot load %s\n", argv[1]);
-        return 1;
-    }
+    start_headless_library("screenshots");
     for (const auto &recording : shots)
-        if (!take_shots(recording.first, recording.second, argv[3]))
+        if (!take_shots(argv[1], recording.first, recording.second, argv[3]))
             return 1;
     return 0;
 }

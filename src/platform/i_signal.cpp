@@ -63,15 +63,21 @@ void set_default_action(int signal_number)
 
 // Ends the process at once by the signal's default action, from the signal
 // thread: nothing more of the game runs.
-[[noreturn]] void end_by_default_action(int signal_number)
+// The signal raised again with its default action and let through.
+void raise_with_default_action(int signal_number)
 {
-    remove_named_temporaries();
     set_default_action(signal_number);
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signal_number);
     pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     raise(signal_number);
+}
+
+[[noreturn]] void end_by_default_action(int signal_number)
+{
+    remove_named_temporaries();
+    raise_with_default_action(signal_number);
     _exit(128 + signal_number);
 }
 
@@ -144,12 +150,7 @@ void end_by_the_signal_that_asked()
     if (signal_number <= 0)
         return;
     std::fflush(nullptr);
-    set_default_action(signal_number);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal_number);
-    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    raise(signal_number);
+    raise_with_default_action(signal_number);
 }
 
 void note_end_signal(int signal_number)

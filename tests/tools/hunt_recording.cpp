@@ -16,6 +16,7 @@
 #include "frame/startup.h"
 #include "front/front_state.h"
 #include "recording/recorder.h"
+#include "support/headless_program.h"
 #include "support/hunt_run.h"
 #include "world/state.h"
 
@@ -30,20 +31,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: SECONDS must be above 0\n", argv[0]);
         return 2;
     }
-    if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0)
-        return 1;
-    set_color_depth(16);
-
-    reset_game_state();
+    start_headless_library(argv[0]);
+    start_headless_program(nullptr, argv[0]);
     const std::string problem = begin_recording(recording_record, argv[1]);
     if (!problem.empty()) {
         std::fprintf(stderr, "%s: %s\n", argv[0], problem.c_str());
         return 1;
     }
-    // Leaving the intro paints the menu backdrop; nothing is drawn else.
-    menu_backdrop = create_bitmap(100, 100);
-    back_buffer = create_bitmap(320, 240);
-    screen_state = screen_intro;
 
     const long long ticks = play_hunt(static_cast<long long>(seconds * 1000));
     const int status = finish_recording(stdout, stderr);
