@@ -15,6 +15,7 @@
 #include "base/images.h"
 #include "frame/startup.h"
 #include "front/front_state.h"
+#include "recording/recorder.h"
 
 void start_headless_library(const char *who)
 {
@@ -42,6 +43,17 @@ void start_headless_program(const char *archive_path, const char *who)
     clear_bitmap(back_buffer);
     clear_bitmap(menu_backdrop);
     screen_state = screen_intro;
+}
+
+void start_headless_recording(const char *path, const char *who)
+{
+    start_headless_library(who);
+    start_headless_program(nullptr, who);
+    const std::string problem = begin_recording(recording_record, path);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", who, problem.c_str());
+        std::exit(1);
+    }
 }
 
 bool write_picture_png(BITMAP *picture, const std::string &path, int scale, const char *who)

@@ -18,6 +18,11 @@ void start_headless_library(const char *who);
 // program with 1.
 void start_headless_program(const char *archive_path, const char *who);
 
+// The library and a fresh program without an archive, recording from its
+// first tick into path as --record does.  When it cannot, says so and ends
+// the program with 1.
+void start_headless_recording(const char *path, const char *who);
+
 // Writes the picture to path as PNG, each of its pixels scale x scale.  False,
 // and one line on standard error, when it cannot.
 bool write_picture_png(BITMAP *picture, const std::string &path, int scale, const char *who);

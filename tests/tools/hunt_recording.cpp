@@ -31,13 +31,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: SECONDS must be above 0\n", argv[0]);
         return 2;
     }
-    start_headless_library(argv[0]);
-    start_headless_program(nullptr, argv[0]);
-    const std::string problem = begin_recording(recording_record, argv[1]);
-    if (!problem.empty()) {
-        std::fprintf(stderr, "%s: %s\n", argv[0], problem.c_str());
-        return 1;
-    }
+    start_headless_recording(argv[1], argv[0]);
 
     const long long ticks = play_hunt(static_cast<long long>(seconds * 1000));
     const int status = finish_recording(stdout, stderr);

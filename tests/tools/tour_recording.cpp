@@ -134,13 +134,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
         return 2;
     }
-    start_headless_library(argv[0]);
-    start_headless_program(nullptr, argv[0]);
-    const std::string problem = begin_recording(recording_record, argv[1]);
-    if (!problem.empty()) {
-        std::fprintf(stderr, "%s: %s\n", argv[0], problem.c_str());
-        return 1;
-    }
+    start_headless_recording(argv[1], argv[0]);
 
     point_at(319, 239);
     step(14000);   // the story scrolls in from below
