@@ -105,6 +105,17 @@ class FakePad:
         self.game.run_on("the game to see the pad let go")
         return screen
 
+    def quit_with_back(self):
+        """Back held ends the game with 0, as ESC does, and not before it has been held a second
+        (the game sees it go down no sooner than it does, so a loaded machine only makes it later)."""
+        pressed = time.monotonic()
+        self.button(BACK, True)
+        status = self.game.wait_exit()
+        held = time.monotonic() - pressed
+        assert status == 0, "Back held ended the game with %s: %s" % (status, self.game.error_text())
+        assert held >= 1.0, "the game ended %.2f s after Back went down, before a second" % held
+        assert self.game.error_text() == "", "the game said: %s" % self.game.error_text()
+
     def close(self):
         """The pad goes away: the writing end closes."""
         if self.fd is not None:

@@ -7,8 +7,10 @@ machine and on a slow, loaded one alike.  Every such wait has one bound against 
 """
 
 import argparse
+import contextlib
 import ctypes
 import ctypes.util
+import functools
 import os
 import resource
 import shutil
@@ -107,8 +109,17 @@ class Xvfb:
         env["DISPLAY"] = self.display
         return env
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
     def close(self):
         self.process.terminate()
+        # A server a test has stopped takes the TERM only once it runs again.
+        self.process.send_signal(signal.SIGCONT)
         try:
             self.process.wait(10)
         except subprocess.TimeoutExpired:
@@ -246,6 +257,22 @@ class Game:
         return any(self.sees(screen, x, y, colour, tolerance)
                    for y in range(y1, y2 + 1) for x in range(x1, x2 + 1))
 
+    # The screens, told by a pixel or two that no other screen has there.
+    def shows_intro(self, screen):
+        return self.sees(screen, 300, 5, INTRO_BLUE)
+
+    def shows_menu(self, screen):
+        """The menu with START GAME selected."""
+        return self.sees(screen, 300, 5, BLACK) and self.any_in(screen, 185, 160, 200, 167, LIGHT_RED, 24)
+
+    def shows_briefing(self, screen):
+        """A level's briefing, its title drawn."""
+        return self.sees(screen, 5, 120, BRIEFING_BACKDROP, 6) and self.any_in(screen, 60, 35, 260, 42, LIGHT_RED, 24)
+
+    def shows_play(self, screen):
+        """The arena, or at least no briefing any more."""
+        return self.sees(screen, 2, 100, GAME_BACKGROUND, 8) or not self.sees(screen, 5, 120, BRIEFING_BACKDROP, 6)
+
     def thread_sleeps(self):
         """How many times each thread of the program has gone to sleep (its voluntary context
         switches), by thread id; empty once the program has ended."""
@@ -378,9 +405,8 @@ class Game:
 
     def to_menu(self):
         """From the intro, SPACE to the menu with START GAME selected."""
-        self.wait_until("the intro", lambda s: self.sees(s, 300, 5, INTRO_BLUE))
-        return self.hold_until("space", "the menu", lambda s: self.sees(s, 300, 5, BLACK)
-                               and self.any_in(s, 185, 160, 200, 167, LIGHT_RED, 24))
+        self.wait_until("the intro", self.shows_intro)
+        return self.hold_until("space", "the menu", self.shows_menu)
 
     def to_play(self):
         """From the intro through the menu and level 0's briefing into play."""
@@ -389,11 +415,9 @@ class Game:
 
     def menu_to_play(self):
         """From the menu with START GAME selected through level 0's briefing into play."""
-        self.hold_until("Return", "level 0's briefing", lambda s: self.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
-                        and self.any_in(s, 90, 35, 230, 42, LIGHT_RED, 24))
+        self.hold_until("Return", "level 0's briefing", self.shows_briefing)
         # Held past the briefing's last tick, SPACE makes a harmless jump.
-        self.hold_until("space", "play", lambda s: self.sees(s, 2, 100, GAME_BACKGROUND, 8)
-                        or not self.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
+        self.hold_until("space", "play", self.shows_play)
 
     def crosshair_at(self, screen, x, y):
         """Whether the crosshair's five pixels stand centred on picture pixel (x, y) (those of
@@ -437,20 +461,26 @@ class Game:
 
 class running_game:
     """with running_game(args, xvfb) as game: the program in a fresh folder, its window found;
-    killed if still running at the end, its folder removed.  options go on its command line;
-    scale is the window's expected scale; preexec runs in the child before the program;
-    keep_folder leaves the folder for the caller to look into and remove."""
+    killed if still running at the end, its folder removed.  xvfb None gives the game a server of
+    its own (with apart, one numbered apart), closed at the end.  options go on its command line;
+    scale is the window's expected scale; wait=False starts the game without waiting for its
+    window; preexec runs in the child before the program; keep_folder leaves the folder for the
+    caller to look into and remove."""
 
     def __init__(self, args, xvfb, config=True, program=None, folder=None, env=None, options=(), scale=2,
-                 preexec=None, keep_folder=False):
+                 preexec=None, keep_folder=False, wait=True, apart=False):
+        self.own_xvfb = Xvfb(apart=apart) if xvfb is None else None
         self.folder = folder or game_folder(args.build, config=config)
-        self.game = Game(program or args.program, self.folder, xvfb, env=env, options=options, preexec=preexec)
+        self.game = Game(program or args.program, self.folder, xvfb or self.own_xvfb, env=env, options=options,
+                         preexec=preexec)
         self.scale = scale
         self.keep_folder = keep_folder
+        self.wait = wait
 
     def __enter__(self):
         try:
-            self.game.wait_for_window(scale=self.scale)
+            if self.wait:
+                self.game.wait_for_window(scale=self.scale)
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -458,6 +488,8 @@ class running_game:
 
     def __exit__(self, *exc):
         self.game.close()
+        if self.own_xvfb:
+            self.own_xvfb.close()
         if not self.keep_folder:
             shutil.rmtree(self.folder, ignore_errors=True)
         return False
@@ -563,6 +595,44 @@ def game_folder(build, config=True, archive=True):
     if archive:
         shutil.copy(os.path.join(build, "images.dat"), folder)
     return folder
+
+
+@contextlib.contextmanager
+def fresh_folder(build, config=True, archive=True):
+    """with fresh_folder(build) as folder: a game_folder, removed at the end."""
+    folder = game_folder(build, config=config, archive=archive)
+    try:
+        yield folder
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def failure_text(check):
+    """check, returning what went wrong or None, with a failed wait's AssertionError as its text."""
+    @functools.wraps(check)
+    def checked(*args, **kwargs):
+        try:
+            return check(*args, **kwargs)
+        except AssertionError as failure:
+            return str(failure)
+    return checked
+
+
+def report(cases, width=44):
+    """Prints each (what, problem) case, "right" where problem is None, and fails naming every
+    problem."""
+    failures = []
+    for what, problem in cases:
+        print("%-*s %s" % (width, what, problem or "right"))
+        if problem:
+            failures.append("%s: %s" % (what, problem))
+    if failures:
+        raise AssertionError("; ".join(failures))
+
+
+def left_behind(folder):
+    """What a game has left in its folder, beside the config.ini and images.dat it was given."""
+    return sorted(set(os.listdir(folder)) - {"config.ini", "images.dat"})
 
 
 class Ending:

@@ -13,7 +13,7 @@ import struct
 import subprocess
 import threading
 
-from harness import INTRO_BLUE, PATIENCE, Game, Xvfb, game_folder, run, run_to_end, test_seed
+from harness import PATIENCE, Game, Xvfb, game_folder, run, run_to_end, test_seed
 
 
 def dat(folder, *args):
@@ -326,7 +326,7 @@ def plays(args, xvfb, name, make, failures):
         game = Game(args.program, folder, xvfb)
         game.wait_for_window()
         # The window opens before the archive loads; ESC counts once the loop runs.
-        game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+        game.wait_until("the intro", game.shows_intro)
         game.quit_with_escape()
         print("%-40s starts, and quits on ESC with 0" % name)
     except AssertionError as failure:

@@ -7,7 +7,7 @@ the window or full-screen display they ask for."""
 import os
 import shutil
 
-from harness import INTRO_BLUE, Xvfb, game_folder, run, run_to_end, running_game
+from harness import Xvfb, game_folder, run, run_to_end, running_game
 
 OPTIONS = ("--window", "--fullscreen", "--scale", "--record", "--replay", "--timedemo", "--scores", "--verify",
            "--help", "--version")
@@ -113,7 +113,7 @@ def check_start(args, xvfbs, what, options, config, screen, shown, notice):
         out.write(config)
     fullscreen = shown == "full-screen"
     with running_game(args, xvfb, folder=folder, options=options, scale=2 if fullscreen else shown) as game:
-        game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+        game.wait_until("the intro", game.shows_intro)
         # Full-screen centres the 640x480 picture on the larger screen; a window opens at 0, 0.
         centre = ((screen[0] - 640) // 2, (screen[1] - 480) // 2)
         assert game.origin == (centre if fullscreen else (0, 0)), \

@@ -5,7 +5,7 @@ what is not a small regular file, and another program's config.ini, are passed o
 import os
 import random
 
-from harness import INTRO_BLUE, Xvfb, game_folder, run, running_game, test_seed
+from harness import Xvfb, game_folder, run, running_game, test_seed
 
 
 def cases(seed):
@@ -66,7 +66,7 @@ def test(args):
                     out.truncate(3 << 30)
             try:
                 with running_game(args, xvfb, folder=folder) as game:
-                    game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+                    game.wait_until("the intro", game.shows_intro)
                     game.quit_with_escape()
                     if name in PASSED_OVER:
                         # Passed over, and said so in one line.

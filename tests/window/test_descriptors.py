@@ -7,7 +7,7 @@ import os
 import shutil
 
 from faults import run_program
-from harness import INTRO_BLUE, Game, Xvfb, game_folder, run
+from harness import Game, Xvfb, game_folder, run
 
 # (what, the descriptors closed at start)
 TABLE = [
@@ -37,7 +37,7 @@ def check(args, xvfb, what, fds):
         game = Game(args.program, folder, xvfb, options=["--record", "run.demo"], preexec=closing(fds))
         try:
             game.wait_for_window()
-            game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+            game.wait_until("the intro", game.shows_intro)
             game.quit_with_escape()
         finally:
             game.close()

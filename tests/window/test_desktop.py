@@ -6,7 +6,7 @@ the intro and in play, as ESC does."""
 import os
 import subprocess
 
-from harness import INTRO_BLUE, PATIENCE, Xvfb, load_picture, run, running_game, window_icon
+from harness import PATIENCE, Xvfb, load_picture, run, running_game, window_icon
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 ASSETS = os.path.join(SOURCE, "assets")
@@ -52,7 +52,7 @@ def check_identity(game):
 
 
 def close_on_intro(game):
-    game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+    game.wait_until("the intro", game.shows_intro)
     check_identity(game)
     game.request_close()
 

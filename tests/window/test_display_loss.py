@@ -9,12 +9,11 @@ moments."""
 
 import concurrent.futures
 import os
-import shutil
 import signal
 import time
 
 from faults import HANG_SECONDS, exited, run_program, seed
-from harness import Game, Xvfb, forbid_core_dumps, game_folder, run, wait_ending
+from harness import Xvfb, forbid_core_dumps, left_behind, run, running_game, wait_ending
 
 # (signal to the X server, recorded, runs, when: "play" is a moment of the first 2.5 s after the
 # window shows, "start-up" one of the first 150 ms after the program starts)
@@ -34,44 +33,36 @@ END_SECONDS = 10
 def one_run(args, replay_xvfb, server_signal, recorded, when, moment):
     """One game on its own X server, which dies at the moment: what went wrong, or None, and the
     seconds from the server's death to the game's end."""
-    folder = game_folder(args.build)
     # Killed before the game has connected, a server's number could go at once to another test's
     # new server, which the game would then reach: a start-up's server has a number apart.
-    xvfb = Xvfb(apart=when == "start-up")
     options = ["--window"] + (["--record", "run.demo"] if recorded else [])
-    game = Game(args.program, folder, xvfb, options=options)
     try:
-        if when == "play":
-            game.wait_for_window()
-        time.sleep(moment)
-        killed = time.monotonic()
-        xvfb.process.send_signal(server_signal)
-        ending = wait_ending(game.process, END_SECONDS + HANG_SECONDS)
-        took = time.monotonic() - killed
-        lines = game.error_text().splitlines()
-        if ending is None:
-            return "no end within %d s" % (END_SECONDS + HANG_SECONDS), took
-        if ending != exited(1) or len(lines) != 1 or not lines[0].startswith("krellwick: "):
-            return "%s and %r" % (ending, lines), took
-        if when == "play" and lines[0] != "krellwick: the X display %s went away" % xvfb.display:
-            return "the line %r" % lines[0], took
-        if took > END_SECONDS:
-            return "it took %.1f s to end" % took, took
-        left = sorted(n for n in os.listdir(folder) if n not in ("config.ini", "images.dat"))
-        if not recorded or (when == "start-up" and not left):
-            return (None if not left else "left %s" % left), took
-        if left != ["run.demo"]:
-            return "left %s" % left, took
-        replayed = run_program(args.program, folder, ["--timedemo", "run.demo"], env=replay_xvfb.env())
-        if replayed.ending != exited(0):
-            return "the recording replays with %s: %r" % (replayed.ending, replayed.err), took
-        return None, took
+        with running_game(args, None, wait=when == "play", apart=when == "start-up", options=options) as game:
+            time.sleep(moment)
+            killed = time.monotonic()
+            game.xvfb.process.send_signal(server_signal)
+            ending = wait_ending(game.process, END_SECONDS + HANG_SECONDS)
+            took = time.monotonic() - killed
+            lines = game.error_text().splitlines()
+            if ending is None:
+                return "no end within %d s" % (END_SECONDS + HANG_SECONDS), took
+            if ending != exited(1) or len(lines) != 1 or not lines[0].startswith("krellwick: "):
+                return "%s and %r" % (ending, lines), took
+            if when == "play" and lines[0] != "krellwick: the X display %s went away" % game.xvfb.display:
+                return "the line %r" % lines[0], took
+            if took > END_SECONDS:
+                return "it took %.1f s to end" % took, took
+            left = left_behind(game.folder)
+            if not recorded or (when == "start-up" and not left):
+                return (None if not left else "left %s" % left), took
+            if left != ["run.demo"]:
+                return "left %s" % left, took
+            replayed = run_program(args.program, game.folder, ["--timedemo", "run.demo"], env=replay_xvfb.env())
+            if replayed.ending != exited(0):
+                return "the recording replays with %s: %r" % (replayed.ending, replayed.err), took
+            return None, took
     except AssertionError as failure:
         return str(failure), 0
-    finally:
-        game.close()
-        xvfb.close()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def test(args):

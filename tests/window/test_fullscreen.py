@@ -6,7 +6,7 @@ setting; a refused full-screen says so in one line and plays in a window."""
 
 import os
 
-from harness import INTRO_BLUE, Xvfb, game_folder, run, running_game
+from harness import Xvfb, game_folder, run, running_game
 
 # Display pixels from the picture's top-left, and the picture pixel under each.
 POINTS = [((0, 0), (0, 0)), ((1, 1), (0, 0)), ((100, 100), (50, 50)), ((330, 100), (165, 50)),
@@ -59,7 +59,7 @@ def check_refused(args):
         folder = folder_with(args.build, "[graphics]\nfullscreen = 1\ngfx_card = DGA2\n")
         with running_game(args, xvfb, folder=folder) as game:
             assert game.origin == (0, 0), "not a window: the picture is at %s" % (game.origin,)
-            game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+            game.wait_until("the intro", game.shows_intro)
             game.quit_with_escape()
             lines = game.error_text().splitlines()
             assert len(lines) == 1 and lines[0].startswith("krellwick: full-screen refused (") \

@@ -8,8 +8,7 @@ import time
 
 from fake_pad import (BACK, FULL, GUIDE, LEFT_X, LEFT_Y, NORTH, RIGHT_X, SOUTH, FakePad,
                       find_crosshair)
-from harness import (BLACK, BRIEFING_BACKDROP, GAME_BACKGROUND, INTRO_BLUE, LIGHT_RED, Xvfb,
-                     game_folder, run, running_game)
+from harness import LIGHT_RED, Xvfb, game_folder, run, running_game
 
 READOUT = (5, 25, 100, 42)    # F1's camera cell and offset, which change while he walks
 READOUT_GREEN = (120, 255, 120)
@@ -86,11 +85,10 @@ def check_pad_gone_in_play(args, xvfb):
     pad = FakePad(args.build, folder)
     with running_game(args, xvfb, folder=folder, env=pad.env()) as game:
         pad.connect(game)
-        game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
-        pad.hold_until(SOUTH, "the menu", lambda s: game.sees(s, 300, 5, BLACK))
-        pad.hold_until(SOUTH, "level 0's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
-        pad.hold_until(SOUTH, "play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8)
-                       or not game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
+        game.wait_until("the intro", game.shows_intro)
+        pad.hold_until(SOUTH, "the menu", game.shows_menu)
+        pad.hold_until(SOUTH, "level 0's briefing", game.shows_briefing)
+        pad.hold_until(SOUTH, "play", game.shows_play)
         time.sleep(JUMP_SECONDS)   # the briefing's press jumps
         game.point_at(200, 60)
         game.wait_for_crosshair(200, 60)
@@ -132,23 +130,15 @@ def check_back_held(args, xvfb):
     pad = FakePad(args.build, folder)
     with running_game(args, xvfb, folder=folder, env=pad.env()) as game:
         pad.connect(game)
-        game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+        game.wait_until("the intro", game.shows_intro)
         pad.press(NORTH)
         # A stray press of Back, far shorter than a second, ends nothing: the game has seen it
         # come and go and run on, and plays on.
         pad.press(BACK, hold=0.2)
         assert game.process.poll() is None, "a short press of Back ended the game"
-        game.wait_until("the intro still", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+        game.wait_until("the intro still", game.shows_intro)
 
-        # Held on, it ends the game as ESC does, and not before it has been held a second (the
-        # game sees it go down no sooner than it does, so a loaded machine only makes it later).
-        pressed = time.monotonic()
-        pad.button(BACK, True)
-        status = game.wait_exit()
-        held = time.monotonic() - pressed
-        assert status == 0, "Back held ended the game with %s: %s" % (status, game.error_text())
-        assert held >= 1.0, "the game ended %.2f s after Back went down, before a second" % held
-        assert game.error_text() == "", "the game said: %s" % game.error_text()
+        pad.quit_with_back()
 
 
 def test(args):

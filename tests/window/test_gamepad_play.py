@@ -9,11 +9,10 @@ import os
 import shutil
 import time
 
-from fake_pad import (BACK, FULL, LEFT_BUMPER, LEFT_TRIGGER, LEFT_X, RIGHT_BUMPER, RIGHT_TRIGGER, SOUTH,
-                      START, WEST, FakePad, aim_at)
-from harness import (BLACK, BRIEFING_BACKDROP, GAME_BACKGROUND, INTRO_BLUE, LIGHT_RED, PATIENCE, Xvfb,
-                     enemy_in_view_at_rest, enemy_picture, find_picture, game_folder, level_0_result,
-                     load_picture, run, running_game)
+from fake_pad import (FULL, LEFT_BUMPER, LEFT_TRIGGER, LEFT_X, RIGHT_BUMPER, RIGHT_TRIGGER, SOUTH, START, WEST,
+                      FakePad, aim_at)
+from harness import (PATIENCE, Xvfb, enemy_in_view_at_rest, enemy_picture, find_picture, game_folder,
+                     level_0_result, load_picture, run, running_game)
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
@@ -41,12 +40,10 @@ def until_rounds(game, hold, round_picture, side, count, what):
 
 
 def play_level_0(game, pad, enemy, round_picture):
-    game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
-    pad.hold_until(SOUTH, "the menu", lambda s: game.sees(s, 300, 5, BLACK)
-                   and game.any_in(s, 185, 160, 200, 167, LIGHT_RED, 24))
-    pad.hold_until(SOUTH, "level 0's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
-    pad.hold_until(SOUTH, "play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8)
-                   or not game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
+    game.wait_until("the intro", game.shows_intro)
+    pad.hold_until(SOUTH, "the menu", game.shows_menu)
+    pad.hold_until(SOUTH, "level 0's briefing", game.shows_briefing)
+    pad.hold_until(SOUTH, "play", game.shows_play)
     screen = game.wait_until("12 rounds on each side", lambda s: rounds(game, s, round_picture, "left") == 12
                              and rounds(game, s, round_picture, "right") == 12)
 
@@ -82,18 +79,9 @@ def play_level_0(game, pad, enemy, round_picture):
     aim_at(game, pad, (left + 3, top + 3), at)
     pad.hold_until(RIGHT_BUMPER, "level 0's result screen", level_0_result(game))
 
-    pad.hold_until(START, "level 1's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
-                   and game.any_in(s, 60, 35, 260, 42, LIGHT_RED, 24))
+    pad.hold_until(START, "level 1's briefing", game.shows_briefing)
 
-    # Back held ends the game, as ESC does, and not before a second (the game sees it go down no
-    # sooner than it does, so a loaded machine only makes it later).
-    pressed = time.monotonic()
-    pad.button(BACK, True)
-    status = game.wait_exit()
-    held = time.monotonic() - pressed
-    assert status == 0, "Back ended the game with %s: %s" % (status, game.error_text())
-    assert held >= 1.0, "the game ended %.2f s after Back went down, before a second" % held
-    assert game.error_text() == "", "the game said: %s" % game.error_text()
+    pad.quit_with_back()
 
 
 def test(args):

@@ -9,7 +9,7 @@ import shutil
 import subprocess
 import tempfile
 
-from harness import INTRO_BLUE, PATIENCE, Xvfb, run, run_to_end, running_game
+from harness import PATIENCE, Xvfb, run, run_to_end, running_game
 
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
@@ -172,7 +172,7 @@ def test(args):
         with running_game(args, xvfb, program=program_path, folder=elsewhere,
                           env={"XDG_CONFIG_HOME": own}) as game:
             assert not game.full_screen(), "the installed config.ini did not open a window"
-            game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+            game.wait_until("the intro", game.shows_intro)
             game.quit_with_escape()
             assert game.error_text() == "", game.error_text()
 

@@ -6,8 +6,8 @@ is named in one line while its action keeps its key."""
 import os
 import time
 
-from harness import (BLACK, BRIEFING_BACKDROP, CROSSHAIR, GAME_BACKGROUND, INTRO_BLUE, LIGHT_RED, Xvfb,
-                     enemy_in_view_at_rest, enemy_picture, game_folder, level_0_result, run, running_game)
+from harness import (CROSSHAIR, INTRO_BLUE, Xvfb, enemy_in_view_at_rest, enemy_picture, game_folder,
+                     level_0_result, run, running_game)
 
 KEYS = """
 [keys]
@@ -61,7 +61,7 @@ def test(args):
         config.write(KEYS)
     try:
         with running_game(args, xvfb, folder=folder) as game:
-            game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+            game.wait_until("the intro", game.shows_intro)
             assert game.error_text().splitlines() == [
                 "krellwick: %s/config.ini: [keys] all_jump = NOPE is not a key name; all_jump keeps M"
                 % os.path.realpath(folder)], "the game said: %s" % game.error_text()
@@ -69,11 +69,9 @@ def test(args):
             # Seen and let go, SPACE leaves the intro showing.
             game.press("space")
             assert game.sees(game.screenshot(), 300, 5, INTRO_BLUE), "SPACE still leaves the intro"
-            game.hold_until("i", "the menu", lambda s: game.sees(s, 300, 5, BLACK)
-                            and game.any_in(s, 185, 160, 200, 167, LIGHT_RED, 24))
-            game.hold_until("Return", "level 0's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
-            game.hold_until("i", "play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8)
-                            or not game.sees(s, 5, 120, BRIEFING_BACKDROP, 6))
+            game.hold_until("i", "the menu", game.shows_menu)
+            game.hold_until("Return", "level 0's briefing", game.shows_briefing)
+            game.hold_until("i", "play", game.shows_play)
             # The jump that ended the briefing moves the camera for 1.7 s of ticks, which come
             # from the clock: 2 s later it is over, however loaded the machine.
             time.sleep(2.0)
@@ -95,8 +93,7 @@ def test(args):
             game.point_at(left + 3, top + 3)
             game.wait_until("the crosshair on the enemy", lambda s: game.sees(s, left + 5, top + 3, CROSSHAIR, 24))
             game.click_until("level 0's result screen", level_0_result(game))
-            game.hold_until("Return", "level 1's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
-                            and game.any_in(s, 60, 35, 260, 42, LIGHT_RED, 24))
+            game.hold_until("Return", "level 1's briefing", game.shows_briefing)
             game.quit_with_escape()
     finally:
         xvfb.close()

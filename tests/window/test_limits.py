@@ -20,7 +20,7 @@ import struct
 import subprocess
 
 from faults import exited, run_program, sanitized
-from harness import INTRO_BLUE, PATIENCE, Ending, Game, Xvfb, forbid_core_dumps, game_folder, run
+from harness import PATIENCE, Ending, Game, Xvfb, forbid_core_dumps, game_folder, left_behind, run
 
 MB = 1024 * 1024
 
@@ -57,7 +57,7 @@ def plays_or_says(args, xvfb, folder, preexec, options=()):
     try:
         try:
             game.wait_for_window()
-            game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+            game.wait_until("the intro", game.shows_intro)
         except AssertionError:
             if game.process.poll() is None:
                 raise
@@ -124,7 +124,7 @@ def check_file_size(args, xvfb):
                       "limit, ulimit -f, is %d bytes)" % limit)
             assert done.ending == exited(1) and lines == [wanted], \
                 "ulimit -f %d: %s, %r" % (blocks, done.ending, lines)
-            left = sorted(set(os.listdir(folder)) - {"config.ini", "images.dat"})
+            left = left_behind(folder)
             assert not left, "ulimit -f %d left %s" % (blocks, left)
             print("ulimit -f %d%s: %s" % (blocks, " --record" if options else "", lines[0]))
         finally:

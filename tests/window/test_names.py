@@ -15,7 +15,7 @@ import shutil
 import tempfile
 
 from faults import exited, preload_env, run_program
-from harness import INTRO_BLUE, Xvfb, game_folder, run, running_game
+from harness import Xvfb, game_folder, run, running_game
 
 
 def no_display_env():
@@ -48,7 +48,7 @@ def check_empty_names(args):
 
 def record_and_quit(args, xvfb, folder, *options, env=None):
     with running_game(args, xvfb, folder=folder, keep_folder=True, env=env, options=list(options)) as game:
-        game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+        game.wait_until("the intro", game.shows_intro)
         return game.hold_until_exit("Escape"), game.error_text()
 
 

@@ -10,7 +10,7 @@ import subprocess
 import sys
 import tempfile
 
-from harness import INTRO_BLUE, Xvfb, run, run_to_end, running_game
+from harness import Xvfb, run, run_to_end, running_game
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))
@@ -78,7 +78,7 @@ def check_game(args, root, xvfb):
 
         with running_game(args, xvfb, program=program, folder=tempfile.mkdtemp(prefix="krellwick-empty-"),
                           env=env) as game:
-            game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+            game.wait_until("the intro", game.shows_intro)
             assert not game.full_screen(), "the shipped config.ini did not open a window"
             game.quit_with_escape()
             assert game.error_text() == "", game.error_text()

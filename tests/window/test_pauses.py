@@ -19,7 +19,7 @@ import struct
 import tempfile
 import time
 
-from harness import INTRO_BLUE, PATIENCE, Xvfb, forbid_core_dumps, run, running_game
+from harness import PATIENCE, Xvfb, forbid_core_dumps, run, running_game
 
 CATCH_UP_SECONDS = 10      # catch_up_limit, in seconds
 RISE_PER_SECOND = 7        # pixels per second of ticks
@@ -103,8 +103,7 @@ def one_pause(args, pause):
            "ASAN_OPTIONS": ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))}
     try:
         with running_game(args, xvfb, env=env) as game:
-            game.wait_until("the intro's tag", lambda s: game.sees(s, 300, 5, INTRO_BLUE)
-                            and tag_top(game, s) is not None)
+            game.wait_until("the intro's tag", lambda s: game.shows_intro(s) and tag_top(game, s) is not None)
             short = stop_and_go(game, jump, SHORT_STOP)
             paused = stop_and_go(game, jump, SHORT_STOP + pause)
             ended_from = time.monotonic()

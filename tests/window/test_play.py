@@ -5,8 +5,8 @@ sees the result screen with the score and goes on to level 1's briefing; ESC end
 This is the proof that the pointer, the crosshair, the hit test and the drawing agree.
 """
 
-from harness import (BRIEFING_BACKDROP, LIGHT_BLUE, LIGHT_RED, Xvfb, clear_level_0, enemy_picture,
-                     find_picture, read_number, run, running_game)
+from harness import (LIGHT_BLUE, LIGHT_RED, Xvfb, clear_level_0, enemy_picture, find_picture, read_number, run,
+                     running_game)
 
 
 def test(args):
@@ -19,8 +19,7 @@ def test(args):
             assert read_number(game, result, 160 - 8, 5, LIGHT_BLUE, 2) == 10, "the HUD's score is not 10"
             assert find_picture(game, result, enemy, 170, 148, 319, 158) is None, "the enemy is still drawn"
 
-            game.hold_until("Return", "level 1's briefing", lambda s: game.sees(s, 5, 120, BRIEFING_BACKDROP, 6)
-                            and game.any_in(s, 60, 35, 260, 42, LIGHT_RED, 24))
+            game.hold_until("Return", "level 1's briefing", game.shows_briefing)
 
             game.quit_with_escape()
     finally:

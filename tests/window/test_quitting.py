@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: MIT
 """test_quitting.py: ESC on the intro and on the menu, and "QUIT GAME", each end the program with 0."""
 
-from harness import INTRO_BLUE, LIGHT_RED, Xvfb, run, running_game
+from harness import LIGHT_RED, Xvfb, run, running_game
 
 
 def session(args, xvfb, steps):
     with running_game(args, xvfb) as game:
-        game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+        game.wait_until("the intro", game.shows_intro)
         steps(game)
         status = game.wait_exit()
         assert status == 0, "ended with %s: %s" % (status, game.error_text())

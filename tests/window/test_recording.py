@@ -15,8 +15,8 @@ import tempfile
 import time
 
 from faults import preload_env, unnamed_files
-from harness import (INTRO_BLUE, LIGHT_RED, PATIENCE, Xvfb, clear_level_0, enemy_picture, game_folder, run,
-                     run_to_end, running_game)
+from harness import (LIGHT_RED, PATIENCE, Xvfb, clear_level_0, enemy_picture, game_folder, run, run_to_end,
+                     running_game)
 
 RESULT_TEXT = (60, 70, 260, 115)   # the result screen's lines of text
 
@@ -47,7 +47,7 @@ def record_level_0(args, xvfb, folder):
     """Plays level 0 to its result screen under --record and quits; returns the result texts."""
     enemy = enemy_picture()
     with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
-        game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+        game.wait_until("the intro", game.shows_intro)
         assert not os.path.exists(os.path.join(folder, "run.demo")), "the recording appeared before the run ended"
         assert leftovers(folder) == [], "a named temporary file beside the recording: %s" % os.listdir(folder)
         assert len(unnamed_files(game.process.pid, folder)) == 1, "no unnamed file in the recording's folder"
@@ -79,7 +79,7 @@ def check_replay(args, xvfb, folder, wanted):
 def check_escape_ends_replay(args, xvfb, folder):
     """ESC is the one key a replay takes from the player: it ends the replay with 0."""
     with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
-        game.wait_until("the replay's intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+        game.wait_until("the replay's intro", game.shows_intro)
         game.quit_with_escape()
 
 
@@ -125,7 +125,7 @@ def check_killed(args, xvfb):
         try:
             with running_game(args, xvfb, folder=folder, keep_folder=True, env=env,
                               options=["--record", "run.demo"]) as game:
-                game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+                game.wait_until("the intro", game.shows_intro)
                 # Killed once the first second's checkpoint is on its way to the disk.
                 def written():
                     if refuse_unnamed:
@@ -173,7 +173,7 @@ def check_full_disk(args, xvfb):
     folder = game_folder(args.build)
     try:
         with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
-            game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+            game.wait_until("the intro", game.shows_intro)
             # Once start-up is over, no file of the program may grow by more than 100 bytes, as on a
             # disk that is full: the next second's checkpoint does not fit.
             unfinished = unnamed_files(game.process.pid, folder)[0]
@@ -222,7 +222,7 @@ def check_close_button(args, xvfb):
         timed = replay(args, xvfb, folder, "--timedemo", "run.demo")
         assert timed.returncode == 0, "the closed run: %s %s" % (timed.returncode, timed.stderr)
         with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
-            game.wait_until("the replay's intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+            game.wait_until("the replay's intro", game.shows_intro)
             game.request_close()
             status = game.wait_exit()
             assert status == 0, "a replay closed ended with %s: %s" % (status, game.error_text())

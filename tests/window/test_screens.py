@@ -1,8 +1,7 @@
 # SPDX-License-Identifier: MIT
 """test_screens.py: the real program in a window: intro, menu moves, START GAME, the game screen, ESC."""
 
-from harness import (BLACK, BRIEFING_BACKDROP, GAME_BACKGROUND, INTRO_BLUE, LIGHT_RED, WHITE, Xvfb,
-                     run, running_game)
+from harness import BLACK, BRIEFING_BACKDROP, GAME_BACKGROUND, LIGHT_RED, WHITE, Xvfb, run, running_game
 
 
 def row_selected(game, screen, y):
@@ -14,7 +13,7 @@ def test(args):
     xvfb = Xvfb()
     try:
         with running_game(args, xvfb) as game:
-            game.wait_until("the intro's blue screen", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+            game.wait_until("the intro's blue screen", game.shows_intro)
             game.wait_until("the intro's title", lambda s: game.any_in(s, 140, 220, 180, 227, (255, 100, 100), 24))
 
             menu = game.hold_until("space", "the menu",

@@ -14,13 +14,13 @@ KRELLWICK_TEST_SEED repeats the moments."""
 
 import concurrent.futures
 import os
-import shutil
 import signal
 import time
 
 from faults import exited, killed_by, preload_env, run_program, seed
 from harness import PATIENCE as HANG_SECONDS
-from harness import INTRO_BLUE, Game, Xvfb, forbid_core_dumps, game_folder, run, signal_set, wait_ending, wait_signal_taken
+from harness import (Xvfb, failure_text, forbid_core_dumps, left_behind, report, run, running_game, signal_set,
+                     wait_ending, wait_signal_taken)
 
 # (what, ignored at start, the signal sent, how the game must end: None plays on)
 IGNORED = [
@@ -47,12 +47,10 @@ def ignoring(signals):
     return apply
 
 
+@failure_text
 def check_ignored(args, what, ignored, sent, wanted, moment):
     # A server of its own: ESC goes to the one game on it.
-    xvfb = Xvfb()
-    folder = game_folder(args.build)
-    game = Game(args.program, folder, xvfb, options=["--window"], preexec=ignoring(ignored))
-    try:
+    with running_game(args, None, wait=False, options=["--window"], preexec=ignoring(ignored)) as game:
         time.sleep(moment)
         os.kill(game.process.pid, sent)
         if wanted is not None:
@@ -60,7 +58,7 @@ def check_ignored(args, what, ignored, sent, wanted, moment):
             return None if ending == wanted else "%s ended it with %s" % (
                 signal.Signals(sent).name, ending)
         game.wait_for_window()
-        game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+        game.wait_until("the intro", game.shows_intro)
         os.kill(game.process.pid, sent)
         # Taken, and the game has run on after it.
         wait_signal_taken(game.process.pid, sent)
@@ -71,21 +69,13 @@ def check_ignored(args, what, ignored, sent, wanted, moment):
             return "no longer ignored: %s" % (ignored - signal_set(game.process.pid, "SigIgn"))
         game.quit_with_escape()
         return None
-    except AssertionError as failure:
-        return str(failure)
-    finally:
-        game.close()
-        xvfb.close()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
+@failure_text
 def check_slow_write(args, xvfb, what, fsync_ms, second, whole):
-    folder = game_folder(args.build)
     env = preload_env(args.build, KRELLWICK_FAULT_FSYNC_MS=str(fsync_ms))
-    game = Game(args.program, folder, xvfb, options=["--window", "--record", "run.demo"], env=env)
-    try:
-        game.wait_for_window()
-        game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+    with running_game(args, xvfb, options=["--window", "--record", "run.demo"], env=env) as game:
+        game.wait_until("the intro", game.shows_intro)
         time.sleep(1.2)
         first = time.monotonic()
         os.kill(game.process.pid, signal.SIGTERM)
@@ -98,7 +88,7 @@ def check_slow_write(args, xvfb, what, fsync_ms, second, whole):
         took = time.monotonic() - first
         if ending != killed_by(signal.SIGTERM):
             return "ended with %s: %r" % (ending, game.error_text())
-        left = sorted(set(os.listdir(folder)) - {"config.ini", "images.dat"})
+        left = left_behind(game.folder)
         if not whole:
             # Not waited for past the patience, and nothing is left of the write.
             if took > PATIENCE + 5:
@@ -106,14 +96,9 @@ def check_slow_write(args, xvfb, what, fsync_ms, second, whole):
             return None if not left else "left %s" % left
         if left != ["run.demo"]:
             return "left %s" % left
-        replayed = run_program(args.program, folder, ["--timedemo", "run.demo"], env=xvfb.env())
+        replayed = run_program(args.program, game.folder, ["--timedemo", "run.demo"], env=xvfb.env())
         return None if replayed.ending == exited(0) else "the recording replays with %s: %r" % (
             replayed.ending, replayed.err)
-    except AssertionError as failure:
-        return str(failure)
-    finally:
-        game.close()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def children(pid):
@@ -123,13 +108,11 @@ def children(pid):
         return []
 
 
+@failure_text
 def check_stopped_during_the_check(args, whole_group):
-    xvfb = Xvfb()
-    folder = game_folder(args.build)
     env = preload_env(args.build, KRELLWICK_FAULT_BUSY_OPEN_MS="100")
-    game = Game(args.program, folder, xvfb, options=["--window"], env=env, preexec=os.setpgrp)
-    pid = game.process.pid
-    try:
+    with running_game(args, None, wait=False, options=["--window"], env=env, preexec=os.setpgrp) as game:
+        pid = game.process.pid
         deadline = time.monotonic() + HANG_SECONDS
         while not children(pid):
             if time.monotonic() > deadline or game.process.poll() is not None:
@@ -139,43 +122,27 @@ def check_stopped_during_the_check(args, whole_group):
         time.sleep(12)
         os.killpg(pid, signal.SIGCONT) if whole_group else os.kill(pid, signal.SIGCONT)
         game.wait_for_window()
-        game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+        game.wait_until("the intro", game.shows_intro)
         game.quit_with_escape()
         return None
-    except AssertionError as failure:
-        return str(failure)
-    finally:
-        game.close()
-        xvfb.close()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def test(args):
     forbid_core_dumps()
     moments = seed()
-    xvfb = Xvfb()
-    try:
-        with concurrent.futures.ThreadPoolExecutor(8) as pool:
-            jobs = []
-            for what, ignored, sent, wanted in IGNORED:
-                for when, moment in (("at start-up", moments.uniform(0, 0.03)), ("in play", 0)):
-                    jobs.append(("%s %s" % (what, when), pool.submit(
-                        check_ignored, args, what, ignored, sent, wanted, moment)))
-            for row in SLOW_WRITES:
-                jobs.append((row[0], pool.submit(check_slow_write, args, xvfb, *row)))
-            for whole_group in (False, True):
-                jobs.append(("stopped 12 s in the check%s" % (", with its child" if whole_group else ""),
-                             pool.submit(check_stopped_during_the_check, args, whole_group)))
-            results = [(what, job.result()) for what, job in jobs]
-    finally:
-        xvfb.close()
-    failures = []
-    for what, problem in results:
-        print("%-44s %s" % (what, problem or "right"))
-        if problem:
-            failures.append("%s: %s" % (what, problem))
-    if failures:
-        raise AssertionError("; ".join(failures))
+    with Xvfb() as xvfb, concurrent.futures.ThreadPoolExecutor(8) as pool:
+        jobs = []
+        for what, ignored, sent, wanted in IGNORED:
+            for when, moment in (("at start-up", moments.uniform(0, 0.03)), ("in play", 0)):
+                jobs.append(("%s %s" % (what, when), pool.submit(
+                    check_ignored, args, what, ignored, sent, wanted, moment)))
+        for row in SLOW_WRITES:
+            jobs.append((row[0], pool.submit(check_slow_write, args, xvfb, *row)))
+        for whole_group in (False, True):
+            jobs.append(("stopped 12 s in the check%s" % (", with its child" if whole_group else ""),
+                         pool.submit(check_stopped_during_the_check, args, whole_group)))
+        results = [(what, job.result()) for what, job in jobs]
+    report(results)
 
 
 run(test)

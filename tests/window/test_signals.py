@@ -16,8 +16,8 @@ import shutil
 import signal
 import time
 
-from harness import (INTRO_BLUE, PATIENCE, Ending, Game, Xvfb, forbid_core_dumps, game_folder, run, running_game,
-                     signal_set, test_seed, wait_ending, wait_signal_taken)
+from harness import (PATIENCE, Ending, Game, Xvfb, forbid_core_dumps, game_folder, run, running_game, signal_set,
+                     test_seed, wait_ending, wait_signal_taken)
 
 RUNS = 20
 
@@ -121,7 +121,7 @@ def ctrl_alt_end_does_nothing(args):
     xvfb = Xvfb()
     try:
         with running_game(args, xvfb) as game:
-            game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+            game.wait_until("the intro", game.shows_intro)
             game.xdotool("key", "ctrl+alt+End")
             game.quit_with_escape()
     finally:
@@ -135,7 +135,7 @@ def second_ask_ends_a_stuck_game(args):
     try:
         with running_game(args, xvfb) as game:
             pid = game.process.pid
-            game.wait_until("the intro", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+            game.wait_until("the intro", game.shows_intro)
             xvfb.process.send_signal(signal.SIGSTOP)
             try:
                 # A moment for the game to reach the display inside a frame.  It decides nothing:

@@ -9,13 +9,13 @@ a second SIGINT from ending it.
 KRELLWICK_TEST_SEED repeats the moments."""
 
 import concurrent.futures
+import contextlib
 import os
-import shutil
 import signal
 import time
 
 from faults import AnswersOnce, exited, killed_by, run_program, seed
-from harness import PATIENCE, Xvfb, forbid_core_dumps, game_folder, run, wait_signal_taken
+from harness import PATIENCE, Xvfb, forbid_core_dumps, fresh_folder, left_behind, report, run, wait_signal_taken
 
 START_UP_BOUND = 15   # start_up_bound_ms
 SECOND_ASK = 1.5      # seconds after the first: past end_patience_ms
@@ -34,8 +34,6 @@ STOPPED_SERVER_RUNS = 6
 
 def against_answers_once(args, xvfb, what, signals, wanted):
     display = AnswersOnce(xvfb)
-    folder = game_folder(args.build)
-
     last_sent = []
 
     def send(process):
@@ -52,7 +50,7 @@ def against_answers_once(args, xvfb, what, signals, wanted):
             os.kill(process.pid, signal_number)
             last_sent.append(time.monotonic())
 
-    try:
+    with contextlib.closing(display), fresh_folder(args.build) as folder:
         started = time.monotonic()
         done = run_program(args.program, folder, ["--window", "--record", "run.demo"], env=display.env(),
                            on_start=send, timeout=START_UP_BOUND + PATIENCE)
@@ -64,60 +62,40 @@ def against_answers_once(args, xvfb, what, signals, wanted):
             problem = "the message was %r" % lines
         elif wanted != exited(1) and started + done.seconds - last_sent[-1] > 10:
             problem = "the second signal took %.1f s to end it" % (started + done.seconds - last_sent[-1])
-        left = sorted(n for n in os.listdir(folder) if n not in ("config.ini", "images.dat"))
+        left = left_behind(folder)
         if problem is None and left:
             problem = "left %s" % left
         return what, problem, done.seconds
-    finally:
-        display.close()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def against_a_stopped_server(args, moment):
     """The game's own X server stopped moment seconds after the game starts; SIGINT twice."""
-    xvfb = Xvfb()
-    folder = game_folder(args.build)
+    with Xvfb() as xvfb, fresh_folder(args.build) as folder:
+        def stop_and_ask(process):
+            time.sleep(moment)
+            xvfb.process.send_signal(signal.SIGSTOP)
+            time.sleep(0.2)
+            os.kill(process.pid, signal.SIGINT)
+            wait_signal_taken(process.pid, signal.SIGINT)
+            time.sleep(SECOND_ASK)
+            os.kill(process.pid, signal.SIGINT)
 
-    def stop_and_ask(process):
-        time.sleep(moment)
-        xvfb.process.send_signal(signal.SIGSTOP)
-        time.sleep(0.2)
-        os.kill(process.pid, signal.SIGINT)
-        wait_signal_taken(process.pid, signal.SIGINT)
-        time.sleep(SECOND_ASK)
-        os.kill(process.pid, signal.SIGINT)
-
-    try:
         done = run_program(args.program, folder, ["--window"], env=xvfb.env(), on_start=stop_and_ask)
         what = "server stopped at %.1f ms" % (1000 * moment)
         if done.ending != killed_by(signal.SIGINT):
             return what, "ended with %s: %r" % (done.ending, done.lines()), done.seconds
         return what, None, done.seconds
-    finally:
-        xvfb.process.send_signal(signal.SIGCONT)
-        xvfb.close()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def test(args):
     forbid_core_dumps()
     moments = seed()
-    xvfb = Xvfb()
-    try:
-        with concurrent.futures.ThreadPoolExecutor(8) as pool:
-            futures = [pool.submit(against_answers_once, args, xvfb, *row) for row in ANSWERS_ONCE]
-            futures += [pool.submit(against_a_stopped_server, args, moments.uniform(0.002, 0.010))
-                        for _ in range(STOPPED_SERVER_RUNS)]
-            results = [f.result() for f in futures]
-    finally:
-        xvfb.close()
-    failures = []
-    for what, problem, seconds in results:
-        print("%-34s %5.1f s  %s" % (what, seconds, problem or "right"))
-        if problem:
-            failures.append("%s: %s" % (what, problem))
-    if failures:
-        raise AssertionError("; ".join(failures))
+    with Xvfb() as xvfb, concurrent.futures.ThreadPoolExecutor(8) as pool:
+        futures = [pool.submit(against_answers_once, args, xvfb, *row) for row in ANSWERS_ONCE]
+        futures += [pool.submit(against_a_stopped_server, args, moments.uniform(0.002, 0.010))
+                    for _ in range(STOPPED_SERVER_RUNS)]
+        results = [f.result() for f in futures]
+    report((("%-34s %5.1f s " % (what, seconds), problem) for what, problem, seconds in results), width=0)
 
 
 run(test)

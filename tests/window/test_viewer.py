@@ -7,8 +7,8 @@ replay plays out with every checkpoint holding and ends with 0."""
 import shutil
 import time
 
-from harness import (GAME_BACKGROUND, INTRO_BLUE, LIGHT_RED, WHITE, PICTURE_H, PICTURE_W, Xvfb,
-                     clear_level_0, enemy_picture, game_folder, run, running_game)
+from harness import (GAME_BACKGROUND, LIGHT_RED, WHITE, PICTURE_H, PICTURE_W, Xvfb, clear_level_0, enemy_picture,
+                     game_folder, run, running_game)
 
 RESULT_TEXT = (60, 70, 260, 115)   # the result screen's lines of text
 BAR_GREY = (60, 60, 60)            # the time bar's track, lit in light red as far as the replay has come
@@ -78,7 +78,7 @@ def check_bar_pause_and_seeks(args, xvfb, folder, wanted):
         assert picture(game, game.screenshot()) == picture(game, first), "the paused picture moved"
 
         game.tap("Home")
-        game.wait_until("the intro at the start", lambda s: game.sees(s, 300, 5, INTRO_BLUE))
+        game.wait_until("the intro at the start", game.shows_intro)
         game.tap("End")
         game.wait_until("the result screen in the last second",
                         lambda s: text_pixels(game, s, RESULT_TEXT) == wanted)
