@@ -36,18 +36,40 @@ viewer_key key_meaning(int character, int scancode)
     }
 }
 
+// For a held SPACE: whether it was down when the last batch of keys (a
+// frame's) began, whether a batch is being taken, and whether a SPACE in
+// this batch is the held key's repeat.
+bool space_was_down = false;
+bool taking = false;
+bool space_repeats = false;
+
 }   // namespace
 
 viewer_key i_take_viewer_key()
 {
     if (display_opened == display_none)
         return viewer_key_none;
+    // A held SPACE pauses once.  Its repeats come into the buffer while the
+    // key stays down, so in a batch SPACE counts only if the key was up when
+    // the batch before began, and once a batch.  That passes over every
+    // repeat, and loses a press only within two frames of a release.
+    if (!taking) {
+        space_repeats = space_was_down;
+        space_was_down = key[KEY_SPACE] != 0;
+        taking = true;
+    }
     while (keypressed()) {
         int scancode = 0;
         const int character = ureadkey(&scancode);
         const viewer_key meaning = key_meaning(character, scancode);
+        if (meaning == viewer_key_pause) {
+            if (space_repeats)
+                continue;
+            space_repeats = true;
+        }
         if (meaning != viewer_key_none)
             return meaning;
     }
+    taking = false;
     return viewer_key_none;
 }

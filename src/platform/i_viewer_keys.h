@@ -19,6 +19,6 @@ enum viewer_key {
 
 // The next viewer key pressed since the last call, or viewer_key_none when
 // no more are waiting; other keys are passed over.  The buffer holds every
-// press however short, and a held key repeats as the desktop repeats it.
-// Without a display there are none.
+// press however short, and a held key repeats as the desktop repeats it,
+// but for SPACE: held, it pauses once.  Without a display there are none.
 viewer_key i_take_viewer_key();

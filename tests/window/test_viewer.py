@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 """test_viewer.py: a recorded run of level 0 watched with --replay and the viewer's keys: the time bar
-shows after a key and goes away again, SPACE pauses with the picture still, HOME goes back to the
-intro, END to the recorded result screen, LEFT back into play, and + up to 16x; after each the
-replay plays out with every checkpoint holding and ends with 0."""
+shows after a key and goes away again, SPACE pauses with the picture still (once, however long it is
+held), HOME goes back to the intro, END to the recorded result screen, LEFT back into play, and + up
+to 16x; after each the replay plays out with every checkpoint holding and ends with 0."""
 
 import shutil
 import time
@@ -71,9 +71,16 @@ def check_bar_pause_and_seeks(args, xvfb, folder, wanted):
             raise AssertionError("no bar after + and -")
         game.wait_until("the bar gone again", lambda s: not bar_shows(game, s))
 
-        # Paused, the picture stands still while the game runs on.
-        game.tap("space")
-        first = game.wait_until("the bar of the pause", lambda s: bar_shows(game, s))
+        # Paused, the picture stands still while the game runs on.  Held for 2 s, past the
+        # desktop's key repeat (660 ms), SPACE pauses once: its repeats would go on and off.
+        game.xdotool("keydown", "space")
+        try:
+            first = game.wait_until("the bar of the pause", lambda s: bar_shows(game, s))
+            held_until = time.monotonic() + 2
+            while time.monotonic() < held_until:
+                assert picture(game, game.screenshot()) == picture(game, first), "the picture moved, SPACE held"
+        finally:
+            game.xdotool("keyup", "space")
         game.run_on()
         assert picture(game, game.screenshot()) == picture(game, first), "the paused picture moved"
 
