@@ -25,7 +25,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "window"))
 
-from harness import Game, Xvfb, game_folder  # noqa: E402
+from harness import Game, game_folder  # noqa: E402
+from x_server import Xvfb  # noqa: E402
 
 PACE_LINE = re.compile(r"krellwick pace (now|at the end): ticks (\d+) consumed, (-?\d+) pending; "
                        r"elapsed ([\d.]+) ms; .*frames (\d+),")

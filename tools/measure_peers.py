@@ -41,7 +41,8 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "window"))
 
-from harness import Game, Xvfb, game_folder  # noqa: E402
+from harness import Game, game_folder  # noqa: E402
+from x_server import Xvfb  # noqa: E402
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 BARE_LOOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "bare_loop.cpp")

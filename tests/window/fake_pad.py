@@ -13,7 +13,7 @@ import os
 import struct
 import time
 
-from harness import PATIENCE
+from processes import PATIENCE
 
 JS_EVENT_BUTTON, JS_EVENT_AXIS, JS_EVENT_INIT = 0x01, 0x02, 0x80
 

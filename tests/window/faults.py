@@ -9,17 +9,16 @@ import socket
 import subprocess
 import threading
 
-from harness import PATIENCE, Ending, run_to_end
+from harness import test_seed
+from processes import PATIENCE, Ending, run_to_end
 
 # A bound against hangs, far above the slowest honest run (a loaded machine, the sanitizers).
 HANG_SECONDS = PATIENCE
 
 
 def seed(default=1919):
-    """The tests' random seed: KRELLWICK_TEST_SEED, else a fixed one; printed so a run can be repeated."""
-    value = int(os.environ.get("KRELLWICK_TEST_SEED", default))
-    print("seed %d (KRELLWICK_TEST_SEED repeats it)" % value)
-    return random.Random(value)
+    """The tests' random generator, seeded as test_seed says (and prints)."""
+    return random.Random(test_seed(default))
 
 
 def faults_library(build):

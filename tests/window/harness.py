@@ -4,15 +4,17 @@
 Window tests wait for the thing itself (a screenshot that shows it, a process that ended, the
 program's threads having run on) instead of sleeping fixed times, so that they hold on a fast
 machine and on a slow, loaded one alike.  Every such wait has one bound against a hang, PATIENCE.
+
+Beside it: processes.py (a program run to its end, how it ended, its signals), x_server.py (the
+X servers, and a connection of our own to one) and pictures.py (numbers and art in a screenshot).
+This file is long for one class: Game, the program under test with every way a test drives it and
+reads its screen, so that a test reads as a player's steps.
 """
 
 import argparse
 import contextlib
-import ctypes
-import ctypes.util
 import functools
 import os
-import resource
 import shutil
 import signal
 import struct
@@ -21,12 +23,11 @@ import sys
 import tempfile
 import time
 
-PICTURE_W, PICTURE_H = 320, 240
+from pictures import find_picture, load_picture, read_number
+from processes import PATIENCE
+from x_server import Xvfb, send_close_request
 
-# Seconds a wait for something the program or a tool must do may last before the test calls it a
-# hang: the window of a sanitizer build starting on 2 loaded cores takes a few seconds, a replay
-# of level 0 half a minute.
-PATIENCE = 120
+PICTURE_W, PICTURE_H = 320, 240
 
 
 def test_seed(own):
@@ -46,84 +47,6 @@ def parse_args():
     args.program = os.path.abspath(args.program)
     args.build = os.path.abspath(args.build)
     return args
-
-
-def end_with_parent():
-    """In a child before it execs: it gets SIGTERM when the test that started it ends, however the
-    test ends (a timeout's kill included), so no server outlives its test."""
-    PR_SET_PDEATHSIG = 1
-    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
-
-
-class Xvfb:
-    """A private X server.  The display number is chosen by the server itself, the lowest free one;
-    with apart=True it is one of a high range that such servers never reach, so that once this one
-    is gone no other test's new server takes its number before the game has connected to it."""
-
-    def __init__(self, depth=24, size=(1024, 768), apart=False):
-        self.size = size
-        screen = ["-screen", "0", "%dx%dx%d" % (size[0], size[1], depth), "-nolisten", "tcp", "-noreset"]
-        if apart:
-            self._start_apart(screen)
-            return
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end)] + screen,
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            preexec_fn=end_with_parent)
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + PATIENCE
-        while not number.endswith(b"\n"):
-            if time.monotonic() > deadline:
-                raise RuntimeError("Xvfb did not start")
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb ended at start")
-            number += chunk
-        os.close(read_end)
-        self.display = ":" + number.decode().strip()
-
-    def _start_apart(self, screen):
-        # Numbers from 6000 on, from a place of this process's own, tried until one is free: a
-        # server that finds its number taken ends at once.
-        first = 6000 + (os.getpid() * 7) % 3000
-        for number in list(range(first, 9000)) + list(range(6000, first)):
-            if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
-                continue
-            self.process = subprocess.Popen(
-                ["Xvfb", ":%d" % number] + screen, stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL, preexec_fn=end_with_parent)
-            deadline = time.monotonic() + PATIENCE
-            while self.process.poll() is None and not os.path.exists("/tmp/.X11-unix/X%d" % number):
-                if time.monotonic() > deadline:
-                    raise RuntimeError("Xvfb did not start")
-                time.sleep(0.005)
-            if self.process.poll() is None:
-                self.display = ":%d" % number
-                return
-        raise RuntimeError("no free display number from 6000 to 8999")
-
-    def env(self):
-        env = dict(os.environ)
-        env["DISPLAY"] = self.display
-        return env
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
-
-    def close(self):
-        self.process.terminate()
-        # A server a test has stopped takes the TERM only once it runs again.
-        self.process.send_signal(signal.SIGCONT)
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
 
 
 class Screen:
@@ -495,98 +418,6 @@ class running_game:
         return False
 
 
-def libx11():
-    """libX11 itself, through ctypes, so that no X library for Python is needed."""
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    return x11
-
-
-class x_connection:
-    """with x_connection(display) as (x11, connection): a connection of our own to the X server."""
-
-    def __init__(self, display):
-        self.x11 = libx11()
-        self.connection = self.x11.XOpenDisplay(display.encode())
-        assert self.connection, "cannot open X display " + display
-
-    def __enter__(self):
-        return self.x11, self.connection
-
-    def __exit__(self, *exc):
-        self.x11.XCloseDisplay(self.connection)   # flushes what was sent
-        return False
-
-
-def send_close_request(display, window):
-    """Sends WM_DELETE_WINDOW to window as a window manager's close button does."""
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-    class Event(ctypes.Union):   # XEvent: any event, padded to 24 longs
-        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-    with x_connection(display) as (x11, connection):
-        x11.XInternAtom.restype = ctypes.c_ulong
-        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                   ctypes.POINTER(Event)]
-        event = Event()
-        event.xclient.type = 33   # ClientMessage
-        event.xclient.window = window
-        event.xclient.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
-        event.xclient.format = 32
-        event.xclient.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
-        assert x11.XSendEvent(connection, window, 0, 0, ctypes.byref(event)), "XSendEvent failed"
-
-
-def window_icon(display, window):
-    """The icon a window offers the window manager (its WM_HINTS pixmap and mask), as rows of
-    (r, g, b), None where the mask leaves it out; None when it offers no icon pixmap."""
-    class WMHints(ctypes.Structure):
-        _fields_ = [("flags", ctypes.c_long), ("input", ctypes.c_int), ("initial_state", ctypes.c_int),
-                    ("icon_pixmap", ctypes.c_ulong), ("icon_window", ctypes.c_ulong), ("icon_x", ctypes.c_int),
-                    ("icon_y", ctypes.c_int), ("icon_mask", ctypes.c_ulong), ("window_group", ctypes.c_ulong)]
-
-    icon_pixmap_hint, icon_mask_hint = 1 << 2, 1 << 5
-    with x_connection(display) as (x11, connection):
-        x11.XGetWMHints.restype = ctypes.POINTER(WMHints)
-        x11.XGetWMHints.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
-        x11.XGetImage.restype = ctypes.c_void_p
-        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        x11.XGetPixel.restype = ctypes.c_ulong
-        x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-        x11.XFree.argtypes = [ctypes.c_void_p]
-        hints_pointer = x11.XGetWMHints(connection, window)
-        if not hints_pointer:
-            return None
-        hints = WMHints.from_buffer_copy(hints_pointer.contents)
-        x11.XFree(hints_pointer)
-        if not hints.flags & icon_pixmap_hint:
-            return None
-
-        def image(pixmap):
-            root, x, y, border, depth = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int(), ctypes.c_uint(), ctypes.c_uint()
-            width, height = ctypes.c_uint(), ctypes.c_uint()
-            x11.XGetGeometry(connection, pixmap, ctypes.byref(root), ctypes.byref(x), ctypes.byref(y),
-                             ctypes.byref(width), ctypes.byref(height), ctypes.byref(border), ctypes.byref(depth))
-            # ZPixmap; the image is not freed (XDestroyImage is a macro), a few KiB in a test.
-            got = x11.XGetImage(connection, pixmap, 0, 0, width.value, height.value, 0xFFFFFFFF, 2)
-            assert got, "cannot read pixmap %#x" % pixmap
-            return [[x11.XGetPixel(got, i, j) for i in range(width.value)] for j in range(height.value)]
-
-        colours = image(hints.icon_pixmap)
-        mask = image(hints.icon_mask) if hints.flags & icon_mask_hint else None
-    return [[None if mask and not mask[j][i] else ((p >> 16) & 255, (p >> 8) & 255, p & 255)
-             for i, p in enumerate(row)] for j, row in enumerate(colours)]
-
-
 def game_folder(build, config=True, archive=True):
     """A fresh folder to run the program in, with the build's config.ini and images.dat."""
     folder = tempfile.mkdtemp(prefix="krellwick-window-")
@@ -635,143 +466,6 @@ def left_behind(folder):
     return sorted(set(os.listdir(folder)) - {"config.ini", "images.dat"})
 
 
-class Ending:
-    """How a process ended: "exited" with a status, "killed" by a signal, or "dumped" (killed, with a core)."""
-
-    KINDS = {os.CLD_EXITED: "exited", os.CLD_KILLED: "killed", os.CLD_DUMPED: "dumped"}
-
-    def __init__(self, kind, number):
-        self.kind, self.number = kind, number
-
-    def __eq__(self, other):
-        if not isinstance(other, Ending):
-            return NotImplemented
-        return (self.kind, self.number) == (other.kind, other.number)
-
-    def __hash__(self):
-        return hash((self.kind, self.number))
-
-    def __repr__(self):
-        if self.kind == "exited":
-            return "exit status %d" % self.number
-        name = signal.Signals(self.number).name
-        return name + (" with a core" if self.kind == "dumped" else "")
-
-
-def wait_ending(process, timeout):
-    """Reaps a subprocess.Popen and says how it ended, or None if it still runs after timeout seconds.
-    Unlike Popen.wait it tells a death with a core from one without."""
-    deadline = time.monotonic() + timeout
-    while True:
-        info = os.waitid(os.P_PID, process.pid, os.WEXITED | os.WNOHANG)
-        if info is not None and info.si_pid == process.pid:
-            ending = Ending(Ending.KINDS[info.si_code], info.si_status)
-            process.returncode = info.si_status if ending.kind == "exited" else -info.si_status
-            return ending
-        if time.monotonic() > deadline:
-            return None
-        time.sleep(0.01)
-
-
-class Ended:
-    """A program run to its end: how it ended, its status as subprocess gives it (negative for a
-    signal), what it wrote, its wall-clock and processor seconds (its own and its waited-for
-    children's)."""
-
-    def __init__(self, ending, stdout, stderr, seconds, processor_seconds):
-        self.ending, self.stdout, self.stderr = ending, stdout, stderr
-        self.status = None if ending is None else ending.number if ending.kind == "exited" else -ending.number
-        self.seconds, self.processor_seconds = seconds, processor_seconds
-
-    @property
-    def returncode(self):
-        """The status, by subprocess's name for it."""
-        return self.status
-
-
-def run_to_end(program, options=(), folder=None, env=None, stdin=b"", timeout=PATIENCE, preexec=None,
-               stdout=None, on_start=None, hang_fails=True):
-    """Runs program with options in folder (the current one if None) with env (the whole environment;
-    this process's if None), fed stdin, until it ends; returns an Ended.  stdout, if given, is where
-    its standard output goes (its text is then ""); on_start(process), if given, runs once it has
-    started (to signal it, with os.kill: Popen's own calls would reap it before its end is read).
-    A program still running after timeout seconds is killed and the test fails, that being a hang;
-    with hang_fails False it returns an Ended whose ending is None instead."""
-    with tempfile.TemporaryFile() as given, tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        given.write(stdin)
-        given.seek(0)
-        started = time.monotonic()
-        process = subprocess.Popen([program] + list(options), cwd=folder, env=env, stdin=given,
-                                   stdout=out if stdout is None else stdout, stderr=err, preexec_fn=preexec)
-        ending, usage = None, None
-        try:
-            if on_start:
-                on_start(process)
-            deadline = started + timeout
-            while True:
-                pid, status, usage = os.wait4(process.pid, os.WNOHANG)
-                if pid == process.pid:
-                    break
-                if time.monotonic() > deadline:
-                    if hang_fails:
-                        raise AssertionError("%s %s did not end within %d s" % (
-                            os.path.basename(program), " ".join(options), timeout))
-                    break
-                time.sleep(0.005)
-            if pid == process.pid:
-                if os.WIFEXITED(status):
-                    ending = Ending("exited", os.WEXITSTATUS(status))
-                else:
-                    ending = Ending("dumped" if os.WCOREDUMP(status) else "killed", os.WTERMSIG(status))
-                process.returncode = ending.number if ending.kind == "exited" else -ending.number
-        finally:
-            if process.returncode is None:
-                process.kill()
-                process.wait()
-        seconds = time.monotonic() - started
-        out.seek(0)
-        err.seek(0)
-        return Ended(ending, out.read().decode(errors="replace") if stdout is None else "",
-                     err.read().decode(errors="replace"), seconds,
-                     usage.ru_utime + usage.ru_stime if ending else None)
-
-
-def wait_signal_taken(pid, signal_number, timeout=PATIENCE):
-    """Waits until signal_number, sent to the process pid, is pending no more: the process has taken
-    it (or ended).  A second ask timed from here is timed from the game's own first."""
-    deadline = time.monotonic() + timeout
-    while True:
-        try:
-            status = open("/proc/%d/status" % pid).read()
-        except OSError:
-            return
-        if "\nState:\tZ" in status or signal_number not in signal_set(pid, "ShdPnd") | signal_set(pid, "SigPnd"):
-            return
-        if time.monotonic() > deadline:
-            raise AssertionError("%s stayed pending for %d s" % (signal.Signals(signal_number).name, timeout))
-        time.sleep(0.005)
-
-
-def signal_set(pid, field):
-    """The signals in one mask of /proc/PID/status: "SigCgt" (caught), "SigIgn", "SigBlk"."""
-    for line in open("/proc/%d/status" % pid).read().splitlines():
-        if line.startswith(field + ":"):
-            mask = int(line.split()[1], 16)
-            return {n + 1 for n in range(64) if mask >> n & 1}
-    return set()
-
-
-def forbid_core_dumps():
-    """No child of this test leaves a core: a core limit of 1 byte stops the dump both to a file
-    and to a core_pattern pipe (systemd-coredump, apport), which ignores the limit otherwise.
-    A death that would have dumped shows as killed, by a signal whose default is to dump."""
-    hard = resource.getrlimit(resource.RLIMIT_CORE)[1]
-    try:
-        resource.setrlimit(resource.RLIMIT_CORE, (1, hard if hard != 0 else 1))
-    except (ValueError, OSError):
-        resource.setrlimit(resource.RLIMIT_CORE, (0, hard))   # a hard limit of 0 only root may raise
-
-
 INTRO_BLUE = (0, 48, 151)
 GAME_BACKGROUND = (73, 73, 37)
 BRIEFING_BACKDROP = (25, 25, 25)
@@ -791,84 +485,6 @@ def run(test):
         print("FAILED:", failure)
         sys.exit(1)
     print("passed")
-
-
-# The built-in 8x8 font's digits, row by row, high bit leftmost: enough to read a number back.
-FONT_DIGITS = {
-    "0": (0x7C, 0xCE, 0xDE, 0xF6, 0xE6, 0xC6, 0x7C, 0x00),
-    "1": (0x30, 0x70, 0x30, 0x30, 0x30, 0x30, 0xFC, 0x00),
-    "2": (0x78, 0xCC, 0x0C, 0x38, 0x60, 0xCC, 0xFC, 0x00),
-    "3": (0x78, 0xCC, 0x0C, 0x38, 0x0C, 0xCC, 0x78, 0x00),
-    "4": (0x1C, 0x3C, 0x6C, 0xCC, 0xFE, 0x0C, 0x1E, 0x00),
-    "5": (0xFC, 0xC0, 0xF8, 0x0C, 0x0C, 0xCC, 0x78, 0x00),
-    "6": (0x38, 0x60, 0xC0, 0xF8, 0xCC, 0xCC, 0x78, 0x00),
-    "7": (0xFC, 0xCC, 0x0C, 0x18, 0x30, 0x30, 0x30, 0x00),
-    "8": (0x78, 0xCC, 0xCC, 0x78, 0xCC, 0xCC, 0x78, 0x00),
-    "9": (0x78, 0xCC, 0xCC, 0x7C, 0x0C, 0x18, 0x70, 0x00),
-}
-
-
-def read_digit(game, screen, x, y, colour):
-    """The digit drawn in colour with its cell's top-left at picture (x, y), or None."""
-    rows = tuple(sum(0x80 >> i for i in range(8) if game.sees(screen, x + i, y + r, colour, 24))
-                 for r in range(8))
-    for digit, glyph in FONT_DIGITS.items():
-        if glyph == rows:
-            return digit
-    return None
-
-
-def read_number(game, screen, x, y, colour, length):
-    digits = [read_digit(game, screen, x + 8 * i, y, colour) for i in range(length)]
-    return None if None in digits else int("".join(digits))
-
-
-def load_picture(path, palette_path):
-    """A text pixel-art picture as rows of (r, g, b) or None for the mask colour."""
-    palette = {}
-
-    def read(path, want_rows):
-        rows, section = [], "palette"
-        for line in open(path).read().splitlines():
-            text = line.strip()
-            if section == "palette":
-                if not text or text.startswith("#") or text == "palette":
-                    continue
-                if text == "picture":
-                    section = "picture"
-                    continue
-                key, value = (part.strip() for part in text.split("=", 1))
-                palette[key] = value
-            elif text and not line.startswith("#"):
-                rows.append(text)
-        return rows
-
-    read(palette_path, False)
-    rows = read(path, True)
-
-    def colour(ch):
-        value = palette[ch]
-        rgb = tuple(int(value[i:i + 2], 16) for i in (1, 3, 5))
-        return None if rgb == (255, 0, 255) else rgb
-
-    return [[colour(ch) for ch in row] for row in rows]
-
-
-def find_picture(game, screen, picture, x1, y1, x2, y2, mirrored=False, tolerance=16):
-    """The top-left picture position, within the box, where every opaque pixel of picture shows."""
-    if mirrored:
-        picture = [list(reversed(row)) for row in picture]
-    opaque = [(x, y, c) for y, row in enumerate(picture) for x, c in enumerate(row) if c]
-    if not opaque:
-        return None
-    first_x, first_y, first_colour = opaque[0]
-    for top in range(y1, y2 + 1):
-        for left in range(x1, x2 + 1):
-            if not game.sees(screen, left + first_x, top + first_y, first_colour, tolerance):
-                continue
-            if all(game.sees(screen, left + x, top + y, c, tolerance) for x, y, c in opaque):
-                return left, top
-    return None
 
 
 def enemy_picture():

@@ -13,7 +13,9 @@ import struct
 import subprocess
 import threading
 
-from harness import PATIENCE, Game, Xvfb, game_folder, run, run_to_end, test_seed
+from harness import Game, game_folder, run, test_seed
+from processes import PATIENCE, run_to_end
+from x_server import Xvfb
 
 
 def dat(folder, *args):

@@ -7,7 +7,9 @@ import os
 import random
 import shutil
 
-from harness import Xvfb, game_folder, run, run_to_end, test_seed
+from harness import game_folder, run, test_seed
+from processes import run_to_end
+from x_server import Xvfb
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "recordings", "levels_0_to_2.rec")
 

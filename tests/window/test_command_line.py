@@ -7,7 +7,9 @@ the window or full-screen display they ask for."""
 import os
 import shutil
 
-from harness import Xvfb, game_folder, run, run_to_end, running_game
+from harness import game_folder, run, running_game
+from processes import run_to_end
+from x_server import Xvfb
 
 OPTIONS = ("--window", "--fullscreen", "--scale", "--record", "--replay", "--timedemo", "--scores", "--verify",
            "--help", "--version")

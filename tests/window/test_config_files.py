@@ -5,7 +5,8 @@ what is not a small regular file, and another program's config.ini, are passed o
 import os
 import random
 
-from harness import Xvfb, game_folder, run, running_game, test_seed
+from harness import game_folder, run, running_game, test_seed
+from x_server import Xvfb
 
 
 def cases(seed):

@@ -7,7 +7,8 @@ import os
 import shutil
 
 from faults import run_program
-from harness import Game, Xvfb, game_folder, run
+from harness import Game, game_folder, run
+from x_server import Xvfb
 
 # (what, the descriptors closed at start)
 TABLE = [

@@ -6,7 +6,10 @@ the intro and in play, as ESC does."""
 import os
 import subprocess
 
-from harness import PATIENCE, Xvfb, load_picture, run, running_game, window_icon
+from harness import run, running_game
+from pictures import load_picture
+from processes import PATIENCE
+from x_server import Xvfb, window_icon
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 ASSETS = os.path.join(SOURCE, "assets")

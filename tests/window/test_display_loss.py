@@ -13,7 +13,9 @@ import signal
 import time
 
 from faults import HANG_SECONDS, exited, run_program, seed
-from harness import Xvfb, forbid_core_dumps, left_behind, run, running_game, wait_ending
+from harness import left_behind, run, running_game
+from processes import forbid_core_dumps, wait_ending
+from x_server import Xvfb
 
 # (signal to the X server, recorded, runs, when: "play" is a moment of the first 2.5 s after the
 # window shows, "start-up" one of the first 150 ms after the program starts)

@@ -6,7 +6,8 @@ setting; a refused full-screen says so in one line and plays in a window."""
 
 import os
 
-from harness import Xvfb, game_folder, run, running_game
+from harness import game_folder, run, running_game
+from x_server import Xvfb
 
 # Display pixels from the picture's top-left, and the picture pixel under each.
 POINTS = [((0, 0), (0, 0)), ((1, 1), (0, 0)), ((100, 100), (50, 50)), ((330, 100), (165, 50)),

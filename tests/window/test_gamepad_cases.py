@@ -8,7 +8,8 @@ import time
 
 from fake_pad import (BACK, FULL, GUIDE, LEFT_X, LEFT_Y, NORTH, RIGHT_X, SOUTH, FakePad,
                       find_crosshair)
-from harness import LIGHT_RED, Xvfb, game_folder, run, running_game
+from harness import LIGHT_RED, game_folder, run, running_game
+from x_server import Xvfb
 
 READOUT = (5, 25, 100, 42)    # F1's camera cell and offset, which change while he walks
 READOUT_GREEN = (120, 255, 120)

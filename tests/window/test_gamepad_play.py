@@ -11,8 +11,10 @@ import time
 
 from fake_pad import (FULL, LEFT_BUMPER, LEFT_TRIGGER, LEFT_X, RIGHT_BUMPER, RIGHT_TRIGGER, SOUTH, START, WEST,
                       FakePad, aim_at)
-from harness import (PATIENCE, Xvfb, enemy_in_view_at_rest, enemy_picture, find_picture, game_folder,
-                     level_0_result, load_picture, run, running_game)
+from harness import enemy_in_view_at_rest, enemy_picture, game_folder, level_0_result, run, running_game
+from pictures import find_picture, load_picture
+from processes import PATIENCE
+from x_server import Xvfb
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 

@@ -9,7 +9,9 @@ import shutil
 import subprocess
 import tempfile
 
-from harness import PATIENCE, Xvfb, run, run_to_end, running_game
+from harness import run, running_game
+from processes import PATIENCE, run_to_end
+from x_server import Xvfb
 
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 

@@ -6,8 +6,9 @@ is named in one line while its action keeps its key."""
 import os
 import time
 
-from harness import (CROSSHAIR, INTRO_BLUE, Xvfb, enemy_in_view_at_rest, enemy_picture, game_folder,
-                     level_0_result, run, running_game)
+from harness import (CROSSHAIR, INTRO_BLUE, enemy_in_view_at_rest, enemy_picture, game_folder, level_0_result, run,
+                     running_game)
+from x_server import Xvfb
 
 KEYS = """
 [keys]

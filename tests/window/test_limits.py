@@ -20,7 +20,9 @@ import struct
 import subprocess
 
 from faults import exited, run_program, sanitized
-from harness import PATIENCE, Ending, Game, Xvfb, forbid_core_dumps, game_folder, left_behind, run
+from harness import Game, game_folder, left_behind, run
+from processes import PATIENCE, Ending, forbid_core_dumps
+from x_server import Xvfb
 
 MB = 1024 * 1024
 

@@ -13,7 +13,8 @@ import tempfile
 import time
 
 from faults import make_locale, run_program
-from harness import Xvfb, game_folder, run, running_game
+from harness import game_folder, run, running_game
+from x_server import Xvfb
 
 # (the locale the run is recorded in, its decimal point)
 LOCALES = [

@@ -15,7 +15,8 @@ import shutil
 import tempfile
 
 from faults import exited, preload_env, run_program
-from harness import Xvfb, game_folder, run, running_game
+from harness import game_folder, run, running_game
+from x_server import Xvfb
 
 
 def no_display_env():

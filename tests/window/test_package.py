@@ -10,7 +10,9 @@ import subprocess
 import sys
 import tempfile
 
-from harness import Xvfb, run, run_to_end, running_game
+from harness import run, running_game
+from processes import run_to_end
+from x_server import Xvfb
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(SOURCE, "tools"))

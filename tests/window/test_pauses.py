@@ -19,7 +19,9 @@ import struct
 import tempfile
 import time
 
-from harness import PATIENCE, Xvfb, forbid_core_dumps, run, running_game
+from harness import run, running_game
+from processes import PATIENCE, forbid_core_dumps
+from x_server import Xvfb
 
 CATCH_UP_SECONDS = 10      # catch_up_limit, in seconds
 RISE_PER_SECOND = 7        # pixels per second of ticks

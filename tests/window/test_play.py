@@ -5,8 +5,9 @@ sees the result screen with the score and goes on to level 1's briefing; ESC end
 This is the proof that the pointer, the crosshair, the hit test and the drawing agree.
 """
 
-from harness import (LIGHT_BLUE, LIGHT_RED, Xvfb, clear_level_0, enemy_picture, find_picture, read_number, run,
-                     running_game)
+from harness import LIGHT_BLUE, LIGHT_RED, clear_level_0, enemy_picture, run, running_game
+from pictures import find_picture, read_number
+from x_server import Xvfb
 
 
 def test(args):

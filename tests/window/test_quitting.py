@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 """test_quitting.py: ESC on the intro and on the menu, and "QUIT GAME", each end the program with 0."""
 
-from harness import LIGHT_RED, Xvfb, run, running_game
+from harness import LIGHT_RED, run, running_game
+from x_server import Xvfb
 
 
 def session(args, xvfb, steps):

@@ -15,8 +15,9 @@ import tempfile
 import time
 
 from faults import preload_env, unnamed_files
-from harness import (LIGHT_RED, PATIENCE, Xvfb, clear_level_0, enemy_picture, game_folder, run, run_to_end,
-                     running_game)
+from harness import LIGHT_RED, clear_level_0, enemy_picture, game_folder, run, running_game
+from processes import PATIENCE, run_to_end
+from x_server import Xvfb
 
 RESULT_TEXT = (60, 70, 260, 115)   # the result screen's lines of text
 

@@ -3,7 +3,8 @@
 picture of the 640x480 window, each picture pixel a uniform block of display pixels; in play the
 crosshair stands under the pointer wherever in its block of display pixels the pointer is."""
 
-from harness import Xvfb, run, running_game
+from harness import run, running_game
+from x_server import Xvfb
 
 # Picture pixels to point at: the middle, near the corners, both halves (the player turns).
 POINTS = [(160, 120), (40, 60), (300, 200), (0, 0), (319, 239), (201, 99)]

@@ -9,8 +9,10 @@ import shutil
 import signal
 import tempfile
 
-from harness import (LIGHT_RED, PATIENCE, Ending, Xvfb, clear_level_0, enemy_picture, read_number, run,
-                     run_to_end, running_game, wait_ending)
+from harness import LIGHT_RED, clear_level_0, enemy_picture, run, running_game
+from pictures import read_number
+from processes import PATIENCE, Ending, run_to_end, wait_ending
+from x_server import Xvfb
 
 ORANGE = (244, 174, 11)
 

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 """test_screens.py: the real program in a window: intro, menu moves, START GAME, the game screen, ESC."""
 
-from harness import BLACK, BRIEFING_BACKDROP, GAME_BACKGROUND, LIGHT_RED, WHITE, Xvfb, run, running_game
+from harness import BLACK, BRIEFING_BACKDROP, GAME_BACKGROUND, LIGHT_RED, WHITE, run, running_game
+from x_server import Xvfb
 
 
 def row_selected(game, screen, y):

@@ -18,9 +18,10 @@ import signal
 import time
 
 from faults import exited, killed_by, preload_env, run_program, seed
-from harness import PATIENCE as HANG_SECONDS
-from harness import (Xvfb, failure_text, forbid_core_dumps, left_behind, report, run, running_game, signal_set,
-                     wait_ending, wait_signal_taken)
+from processes import PATIENCE as HANG_SECONDS
+from harness import failure_text, left_behind, report, run, running_game
+from processes import forbid_core_dumps, signal_set, wait_ending, wait_signal_taken
+from x_server import Xvfb
 
 # (what, ignored at start, the signal sent, how the game must end: None plays on)
 IGNORED = [

@@ -16,8 +16,9 @@ import shutil
 import signal
 import time
 
-from harness import (PATIENCE, Ending, Game, Xvfb, forbid_core_dumps, game_folder, run, running_game, signal_set,
-                     test_seed, wait_ending, wait_signal_taken)
+from harness import Game, game_folder, run, running_game, test_seed
+from processes import PATIENCE, Ending, forbid_core_dumps, signal_set, wait_ending, wait_signal_taken
+from x_server import Xvfb
 
 RUNS = 20
 

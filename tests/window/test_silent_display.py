@@ -8,7 +8,8 @@ import socket
 import threading
 import time
 
-from harness import Ending, forbid_core_dumps, game_folder, run, run_to_end
+from harness import game_folder, run
+from processes import Ending, forbid_core_dumps, run_to_end
 
 ANSWER_SECONDS = 5         # display_answer_seconds
 # From the game's connection to its end: the wait, then a line written and the process ended,

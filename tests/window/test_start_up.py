@@ -15,7 +15,9 @@ import signal
 import time
 
 from faults import AnswersOnce, exited, killed_by, run_program, seed
-from harness import PATIENCE, Xvfb, forbid_core_dumps, fresh_folder, left_behind, report, run, wait_signal_taken
+from harness import fresh_folder, left_behind, report, run
+from processes import PATIENCE, forbid_core_dumps, wait_signal_taken
+from x_server import Xvfb
 
 START_UP_BOUND = 15   # start_up_bound_ms
 SECOND_ASK = 1.5      # seconds after the first: past end_patience_ms

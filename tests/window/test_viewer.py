@@ -7,8 +7,9 @@ to 16x; after each the replay plays out with every checkpoint holding and ends w
 import shutil
 import time
 
-from harness import (GAME_BACKGROUND, LIGHT_RED, WHITE, PICTURE_H, PICTURE_W, Xvfb, clear_level_0, enemy_picture,
+from harness import (GAME_BACKGROUND, LIGHT_RED, WHITE, PICTURE_H, PICTURE_W, clear_level_0, enemy_picture,
                      game_folder, run, running_game)
+from x_server import Xvfb
 
 RESULT_TEXT = (60, 70, 260, 115)   # the result screen's lines of text
 BAR_GREY = (60, 60, 60)            # the time bar's track, lit in light red as far as the replay has come
