@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // test_archive_check.cpp: the archive check on sound, odd and damaged archives, and the game played with every archive it passes.
+// Over 400 lines: the tables of damaged and hostile archives, each with its fixture's cost stated,
+// share the helpers that build them.
 #include "support/headless.h"
+#include "support/seed.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,17 +164,6 @@ struct lcg {
         return state >> 8;
     }
 };
-
-// The seed of a test's random bytes: its own, or KRELLWICK_TEST_SEED's to
-// repeat a failure or try another; printed either way.
-uint32_t test_seed(uint32_t own)
-{
-    const char *text = std::getenv("KRELLWICK_TEST_SEED");
-    const uint32_t seed =
-        text && *text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 0)) : own;
-    std::printf("seed %u (KRELLWICK_TEST_SEED=%u repeats it)\n", seed, seed);
-    return seed;
-}
 
 // Under the sanitizers their allocator reports running out of memory itself
 // and ends the trial load (or hangs in its report until the time bound), and

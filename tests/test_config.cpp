@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // test_config.cpp: config.ini read key by key from its three places, what is passed over, and the game's keys read from it.
 #include "support/headless.h"
+#include "support/seed.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -345,9 +346,7 @@ TEST_F(config_test, a_long_line_within_the_limit_does_not_hide_the_key)
 // in the library's own reader, as every key that was merged.
 TEST_F(config_test, the_merged_text_reads_back_in_the_library_as_merged)
 {
-    const char *seed_text = std::getenv("KRELLWICK_TEST_SEED");
-    const unsigned seed = seed_text && *seed_text ? unsigned(std::atol(seed_text)) : 25;
-    std::printf("KRELLWICK_TEST_SEED=%u\n", seed);
+    const unsigned seed = test_seed(25);
     std::mt19937 rng(seed);
     const std::vector<std::string> pieces = {"[graphics]", "[joystick]",
                                              "[]",         "[#x]",

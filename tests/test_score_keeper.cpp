@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // test_score_keeper.cpp: runs entered into the table on disk: recordings kept and removed, a damaged table kept aside, an unwritable folder, a full disk, games ending at once, kills during the write.
+// Over 400 lines: each way the table's write can fail (an unwritable folder, a full disk or tmpfs,
+// a kill, games at once) is a case of its own on one fixture.
 #include "support/headless.h"
 
 #include <dirent.h>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // test_viewer.cpp: the replay's viewer through the program's own loop: seeks against the straight run, pause, the speeds, the time bar, a failing check met however the viewer gets to it.
+// Over 400 lines: each viewer key is checked against the same straight run, which the cases share.
 #include "support/headless.h"
 #include "support/pixels.h"
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // archive_check.cpp: the image archive read once into sealed memory, tried by the library in a child process, then loaded.
+// Over 400 lines: the read, the child's trial under its limits and the verdict are one check, each
+// step guarding the next, kept together.
 #include "files/archive_check.h"
 
 #include <allegro.h>

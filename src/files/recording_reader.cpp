@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // recording_reader.cpp: a recording's text read strictly, line by line, its numbers without the locale.
+// Over 400 lines: every kind of line the format has, each with its own refusal, in the one place
+// that says what a recording may hold.
 #include "files/recording_format.h"
 
 #include <fcntl.h>
