@@ -81,17 +81,19 @@ bool read_scale_value(const char *text, int *scale)
     return true;
 }
 
-// "FILE: [graphics] KEY = VALUE", for a message about the value: only the
-// start of a long value, and only printable bytes, reach the terminal.
-static std::string named_value(const char *key, const char *text)
+std::string shown(const char *text)
 {
     std::string value(text, std::min<size_t>(std::strlen(text), 40));
     for (char &c : value)
         if (c < ' ' || c > '~')
             c = '?';
-    const config_entry *entry = config_in_use.find("graphics", key);
-    const std::string file = entry ? entry->file : "config.ini";
-    return file + ": [graphics] " + key + " = " + value;
+    return value;
+}
+
+// "FILE: [graphics] KEY = VALUE", for a message about the value.
+static std::string named_value(const char *key, const char *text)
+{
+    return config_file_of("graphics", key) + ": [graphics] " + key + " = " + shown(text);
 }
 
 bool read_fullscreen_choice(std::string *problem)

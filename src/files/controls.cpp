@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 
 #include "files/config.h"
 
@@ -150,16 +149,6 @@ const key_name key_names[] = {
     {"NUMLOCK", KEY_NUMLOCK},
     {"CAPSLOCK", KEY_CAPSLOCK},
 };
-
-// A value as it may go into a message: its start only, printable bytes only.
-std::string shown(const char *text)
-{
-    std::string value(text, std::min<size_t>(std::strlen(text), 40));
-    for (char &c : value)
-        if (c < ' ' || c > '~')
-            c = '?';
-    return value;
-}
 
 // "FILE: [section] name", the start of a message about an entry.
 std::string entry_words(const char *section, const char *name)
