@@ -40,15 +40,21 @@ static std::string absolute_folder_from(const char *variable)
     return value;
 }
 
+// A base folder of the player's own by the XDG rule: the variable's folder,
+// else the one under_home names in $HOME, else "" when neither is absolute.
+static std::string player_folder(const char *variable, const char *under_home)
+{
+    const std::string own = absolute_folder_from(variable);
+    if (!own.empty())
+        return own;
+    const std::string home = absolute_folder_from("HOME");
+    return home.empty() ? "" : home + under_home;
+}
+
 std::vector<std::string> config_file_places()
 {
     std::vector<std::string> places{config_name};
-    std::string own = absolute_folder_from("XDG_CONFIG_HOME");
-    if (own.empty()) {
-        const std::string home = absolute_folder_from("HOME");
-        if (!home.empty())
-            own = home + "/.config";
-    }
+    const std::string own = player_folder("XDG_CONFIG_HOME", "/.config");
     if (!own.empty())
         places.push_back(own + "/krellwick/" + config_name);
     places.push_back(system_config_file());
@@ -91,14 +97,8 @@ std::string system_config_folder_for(const std::string &program)
 
 std::string score_folder()
 {
-    std::string own = absolute_folder_from("XDG_DATA_HOME");
-    if (own.empty()) {
-        const std::string home = absolute_folder_from("HOME");
-        if (home.empty())
-            return "";
-        own = home + "/.local/share";
-    }
-    return own + "/krellwick";
+    const std::string own = player_folder("XDG_DATA_HOME", "/.local/share");
+    return own.empty() ? "" : own + "/krellwick";
 }
 
 std::string system_config_file()
