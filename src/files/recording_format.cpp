@@ -2,16 +2,6 @@
 // recording_format.cpp: the recording's vocabulary (key and value names, how values are written) and its writer.
 #include "files/recording_format.h"
 
-#include <sys/stat.h>
-
-#include <cctype>
-#include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <string_view>
-
 const char recording_format_name[] = "krellwick-recording";
 
 const char *const recorded_key_names[game_key_count] = {"SPACE", "ENTER", "UP", "DOWN", "A",
