@@ -9,7 +9,7 @@
 // docs/recording-format.md describes it. Numbers are written and read without the locale.  Nothing
 // here knows the world: the values a checkpoint holds come in by number, in the order of
 // checkpoint_values; the reader and the writer work on text, and only
-// load_recording opens a file.
+// load_recording and check_record_over open a file.
 #pragma once
 
 #include <cstdint>
