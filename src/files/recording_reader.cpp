@@ -298,10 +298,8 @@ std::string read_header(std::string_view line, long long *format)
     if (!version.empty() && version[0] != '0' && read_whole(version, 1, 999999, &n)) {
         if (n <= recording_format_version)
             return "";
-        if (n > recording_format_version)
-            return "it is in format version " + std::to_string(n) +
-                   ", newer than this game reads (" + std::to_string(recording_format_version) +
-                   ")";
+        return "it is in format version " + std::to_string(n) + ", newer than this game reads (" +
+               std::to_string(recording_format_version) + ")";
     }
     return "line 1: unknown format version " + quoted(version);
 }
