@@ -10,11 +10,6 @@
 
 #include "files/config.h"
 
-const char *const key_action_names[key_action_count] = {"walk_left", "walk_right", "jump",
-                                                        "reload",    "all_jump",   "grid"};
-const game_key key_action_game_keys[key_action_count] = {game_key_a, game_key_d, game_key_space,
-                                                         game_key_r, game_key_m, game_key_f1};
-
 const char *const pad_action_names[pad_action_count] = {
     "jump",       "enter", "reload",    "all_jump",   "grid", "fire_left",
     "fire_right", "quit",  "walk_left", "walk_right", "up",   "down"};
@@ -22,6 +17,12 @@ const char *const pad_axis_use_names[pad_axis_use_count] = {
     "walk_x", "walk_y", "dpad_x", "dpad_y", "aim_x", "aim_y", "trigger_left", "trigger_right"};
 
 namespace {
+
+const char *const key_action_names[key_action_count] = {"walk_left", "walk_right", "jump",
+                                                        "reload",    "all_jump",   "grid"};
+// The game key each action fills.
+const game_key key_action_game_keys[key_action_count] = {game_key_a, game_key_d, game_key_space,
+                                                         game_key_r, game_key_m, game_key_f1};
 
 struct key_name {
     const char *name;

@@ -30,9 +30,6 @@ enum key_action {
     key_grid,
     key_action_count
 };
-extern const char *const key_action_names[key_action_count];
-// The game key each action fills.
-extern const game_key key_action_game_keys[key_action_count];
 
 // The library scancode held for each game key: the design's keys, then
 // [keys] read over them.  UP, DOWN and ENTER (and ESC, which is no game
