@@ -379,7 +379,12 @@ std::FILE *open_regular(const std::string &path, std::string *problem)
         return nullptr;
     }
     struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(fd, &status) != 0) {
+        *problem = std::string("cannot read it: ") + std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    if (!S_ISREG(status.st_mode)) {
         *problem = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file";
         ::close(fd);
         return nullptr;
