@@ -5,8 +5,8 @@
 #
 # The folders are those listed in install_folders.txt beside the manifest:
 # the ones that were not there before the install.  Each goes only when it
-# is empty, deepest first, so a folder that something else has put a file
-# in since stays.
+# is empty, before the folder it lies in, so a folder that something else
+# has put a file in since stays.
 set(manifest ${CMAKE_ARGV3})
 if(NOT EXISTS "${manifest}")
   message(FATAL_ERROR "Nothing to remove: ${manifest} is missing (no install was made from this build)")
@@ -23,16 +23,13 @@ get_filename_component(build "${manifest}" DIRECTORY)
 set(folder_list "${build}/install_folders.txt")
 if(EXISTS "${folder_list}")
   file(STRINGS "${folder_list}" folders)
-  # The longest path first: a folder before the one it lies in.
-  set(by_depth)
+  # An empty line (or a line split at a byte that is not ASCII) gives an
+  # empty item: the sort keeps it without a warning, the loop passes it over.
+  cmake_policy(SET CMP0007 NEW)
+  # A folder's path begins with the path of the one it lies in, so sorts
+  # after it: in descending order each folder comes before its parent.
+  list(SORT folders ORDER DESCENDING)
   foreach(folder ${folders})
-    string(LENGTH "${folder}" length)
-    math(EXPR key "100000 + ${length}")
-    list(APPEND by_depth "${key}|${folder}")
-  endforeach()
-  list(SORT by_depth ORDER DESCENDING)
-  foreach(entry ${by_depth})
-    string(REGEX REPLACE "^[0-9]+\\|" "" folder "${entry}")
     if(IS_DIRECTORY "$ENV{DESTDIR}${folder}" AND NOT IS_SYMLINK "$ENV{DESTDIR}${folder}")
       # rmdir takes a folder away only when it is empty.
       execute_process(COMMAND rmdir "$ENV{DESTDIR}${folder}" RESULT_VARIABLE kept ERROR_QUIET)
