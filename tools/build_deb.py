@@ -102,6 +102,15 @@ def take_results(work, out, endings):
     return made
 
 
+def krellwick_deb(made, out, what):
+    """The path in out of krellwick's own .deb among the names made; RuntimeError, naming what made
+    them, unless there is exactly one."""
+    debs = [n for n in made if n.startswith("krellwick_") and n.endswith(".deb")]
+    if len(debs) != 1:
+        raise RuntimeError("%s made %s, not one krellwick_*.deb" % (what, made))
+    return os.path.join(out, debs[0])
+
+
 def clear_results(out):
     os.makedirs(out, exist_ok=True)
     for old in glob.glob(os.path.join(out, "krellwick*_*.*")):
@@ -123,10 +132,7 @@ def build(out, nocheck=False, jobs=None, quiet=False, log=None):
         made = take_results(work, out, (".deb", ".ddeb", ".buildinfo", ".changes"))
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    debs = [n for n in made if n.startswith("krellwick_") and n.endswith(".deb")]
-    if len(debs) != 1:
-        raise RuntimeError("dpkg-buildpackage made %s, not one krellwick_*.deb" % made)
-    return os.path.join(out, debs[0])
+    return krellwick_deb(made, out, "dpkg-buildpackage")
 
 
 def build_source(out, nocheck=False, quiet=False, log=None):

@@ -124,10 +124,7 @@ def rebuild_from_source(dsc, out, jobs, log):
         made = build_deb.take_results(os.path.dirname(tree), out, (".deb", ".buildinfo", ".changes"))
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    debs = [n for n in made if n.startswith("krellwick_") and n.endswith(".deb")]
-    if len(debs) != 1:
-        raise RuntimeError("the second build made %s, not one krellwick_*.deb" % made)
-    return os.path.join(out, debs[0])
+    return build_deb.krellwick_deb(made, out, "the second build")
 
 
 def same_package(first, second):
