@@ -234,8 +234,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2, help="parallel build jobs")
     args = parser.parse_args()
     out = os.path.abspath(args.out)
-    for old in glob.glob(os.path.join(out, "krellwick*_*.*")):
-        os.remove(old)
+    # build_deb.build clears the last run's results from out before it writes anything there.
     failed = check(out, args.nocheck, args.jobs)
     if failed:
         say("FAILED: " + ", ".join(failed))
