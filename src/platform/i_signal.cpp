@@ -102,8 +102,7 @@ void *take_signals(void *)
     long long last_ms = i_clock_ms();
     long long start_up_ran_ms = 0, gone_ran_ms = 0, due_ran_ms = 0;
     for (;;) {
-        const bool bounded =
-            start_up_bounded.load() || i_display_gone_ms() != 0 || end_due_ms.load() != 0;
+        const bool bounded = start_up_bounded.load() || i_display_gone() || end_due_ms.load() != 0;
         siginfo_t info;
         int got;
         if (bounded) {
@@ -126,7 +125,7 @@ void *take_signals(void *)
             if (start_up_ran_ms >= start_up_bound_ms)
                 end_stuck_start_up();
         }
-        if (i_display_gone_ms() != 0) {
+        if (i_display_gone()) {
             gone_ran_ms += step;
             if (gone_ran_ms >= display_gone_bound_ms + (writing ? file_write_patience_ms : 0))
                 i_end_display_gone_now();
