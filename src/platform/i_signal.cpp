@@ -61,8 +61,6 @@ void set_default_action(int signal_number)
     sigaction(signal_number, &action, nullptr);
 }
 
-// Ends the process at once by the signal's default action, from the signal
-// thread: nothing more of the game runs.
 // The signal raised again with its default action and let through.
 void raise_with_default_action(int signal_number)
 {
@@ -74,6 +72,8 @@ void raise_with_default_action(int signal_number)
     raise(signal_number);
 }
 
+// Ends the process at once by the signal's default action, from the signal
+// thread: nothing more of the game runs.
 [[noreturn]] void end_by_default_action(int signal_number)
 {
     remove_named_temporaries();
