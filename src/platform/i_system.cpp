@@ -5,10 +5,8 @@
 #include <X11/Xlib.h>
 #include <time.h>
 
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
