@@ -77,10 +77,14 @@ std::string printable(std::string_view text)
     return shown;
 }
 
+std::string said_line(std::string_view message)
+{
+    return "krellwick: " + printable(message) + "\n";
+}
+
 void say(std::FILE *to, std::string_view message)
 {
-    const std::string line = "krellwick: " + printable(message) + "\n";
-    std::fputs(line.c_str(), to);
+    std::fputs(said_line(message).c_str(), to);
     // Standard output keeps its buffer until the end, where its errors are told.
     if (to != stdout)
         std::fflush(to);

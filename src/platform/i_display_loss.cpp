@@ -87,7 +87,7 @@ void i_watch_the_display()
     main_thread = pthread_self();
     watching = true;
     const std::string line =
-        "krellwick: the X display " + printable(XDisplayName(nullptr)) + " went away\n";
+        said_line(std::string("the X display ") + XDisplayName(nullptr) + " went away");
     gone_line_size = std::min(line.size(), sizeof gone_line);
     line.copy(gone_line, gone_line_size);
 
@@ -147,8 +147,5 @@ void i_end_display_gone_now()
     if (ending.exchange(true))
         for (;;)
             pause();
-    remove_named_temporaries();
-    const ssize_t written = write(STDERR_FILENO, gone_line, gone_line_size);
-    (void)written;
-    _exit(1);
+    i_end_with_line(gone_line, gone_line_size);
 }

@@ -81,14 +81,6 @@ void raise_with_default_action(int signal_number)
     _exit(128 + signal_number);
 }
 
-[[noreturn]] void end_stuck_start_up()
-{
-    remove_named_temporaries();
-    const ssize_t written = write(STDERR_FILENO, start_up_line, start_up_line_size);
-    (void)written;
-    _exit(1);
-}
-
 // Time that passes while the process runs, not while it is stopped: each
 // look counts at most this much of the time since the one before.
 const long long longest_step_ms = 500;
@@ -123,7 +115,7 @@ void *take_signals(void *)
         if (start_up_bounded.load()) {
             start_up_ran_ms += step;
             if (start_up_ran_ms >= start_up_bound_ms)
-                end_stuck_start_up();
+                i_end_with_line(start_up_line, start_up_line_size);
         }
         if (i_display_gone()) {
             gone_ran_ms += step;
@@ -183,12 +175,11 @@ bool i_ask_end_by_signal(int signal_number)
 
 std::string i_hold_end_signals()
 {
-    const std::string shown = printable(XDisplayName(nullptr));
-    start_up_line_size = static_cast<size_t>(std::snprintf(
-        start_up_line, sizeof start_up_line,
-        "krellwick: the X display %s stopped answering during start-up (waited %d s)\n",
-        shown.c_str(), start_up_bound_ms / 1000));
-    start_up_line_size = std::min(start_up_line_size, sizeof start_up_line - 1);
+    const std::string line = said_line(std::string("the X display ") + XDisplayName(nullptr) +
+                                       " stopped answering during start-up (waited " +
+                                       std::to_string(start_up_bound_ms / 1000) + " s)");
+    start_up_line_size = std::min(line.size(), sizeof start_up_line - 1);
+    line.copy(start_up_line, start_up_line_size);
 
     // The main thread, and every thread started after it, holds the end
     // signals; the signal thread holds the wake signal too, to take it.
@@ -249,4 +240,12 @@ void i_wake_signal_thread()
 {
     if (signal_thread_runs.load())
         pthread_kill(signal_thread, SIGRTMIN);
+}
+
+void i_end_with_line(const char *line, size_t size)
+{
+    remove_named_temporaries();
+    const ssize_t written = write(STDERR_FILENO, line, size);
+    (void)written;
+    _exit(1);
 }
