@@ -4,34 +4,17 @@
 
 #include <cstdint>
 
+#include "base/utf8_form.h"
+
 namespace {
 
 // The length of the well-formed UTF-8 sequence at text[at], or 0.
 size_t sequence_length(std::string_view text, size_t at, uint32_t *code)
 {
-    const unsigned char first = static_cast<unsigned char>(text[at]);
-    size_t length;
-    uint32_t value, lowest;
-    if (first < 0x80)
-        length = 1, value = first, lowest = 0;
-    else if (first >= 0xc2 && first <= 0xdf)
-        length = 2, value = first & 0x1f, lowest = 0x80;
-    else if (first >= 0xe0 && first <= 0xef)
-        length = 3, value = first & 0x0f, lowest = 0x800;
-    else if (first >= 0xf0 && first <= 0xf4)
-        length = 4, value = first & 0x07, lowest = 0x10000;
-    else
-        return 0;
-    if (at + length > text.size())
-        return 0;
-    for (size_t i = 1; i < length; i++) {
-        const unsigned char next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xc0) != 0x80)
-            return 0;
-        value = (value << 6) | (next & 0x3f);
-    }
-    // Overlong forms, UTF-16 surrogates and values past U+10FFFF are not UTF-8.
-    if (value < lowest || (value >= 0xd800 && value <= 0xdfff) || value > 0x10ffff)
+    uint32_t value = 0;
+    const size_t length = decode_utf8(text, at, &value);
+    // UTF-16 surrogates are not UTF-8 either.
+    if (length == 0 || (value >= 0xd800 && value <= 0xdfff))
         return 0;
     *code = value;
     return length;
@@ -77,10 +60,14 @@ std::string printable(std::string_view text)
     return shown;
 }
 
+std::string said_line(std::string_view message)
+{
+    return "krellwick: " + printable(message) + "\n";
+}
+
 void say(std::FILE *to, std::string_view message)
 {
-    const std::string line = "krellwick: " + printable(message) + "\n";
-    std::fputs(line.c_str(), to);
+    std::fputs(said_line(message).c_str(), to);
     // Standard output keeps its buffer until the end, where its errors are told.
     if (to != stdout)
         std::fflush(to);

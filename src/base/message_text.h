@@ -15,6 +15,8 @@
 // terminal.
 std::string printable(std::string_view text);
 
-// Writes "krellwick: ", printable(message) and a newline to `to`, and
-// flushes it unless it is standard output.
+// The one line a message is: "krellwick: ", printable(message) and a newline.
+std::string said_line(std::string_view message);
+
+// Writes said_line(message) to `to`, and flushes it unless it is standard output.
 void say(std::FILE *to, std::string_view message);

@@ -30,7 +30,7 @@ struct tick_command {
     uint16_t keys = 0;       // bit k: game key k held
     int16_t pointer_x = 0;   // 0..319
     int16_t pointer_y = 0;   // 0..239
-    uint8_t buttons = 0;     // 1 the left button alone, 2 the right alone, 3 both
+    uint8_t buttons = 0;     // as mouse_b: bit 0 the left button, 1 the right, 2 the middle
 };
 bool operator==(const tick_command &a, const tick_command &b);
 inline bool operator!=(const tick_command &a, const tick_command &b)

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/utf8_form.h"
+
 namespace {
 
 // The game's own keys, whose values take a trailing "# comment".
@@ -42,29 +44,15 @@ bool is_game_key(const std::string &section, const std::string &name)
 // 0x80 a NUL) and of an overlong form, and splits a name at a Unicode space.
 bool whole_characters(const std::string &s)
 {
-    for (size_t i = 0; i < s.size(); i++) {
-        const unsigned char c = (unsigned char)s[i];
-        if (c < 0x80)
-            continue;
-        const size_t width = c >= 0xc2 && c <= 0xdf   ? 2
-                             : c >= 0xe0 && c <= 0xef ? 3
-                             : c >= 0xf0 && c <= 0xf4 ? 4
-                                                      : 0;
-        if (width == 0 || i + width > s.size())
-            return false;
-        unsigned code = c & (0x7fu >> width);
-        for (size_t k = 1; k < width; k++) {
-            const unsigned char t = (unsigned char)s[i + k];
-            if ((t & 0xc0) != 0x80)
-                return false;
-            code = (code << 6) | (t & 0x3f);
-        }
-        const unsigned smallest = width == 2 ? 0x80 : width == 3 ? 0x800 : 0x10000;
+    size_t i = 0;
+    while (i < s.size()) {
+        uint32_t code = 0;
+        const size_t width = decode_utf8(s, i, &code);
         const bool space = code == 0x1680 || (code >= 0x2000 && code <= 0x200a) || code == 0x2028 ||
                            code == 0x202f || code == 0x3000;
-        if (code < smallest || code > 0x10ffff || space)
+        if (width == 0 || space)
             return false;
-        i += width - 1;
+        i += width;
     }
     return true;
 }

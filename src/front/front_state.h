@@ -22,7 +22,7 @@ extern BITMAP *menu_backdrop;       // 100 x 100 gradient, painted once when the
 enum { shown_scores_most = 10, shown_name_size = 33, shown_date_size = 11, shown_level_size = 4 };
 struct shown_score {
     int32_t score;
-    char level[shown_level_size];   // "0" to "12", or "all"
+    char level[shown_level_size];   // "0" to "12", or "ALL"
     char name[shown_name_size];
     char date[shown_date_size];   // YYYY-MM-DD
 };

@@ -3,15 +3,11 @@
 #include "front/menu.h"
 
 #include "base/flags.h"
-#include "base/tick_command.h"
 #include "front/front_state.h"
 #include "front/menu_picture.h"
 #include "front/score_page.h"
-#include "world/game.h"
 
 const char *const menu_labels[menu_rows] = {"START GAME", "HIGH SCORE", "QUIT GAME"};
-
-enum { row_start_game = 0, row_high_score = 1, row_quit_game = 2 };
 
 void update_menu()
 {
@@ -20,25 +16,15 @@ void update_menu()
         return;
     }
 
-    // One action per press: the latch holds until UP, DOWN and ENTER are all up.
-    if (menu_key_latch == 1)
+    if (!step_menu_cursor(menu_rows))
         return;
-
-    if (key_held(game_key_up)) {
-        menu_cursor = (menu_cursor == 0) ? 2 : menu_cursor - 1;
-        menu_key_latch = 1;
-    } else if (key_held(game_key_down)) {
-        menu_cursor = (menu_cursor == 2) ? 0 : menu_cursor + 1;
-        menu_key_latch = 1;
-    } else if (key_held(game_key_enter) && menu_cursor == row_start_game) {
-        menu_key_latch = 1;
-        screen_state = screen_game;
-        start_new_game();
-    } else if (key_held(game_key_enter) && menu_cursor == row_high_score) {
+    if (menu_cursor == row_start_game) {
+        start_game_from_menu();
+    } else if (menu_cursor == row_high_score) {
         menu_key_latch = 1;
         menu_page = menu_page_scores;
         menu_cursor = 0;
-    } else if (key_held(game_key_enter) && menu_cursor == row_quit_game) {
+    } else if (menu_cursor == row_quit_game) {
         game_running = 0;
     }
 }

@@ -4,7 +4,8 @@
 
 struct BITMAP;
 
-enum { menu_rows = 3 };
+// The first page's rows, top to bottom.
+enum { row_start_game = 0, row_high_score = 1, row_quit_game = 2, menu_rows = 3 };
 extern const char *const menu_labels[menu_rows];
 
 void update_menu();   // the page menu_page shows

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// menu_picture.cpp: the menu's gradient backdrop painted once, and the picture and rows every page draws.
+// menu_picture.cpp: the menu's gradient backdrop painted once, the picture and rows every page draws, and the cursor's steps under the latch.
 #include "front/menu_picture.h"
 
 #include <allegro.h>
 
 #include "base/flags.h"
 #include "base/images.h"
+#include "base/tick_command.h"
 #include "front/front_state.h"
+#include "world/game.h"
 
 void paint_menu_backdrop()
 {
@@ -32,4 +34,28 @@ void draw_menu_rows(BITMAP *target, const char *const labels[], int rows)
         else
             textprintf_ex(target, font, 190, y, makecol(255, 255, 255), -1, "%s", labels[row]);
     }
+}
+
+bool step_menu_cursor(int rows)
+{
+    if (menu_key_latch == 1)
+        return false;
+    if (key_held(game_key_up)) {
+        menu_cursor = (menu_cursor == 0) ? rows - 1 : menu_cursor - 1;
+        menu_key_latch = 1;
+        return false;
+    }
+    if (key_held(game_key_down)) {
+        menu_cursor = (menu_cursor == rows - 1) ? 0 : menu_cursor + 1;
+        menu_key_latch = 1;
+        return false;
+    }
+    return key_held(game_key_enter);
+}
+
+void start_game_from_menu()
+{
+    menu_key_latch = 1;
+    screen_state = screen_game;
+    start_new_game();
 }

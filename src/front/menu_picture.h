@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// menu_picture.h: what every page of the menu draws: the gradient backdrop, the portrait, the rows.
+// menu_picture.h: what every page of the menu shares: the gradient backdrop, the portrait, the rows and the cursor's steps over them.
 #pragma once
 
 struct BITMAP;
@@ -13,3 +13,12 @@ void draw_menu_picture(BITMAP *target);
 // The rows 10 pixels apart from y 160, the one menu_cursor selects at x 185
 // in light red, the others at x 190 in white.
 void draw_menu_rows(BITMAP *target, const char *const labels[], int rows);
+
+// One action per press: nothing while the menu's latch holds (until UP,
+// DOWN and ENTER are all up), else UP or DOWN moves menu_cursor, wrapping
+// over the page's rows, and sets the latch.  True when ENTER is the
+// press, for the page to act on its row.
+bool step_menu_cursor(int rows);
+
+// ENTER on a row that starts the game at level 0.
+void start_game_from_menu();

@@ -7,17 +7,14 @@
 #include <cstdio>
 
 #include "base/flags.h"
-#include "base/tick_command.h"
 #include "front/front_state.h"
+#include "front/menu.h"
 #include "front/menu_picture.h"
-#include "world/game.h"
-
-const char *const score_page_labels[score_page_rows] = {"NEW GAME", "BACK"};
 
 namespace {
 
-enum { row_new_game = 0, row_back = 1 };
-enum { first_page_high_score = 1 };   // the first page's "HIGH SCORE" row
+enum { row_new_game = 0, row_back = 1, score_page_rows = 2 };
+const char *const score_page_labels[score_page_rows] = {"NEW GAME", "BACK"};
 
 // The table stands in the black above the portrait (rows 0 to 108): the
 // column heads, then one line a run; its title stands over the rows, right
@@ -61,23 +58,14 @@ void shadowed_centre(BITMAP *target, int x, int y, int colour, const char *text)
 
 void update_score_page()
 {
-    if (menu_key_latch == 1)
+    if (!step_menu_cursor(score_page_rows))
         return;
-
-    if (key_held(game_key_up)) {
-        menu_cursor = (menu_cursor == 0) ? score_page_rows - 1 : menu_cursor - 1;
-        menu_key_latch = 1;
-    } else if (key_held(game_key_down)) {
-        menu_cursor = (menu_cursor == score_page_rows - 1) ? 0 : menu_cursor + 1;
-        menu_key_latch = 1;
-    } else if (key_held(game_key_enter) && menu_cursor == row_new_game) {
-        menu_key_latch = 1;
-        screen_state = screen_game;
-        start_new_game();
-    } else if (key_held(game_key_enter) && menu_cursor == row_back) {
+    if (menu_cursor == row_new_game) {
+        start_game_from_menu();
+    } else if (menu_cursor == row_back) {
         menu_key_latch = 1;
         menu_page = menu_page_first;
-        menu_cursor = first_page_high_score;
+        menu_cursor = row_high_score;
     }
 }
 

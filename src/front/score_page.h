@@ -4,9 +4,6 @@
 
 struct BITMAP;
 
-enum { score_page_rows = 2 };
-extern const char *const score_page_labels[score_page_rows];
-
 // UP and DOWN wrap over the two rows, with the menu's latch; ENTER on
 // "NEW GAME" starts the game at level 0 as "START GAME" does, on "BACK"
 // returns to the first page with "HIGH SCORE" selected.

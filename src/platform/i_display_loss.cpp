@@ -11,21 +11,19 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <string>
 
 #include "base/flags.h"
 #include "base/message_text.h"
 #include "files/whole_file.h"
 #include "platform/i_signal.h"
-#include "platform/i_system.h"
 
 namespace {
 
 enum phase { phase_starting, phase_playing, phase_closing };
 std::atomic<int> run_phase{phase_starting};
 
-std::atomic<long long> gone_ms{0};
+std::atomic<bool> gone{false};
 std::atomic<bool> ending{false};
 
 bool watching = false;
@@ -57,14 +55,13 @@ void take_the_loss_on_main()
 
 void on_wake(int)
 {
-    if (gone_ms.load() != 0 && on_main_thread())
+    if (gone.load() && on_main_thread())
         take_the_loss_on_main();
 }
 
 int on_io_error(Display *)
 {
-    long long none = 0;
-    gone_ms.compare_exchange_strong(none, std::max(i_clock_ms(), 1LL));
+    gone.store(true);
     int nothing_asked = 0;
     quit_request.compare_exchange_strong(nothing_asked, quit_by_display_loss);
     i_wake_signal_thread();
@@ -90,7 +87,7 @@ void i_watch_the_display()
     main_thread = pthread_self();
     watching = true;
     const std::string line =
-        "krellwick: the X display " + printable(XDisplayName(nullptr)) + " went away\n";
+        said_line(std::string("the X display ") + XDisplayName(nullptr) + " went away");
     gone_line_size = std::min(line.size(), sizeof gone_line);
     line.copy(gone_line, gone_line_size);
 
@@ -111,24 +108,24 @@ void i_wake_main_thread()
 void i_begin_play()
 {
     run_phase.store(phase_playing);
-    if (gone_ms.load() != 0 && on_main_thread())
+    if (gone.load() && on_main_thread())
         i_end_display_gone_now();
 }
 
-long long i_display_gone_ms()
+bool i_display_gone()
 {
-    return gone_ms.load();
+    return gone.load();
 }
 
 bool i_call_display(void (*call)(void *), void *context)
 {
-    if (gone_ms.load() != 0)
+    if (gone.load())
         return false;
     if (sigsetjmp(leave_display, 1) != 0)
         return false;
     in_display.store(true);
     // Gone between the test above and now: the call is not made.
-    if (gone_ms.load() != 0) {
+    if (gone.load()) {
         in_display.store(false);
         return false;
     }
@@ -140,7 +137,7 @@ bool i_call_display(void (*call)(void *), void *context)
 void i_end_if_display_gone()
 {
     run_phase.store(phase_closing);
-    if (gone_ms.load() != 0)
+    if (gone.load())
         i_end_display_gone_now();
 }
 
@@ -150,8 +147,5 @@ void i_end_display_gone_now()
     if (ending.exchange(true))
         for (;;)
             pause();
-    remove_named_temporaries();
-    const ssize_t written = write(STDERR_FILENO, gone_line, gone_line_size);
-    (void)written;
-    _exit(1);
+    i_end_with_line(gone_line, gone_line_size);
 }

@@ -28,8 +28,8 @@ void i_wake_main_thread();
 // Start-up is over: a display that goes away from now on ends the game as ESC does.
 void i_begin_play();
 
-// Milliseconds of the monotonic clock when the display went away, or 0.
-long long i_display_gone_ms();
+// Whether the display has gone away.
+bool i_display_gone();
 
 // Runs call(context), a call into the library's display from the main
 // thread, unless the display has gone away; if it goes away during the

@@ -9,7 +9,6 @@
 
 #include "platform/i_desktop.h"
 #include "platform/i_display_events.h"
-#include "platform/i_display_loss.h"
 #include "platform/i_process.h"
 #include "platform/i_signal.h"
 

@@ -8,9 +8,10 @@ struct BITMAP;
 
 // How the copies of a display row are written: through the cache, or with
 // streaming stores, which skip reading each destination line into the cache
-// before it is overwritten.  The display takes the cached copies: the
-// streaming ones were never faster, at any scale, in the show_frame
-// benchmark (PERFORMANCE.md), which keeps both to judge them again.
+// before it is overwritten.  The display takes the cached copies at every
+// scale: in the show_frame benchmark (PERFORMANCE.md), which keeps both to
+// judge them again, the streaming ones were never faster beyond the noise
+// but for a cold frame at scale 1, and up to 1.7 times slower warm.
 enum row_copy { row_copy_cached, row_copy_streaming };
 
 // Puts each pixel of the 16-bit picture scale x scale times into display

@@ -61,8 +61,6 @@ void set_default_action(int signal_number)
     sigaction(signal_number, &action, nullptr);
 }
 
-// Ends the process at once by the signal's default action, from the signal
-// thread: nothing more of the game runs.
 // The signal raised again with its default action and let through.
 void raise_with_default_action(int signal_number)
 {
@@ -74,19 +72,13 @@ void raise_with_default_action(int signal_number)
     raise(signal_number);
 }
 
+// Ends the process at once by the signal's default action, from the signal
+// thread: nothing more of the game runs.
 [[noreturn]] void end_by_default_action(int signal_number)
 {
     remove_named_temporaries();
     raise_with_default_action(signal_number);
     _exit(128 + signal_number);
-}
-
-[[noreturn]] void end_stuck_start_up()
-{
-    remove_named_temporaries();
-    const ssize_t written = write(STDERR_FILENO, start_up_line, start_up_line_size);
-    (void)written;
-    _exit(1);
 }
 
 // Time that passes while the process runs, not while it is stopped: each
@@ -102,8 +94,7 @@ void *take_signals(void *)
     long long last_ms = i_clock_ms();
     long long start_up_ran_ms = 0, gone_ran_ms = 0, due_ran_ms = 0;
     for (;;) {
-        const bool bounded =
-            start_up_bounded.load() || i_display_gone_ms() != 0 || end_due_ms.load() != 0;
+        const bool bounded = start_up_bounded.load() || i_display_gone() || end_due_ms.load() != 0;
         siginfo_t info;
         int got;
         if (bounded) {
@@ -124,9 +115,9 @@ void *take_signals(void *)
         if (start_up_bounded.load()) {
             start_up_ran_ms += step;
             if (start_up_ran_ms >= start_up_bound_ms)
-                end_stuck_start_up();
+                i_end_with_line(start_up_line, start_up_line_size);
         }
-        if (i_display_gone_ms() != 0) {
+        if (i_display_gone()) {
             gone_ran_ms += step;
             if (gone_ran_ms >= display_gone_bound_ms + (writing ? file_write_patience_ms : 0))
                 i_end_display_gone_now();
@@ -184,12 +175,11 @@ bool i_ask_end_by_signal(int signal_number)
 
 std::string i_hold_end_signals()
 {
-    const std::string shown = printable(XDisplayName(nullptr));
-    start_up_line_size = static_cast<size_t>(std::snprintf(
-        start_up_line, sizeof start_up_line,
-        "krellwick: the X display %s stopped answering during start-up (waited %d s)\n",
-        shown.c_str(), start_up_bound_ms / 1000));
-    start_up_line_size = std::min(start_up_line_size, sizeof start_up_line - 1);
+    const std::string line = said_line(std::string("the X display ") + XDisplayName(nullptr) +
+                                       " stopped answering during start-up (waited " +
+                                       std::to_string(start_up_bound_ms / 1000) + " s)");
+    start_up_line_size = std::min(line.size(), sizeof start_up_line - 1);
+    line.copy(start_up_line, start_up_line_size);
 
     // The main thread, and every thread started after it, holds the end
     // signals; the signal thread holds the wake signal too, to take it.
@@ -250,4 +240,12 @@ void i_wake_signal_thread()
 {
     if (signal_thread_runs.load())
         pthread_kill(signal_thread, SIGRTMIN);
+}
+
+void i_end_with_line(const char *line, size_t size)
+{
+    remove_named_temporaries();
+    const ssize_t written = write(STDERR_FILENO, line, size);
+    (void)written;
+    _exit(1);
 }

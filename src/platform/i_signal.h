@@ -2,6 +2,7 @@
 // i_signal.h: the platform edge for signals: the end signals taken on a thread of their own, and the bounds that end a stuck process.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1 and SIGUSR2 ask for an end: the
@@ -45,6 +46,11 @@ void i_start_up_done();
 // passed), but never while a whole file is being written, for at most
 // file_write_patience_ms more (false).
 bool i_ask_end_by_signal(int signal_number);
+
+// The end of a game stuck or cut off: the named temporary files removed,
+// the line (made in advance, as nothing can be made here) written to
+// standard error, and status 1 at once; safe in a signal handler.
+[[noreturn]] void i_end_with_line(const char *line, size_t size);
 
 // Wakes the thread that takes the signals, so that it looks at the bounds
 // again (a display gone away starts one).

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
-// i_system.cpp: the monotonic clock, the sleep until a moment of it, and the display's first answer.
+// i_system.cpp: the monotonic clock, a sleep for a span of it, and the display's first answer.
 #include "platform/i_system.h"
 
 #include <X11/Xlib.h>
 #include <time.h>
 
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>

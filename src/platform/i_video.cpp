@@ -19,8 +19,8 @@ display_kind display_opened = display_none;
 int display_scale = designed_scale;
 
 // How a frame reaches the display.  On a 16-bit screen the X driver converts
-// every display pixel to the X server's 32 bits, both growing with the square
-// of the scale.  So when the X server takes 32-bit pixels the screen has that
+// every display pixel to the X server's 32 bits, a cost growing with the
+// square of the scale.  So when the X server takes 32-bit pixels the screen has that
 // depth, and its lines are the very image the X server is handed: each
 // picture pixel's colour is looked up once and written scale x scale times
 // straight into them, leaving the driver nothing to convert or copy.

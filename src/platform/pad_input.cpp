@@ -73,6 +73,13 @@ void follow_end(int value, int sign, uint8_t bit, uint8_t *held)
         *held = uint8_t(*held & ~bit);
 }
 
+// Both ends of an axis: low_bit for its low end, high_bit for its high.
+void follow_axis(int value, uint8_t low_bit, uint8_t high_bit, uint8_t *held)
+{
+    follow_end(value, -1, low_bit, held);
+    follow_end(value, +1, high_bit, held);
+}
+
 bool follow_trigger(int value, uint8_t bit, uint8_t *pulled)
 {
     if (value > trigger_on)
@@ -130,14 +137,10 @@ void take_pad_reading(int pad, const pad_reading &r, int32_t screen, long long n
         p.quit_since = now_ms;
 
     const int8_t *axes = pad_controls.axes;
-    follow_end(axis_value(r, axes[axis_walk_x]), -1, walk_left_bit, &p.directions);
-    follow_end(axis_value(r, axes[axis_walk_x]), +1, walk_right_bit, &p.directions);
-    follow_end(axis_value(r, axes[axis_walk_y]), -1, walk_up_bit, &p.directions);
-    follow_end(axis_value(r, axes[axis_walk_y]), +1, walk_down_bit, &p.directions);
-    follow_end(axis_value(r, axes[axis_dpad_x]), -1, dpad_left_bit, &p.directions);
-    follow_end(axis_value(r, axes[axis_dpad_x]), +1, dpad_right_bit, &p.directions);
-    follow_end(axis_value(r, axes[axis_dpad_y]), -1, dpad_up_bit, &p.directions);
-    follow_end(axis_value(r, axes[axis_dpad_y]), +1, dpad_down_bit, &p.directions);
+    follow_axis(axis_value(r, axes[axis_walk_x]), walk_left_bit, walk_right_bit, &p.directions);
+    follow_axis(axis_value(r, axes[axis_walk_y]), walk_up_bit, walk_down_bit, &p.directions);
+    follow_axis(axis_value(r, axes[axis_dpad_x]), dpad_left_bit, dpad_right_bit, &p.directions);
+    follow_axis(axis_value(r, axes[axis_dpad_y]), dpad_up_bit, dpad_down_bit, &p.directions);
     const uint8_t d = p.directions;
 
     // Held keys add to the keyboard's: either device holding one holds it.
