@@ -24,8 +24,9 @@ namespace {
 const long long quarters_a_tick = 4;
 long long due_quarters = 0;
 
+// The clock's reading until which the bar shows; 0 before any key, which
+// the clock has long passed.
 long long bar_until_us = 0;
-bool bar_asked = false;
 
 // A seek's own time is not caught up: the replay goes on from the tick it
 // went to as if it had stood there.
@@ -73,7 +74,6 @@ void take_viewer_key(viewer_key key, long long now_us)
     if (key == viewer_key_none)
         return;
     bar_until_us = now_us + time_bar_us;
-    bar_asked = true;
     switch (key) {
     case viewer_key_pause:
         viewer_paused = !viewer_paused;
@@ -98,7 +98,7 @@ void update_viewer_at(long long now_us)
     keep_snapshot_if_due();
     for (viewer_key key = i_take_viewer_key(); key != viewer_key_none; key = i_take_viewer_key())
         take_viewer_key(key, now_us);
-    time_bar_shown = viewer_paused || (bar_asked && now_us < bar_until_us);
+    time_bar_shown = viewer_paused || now_us < bar_until_us;
     index_ahead(index_ahead_budget_us);
 }
 
@@ -140,7 +140,6 @@ void reset_viewer()
     time_bar_shown = false;
     due_quarters = 0;
     bar_until_us = 0;
-    bar_asked = false;
     index_ahead_budget_us = index_ahead_budget_at_first_us;
     reset_seek();
 }
