@@ -23,11 +23,8 @@ int verify_recording(const std::string &path, std::FILE *out, std::FILE *err)
     screen_state = screen_intro;
     // Every recorded tick runs, also those after "QUIT GAME", as the loop
     // runs the rest of a pass; nothing but the updates reads the world.
-    int64_t ticks = 0;
-    while (!recording_over()) {
+    while (!recording_over())
         run_tick();
-        ticks++;
-    }
     const int status = finish_recording(out, err);
     if (status != 0)
         return status;
@@ -35,7 +32,7 @@ int verify_recording(const std::string &path, std::FILE *out, std::FILE *err)
     say(out,
         path + ": score " + std::to_string(score) + ", " +
             (shown == level_all_cleared ? "all levels cleared" : "level " + level_words(shown)) +
-            ", " + std::to_string(ticks) + " ticks, as recorded");
+            ", " + std::to_string(recording_ticks_played()) + " ticks, as recorded");
     return 0;
 }
 
