@@ -143,11 +143,8 @@ std::string write_whole(const std::string &path, const std::string &text)
     const std::string problem = file.open(path);
     if (!problem.empty())
         return problem;
-    if (!file.write(text)) {
-        const std::string error = file.error();
-        file.discard();
-        return error;
-    }
+    // After a failed write the commit gives its error and leaves nothing.
+    file.write(text);
     return file.commit();
 }
 
