@@ -9,14 +9,15 @@
 #include "platform/i_system.h"
 #include "recording/recorder.h"
 
-const int viewer_speed_quarters[viewer_speed_count] = {1, 2, 4, 8, 16, 32, 64};
-
 int viewer_speed = viewer_normal_speed;
 bool viewer_paused = false;
 bool time_bar_shown = false;
 long long index_ahead_budget_us = index_ahead_budget_at_first_us;
 
 namespace {
+
+// The speeds in quarters of real time: 1/4, 1/2, 1, 2, 4, 8 and 16 x.
+const int viewer_speed_quarters[viewer_speed_count] = {1, 2, 4, 8, 16, 32, 64};
 
 // Replay ticks come due in quarters: at 1/4 x a clock tick brings one
 // quarter, at 16 x sixty-four.  At most catch_up_limit ticks are ever due, as
@@ -37,13 +38,9 @@ void forget_due_ticks()
     due_quarters = 0;
 }
 
-}   // namespace
-
-bool viewer_on()
-{
-    return recording_plays() && !recording_timed();
-}
-
+// The tick a seek key goes to from tick `from` in a recording of `length`
+// ticks: never before 0, and forwards never past the last second (but for
+// a seek that starts inside it, which stays where it is).
 int64_t seek_key_target(viewer_key key, int64_t from, int64_t length)
 {
     const int64_t last_second = std::max<int64_t>(0, length - last_second_ticks);
@@ -67,6 +64,13 @@ int64_t seek_key_target(viewer_key key, int64_t from, int64_t length)
     default:
         return from;
     }
+}
+
+}   // namespace
+
+bool viewer_on()
+{
+    return recording_plays() && !recording_timed();
 }
 
 void take_viewer_key(viewer_key key, long long now_us)
