@@ -2,13 +2,11 @@
 // verify.cpp: a recording played through headless, tick by tick with no frame, and its outcome told.
 #include "frame/verify.h"
 
-#include <allegro.h>
-
 #include "base/flags.h"
 #include "base/message_text.h"
 #include "files/score_table.h"
 #include "frame/loop.h"
-#include "front/front_state.h"
+#include "frame/startup.h"
 #include "platform/i_headless.h"
 #include "recording/recorder.h"
 #include "world/state.h"
@@ -38,14 +36,11 @@ int verify_recording(const std::string &path, std::FILE *out, std::FILE *err)
 
 int run_verify(const std::string &path, std::FILE *out, std::FILE *err)
 {
-    const std::string problem = i_start_headless_library();
+    std::string problem = i_start_headless_library();
+    if (problem.empty())
+        problem = make_menu_backdrop();
     if (!problem.empty()) {
         say(err, problem);
-        return 1;
-    }
-    menu_backdrop = create_bitmap(100, 100);
-    if (!menu_backdrop) {
-        say(err, "cannot create the 100x100 menu backdrop");
         return 1;
     }
     return verify_recording(path, out, err);
