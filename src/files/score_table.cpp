@@ -327,16 +327,21 @@ std::string level_words(int32_t level)
     return level >= level_all_cleared ? "all" : std::to_string(level);
 }
 
+std::string length_words(int64_t ticks, bool hours)
+{
+    const long long seconds = ticks / 1000;
+    char text[48];
+    if (hours)
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                      seconds % 60);
+    else
+        std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
+    return text;
+}
+
 std::string length_words(int64_t ticks)
 {
-    const int64_t seconds = ticks / 1000;
-    char text[48];
-    if (seconds >= 3600)
-        std::snprintf(text, sizeof text, "%lld:%02d:%02d", static_cast<long long>(seconds / 3600),
-                      int(seconds / 60 % 60), int(seconds % 60));
-    else
-        std::snprintf(text, sizeof text, "%d:%02d", int(seconds / 60), int(seconds % 60));
-    return text;
+    return length_words(ticks, ticks >= 3600 * 1000);
 }
 
 bool is_recording_name(const std::string &word)

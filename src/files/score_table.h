@@ -80,6 +80,9 @@ std::string level_words(int32_t level);
 
 // A length of ticks as minutes and seconds: "0:07", "12:30", "1:02:03".
 std::string length_words(int64_t ticks);
+// The same with the hours asked for or not, so that a time and the length it
+// lies in read alike: "0:01:01" with them, "83:20" without.
+std::string length_words(int64_t ticks, bool hours);
 
 // Whether a word can name a recording in the table's folder: 1 to 64 of
 // A-Z a-z 0-9 . _ -, ending in ".rec", not starting with '.' or '-'.

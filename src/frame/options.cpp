@@ -3,7 +3,6 @@
 #include "frame/options.h"
 
 #include <getopt.h>
-#include <strings.h>
 
 #include <filesystem>
 

@@ -28,12 +28,13 @@ double ms_since_start()
     return std::chrono::duration<double, std::milli>(pace_clock::now() - loop_start).count();
 }
 
-// The clock starts in the loop's first pass, just after the 1 ms timer was
-// installed, so ticks consumed plus pending should equal the milliseconds.
-// Two small departures are the library's: the new timer's first wakeup hands
-// over the whole time the timer thread had slept before (up to about 27
-// ticks at once, a constant lead), and each wakeup's elapsed time is cut to
-// whole microseconds and whole timer units (a lag of under 0.1%).
+// The clock starts in the loop's first pass, just after the tick clock
+// started, so ticks consumed plus pending should equal the milliseconds.
+// Ticks are whole milliseconds of the same monotonic clock, so what departs
+// is small: the ticks that came due between the two starts (a constant
+// lead), the part of a millisecond not yet a whole tick (a lag of under one
+// tick), and the rest of a gap beyond the catch-up bound, which passes
+// uncounted.
 void start_once()
 {
     if (started)

@@ -8,6 +8,7 @@
 #include "base/flags.h"
 #include "base/tick_command.h"
 #include "frame/loop.h"
+#include "platform/i_display_events.h"
 #include "platform/i_input.h"
 #include "platform/i_system.h"
 #include "recording/recorder.h"
@@ -100,11 +101,16 @@ void seek_replay(int64_t tick)
         restore_snapshot(from->state);
     }
     // Far beyond the snapshots a seek plays for seconds: an end asked for
-    // meanwhile (ESC, the close button, a signal) cuts it short.
+    // meanwhile (ESC, the close button, a signal) cuts it short.  The
+    // library's thread is held, so key[] and the close button move only
+    // when the X events are taken: each look takes them, as a pass does.
     for (int n = 1; recording_ticks_played() < tick && !replay_failed(); n++) {
         play_recorded_tick();
         keep_snapshot_if_due();
-        if (n % ticks_between_looks == 0 && (quit_request.load() != 0 || i_escape_held()))
+        if (n % ticks_between_looks != 0)
+            continue;
+        i_take_display_events();
+        if (quit_request.load() != 0 || i_escape_held())
             break;
     }
 }

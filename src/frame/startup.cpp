@@ -46,6 +46,12 @@ void reset_game_state()
     images = nullptr;
 }
 
+std::string make_menu_backdrop()
+{
+    menu_backdrop = create_bitmap(100, 100);
+    return menu_backdrop ? "" : "cannot create the 100x100 menu backdrop";
+}
+
 [[noreturn]] static void fail_start(const std::string &message)
 {
     say(stderr, message);
@@ -118,9 +124,9 @@ void init_game()
     if (!images)
         fail_start(archive_file + ": " + load_problem);
 
-    menu_backdrop = create_bitmap(100, 100);
-    if (!menu_backdrop)
-        fail_start("cannot create the 100x100 menu backdrop");
+    const std::string backdrop_problem = make_menu_backdrop();
+    if (!backdrop_problem.empty())
+        fail_start(backdrop_problem);
 
     // A timedemo takes its ticks from the recording as fast as they run,
     // with no clock and no wait for the retrace.

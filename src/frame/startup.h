@@ -2,6 +2,8 @@
 // startup.h: bringing up the library, the display, the bitmaps, the archive and the clock.
 #pragma once
 
+#include <string>
+
 // Puts every global of the game back to its start value.
 void reset_game_state();
 
@@ -10,3 +12,7 @@ void reset_game_state();
 // standard error and ends the program with status 1: the main loop never
 // runs without them.
 void init_game();
+
+// The intro's 100x100 backdrop made, for a start-up with a display or
+// without: "" or why it cannot be.
+std::string make_menu_backdrop();

@@ -8,7 +8,7 @@
 struct BITMAP;
 
 // The bar's line for a replay at tick `at` of `length`, at speed number
-// `speed` (of viewer_speed_quarters): "1:23 / 9:59  4x  PAUSED".  Hours
+// `speed` (of the viewer's seven): "1:23 / 9:59  4x  PAUSED".  Hours
 // show once the recording lasts one.
 std::string time_bar_text(int64_t at, int64_t length, int speed, bool paused);
 

@@ -2,13 +2,11 @@
 // verify.cpp: a recording played through headless, tick by tick with no frame, and its outcome told.
 #include "frame/verify.h"
 
-#include <allegro.h>
-
 #include "base/flags.h"
 #include "base/message_text.h"
 #include "files/score_table.h"
 #include "frame/loop.h"
-#include "front/front_state.h"
+#include "frame/startup.h"
 #include "platform/i_headless.h"
 #include "recording/recorder.h"
 #include "world/state.h"
@@ -23,11 +21,8 @@ int verify_recording(const std::string &path, std::FILE *out, std::FILE *err)
     screen_state = screen_intro;
     // Every recorded tick runs, also those after "QUIT GAME", as the loop
     // runs the rest of a pass; nothing but the updates reads the world.
-    int64_t ticks = 0;
-    while (!recording_over()) {
+    while (!recording_over())
         run_tick();
-        ticks++;
-    }
     const int status = finish_recording(out, err);
     if (status != 0)
         return status;
@@ -35,20 +30,17 @@ int verify_recording(const std::string &path, std::FILE *out, std::FILE *err)
     say(out,
         path + ": score " + std::to_string(score) + ", " +
             (shown == level_all_cleared ? "all levels cleared" : "level " + level_words(shown)) +
-            ", " + std::to_string(ticks) + " ticks, as recorded");
+            ", " + std::to_string(recording_ticks_played()) + " ticks, as recorded");
     return 0;
 }
 
 int run_verify(const std::string &path, std::FILE *out, std::FILE *err)
 {
-    const std::string problem = i_start_headless_library();
+    std::string problem = i_start_headless_library();
+    if (problem.empty())
+        problem = make_menu_backdrop();
     if (!problem.empty()) {
         say(err, problem);
-        return 1;
-    }
-    menu_backdrop = create_bitmap(100, 100);
-    if (!menu_backdrop) {
-        say(err, "cannot create the 100x100 menu backdrop");
         return 1;
     }
     return verify_recording(path, out, err);

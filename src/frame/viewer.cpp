@@ -9,8 +9,6 @@
 #include "platform/i_system.h"
 #include "recording/recorder.h"
 
-const int viewer_speed_quarters[viewer_speed_count] = {1, 2, 4, 8, 16, 32, 64};
-
 int viewer_speed = viewer_normal_speed;
 bool viewer_paused = false;
 bool time_bar_shown = false;
@@ -18,14 +16,18 @@ long long index_ahead_budget_us = index_ahead_budget_at_first_us;
 
 namespace {
 
+// The speeds in quarters of real time: 1/4, 1/2, 1, 2, 4, 8 and 16 x.
+const int viewer_speed_quarters[viewer_speed_count] = {1, 2, 4, 8, 16, 32, 64};
+
 // Replay ticks come due in quarters: at 1/4 x a clock tick brings one
 // quarter, at 16 x sixty-four.  At most catch_up_limit ticks are ever due, as
 // for the clock's own ticks.
 const long long quarters_a_tick = 4;
 long long due_quarters = 0;
 
+// The clock's reading until which the bar shows; 0 before any key, which
+// the clock has long passed.
 long long bar_until_us = 0;
-bool bar_asked = false;
 
 // A seek's own time is not caught up: the replay goes on from the tick it
 // went to as if it had stood there.
@@ -36,13 +38,9 @@ void forget_due_ticks()
     due_quarters = 0;
 }
 
-}   // namespace
-
-bool viewer_on()
-{
-    return recording_plays() && !recording_timed();
-}
-
+// The tick a seek key goes to from tick `from` in a recording of `length`
+// ticks: never before 0, and forwards never past the last second (but for
+// a seek that starts inside it, which stays where it is).
 int64_t seek_key_target(viewer_key key, int64_t from, int64_t length)
 {
     const int64_t last_second = std::max<int64_t>(0, length - last_second_ticks);
@@ -68,12 +66,18 @@ int64_t seek_key_target(viewer_key key, int64_t from, int64_t length)
     }
 }
 
+}   // namespace
+
+bool viewer_on()
+{
+    return recording_plays() && !recording_timed();
+}
+
 void take_viewer_key(viewer_key key, long long now_us)
 {
     if (key == viewer_key_none)
         return;
     bar_until_us = now_us + time_bar_us;
-    bar_asked = true;
     switch (key) {
     case viewer_key_pause:
         viewer_paused = !viewer_paused;
@@ -98,7 +102,7 @@ void update_viewer_at(long long now_us)
     keep_snapshot_if_due();
     for (viewer_key key = i_take_viewer_key(); key != viewer_key_none; key = i_take_viewer_key())
         take_viewer_key(key, now_us);
-    time_bar_shown = viewer_paused || (bar_asked && now_us < bar_until_us);
+    time_bar_shown = viewer_paused || now_us < bar_until_us;
     index_ahead(index_ahead_budget_us);
 }
 
@@ -140,7 +144,6 @@ void reset_viewer()
     time_bar_shown = false;
     due_quarters = 0;
     bar_until_us = 0;
-    bar_asked = false;
     index_ahead_budget_us = index_ahead_budget_at_first_us;
     reset_seek();
 }

@@ -21,11 +21,9 @@ enum {
     index_ahead_budget_at_first_us = 5000,
 };
 
-// The speeds in quarters of real time: 1/4, 1/2, 1, 2, 4, 8 and 16 x.
-extern const int viewer_speed_quarters[viewer_speed_count];
-
-// The viewer's state: the speed (an index into viewer_speed_quarters),
-// pause, and whether the time bar shows in this pass's frame.
+// The viewer's state: the speed (an index into the seven speeds, 1/4, 1/2,
+// 1, 2, 4, 8 and 16 x), pause, and whether the time bar shows in this
+// pass's frame.
 extern int viewer_speed;
 extern bool viewer_paused;
 extern bool time_bar_shown;
@@ -47,11 +45,6 @@ void update_viewer_at(long long now_us);
 
 // One viewer key acted on at the clock's reading now_us.
 void take_viewer_key(viewer_key key, long long now_us);
-
-// The tick a seek key goes to from tick `from` in a recording of `length`
-// ticks: never before 0, and forwards never past the last second (but for
-// a seek that starts inside it, which stays where it is).
-int64_t seek_key_target(viewer_key key, int64_t from, int64_t length);
 
 // Whether one more tick of the replay runs in this pass: the clock's ticks,
 // scaled by the speed, none while paused.  At 1x they are the clock's own,

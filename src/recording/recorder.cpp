@@ -35,12 +35,7 @@ bool kept_whole = false;   // kept_text holds the run from its first tick to its
 
 // Playing back
 recording played;
-size_t run_at = 0;              // the run the next tick takes its input from
-uint32_t run_ticks_taken = 0;   // ticks of that run already played
-size_t check_at = 0;            // the next check to compare
-int64_t ticks_played = 0;
-tick_command current_command;
-std::string went_own_way;   // the report, once a check failed
+recording_place place;   // where it stands, kept whole so that a snapshot takes it as it is
 
 // Timing
 int ticks_since_frame = 0;
@@ -99,19 +94,20 @@ std::string close_recording()
 
 void compare_checks()
 {
-    while (check_at < played.checks.size() && played.checks[check_at].tick == ticks_played) {
-        const world_check &check = played.checks[check_at];
+    while (place.check_at < played.checks.size() &&
+           played.checks[place.check_at].tick == place.ticks_played) {
+        const world_check &check = played.checks[place.check_at];
         const std::string differs = failed_check(check);
         if (!differs.empty()) {
-            went_own_way = file_name + " line " + std::to_string(check.line) +
-                           ": the replay went its own way at tick " + std::to_string(ticks_played) +
-                           ": " + differs;
+            place.went_own_way = file_name + " line " + std::to_string(check.line) +
+                                 ": the replay went its own way at tick " +
+                                 std::to_string(place.ticks_played) + ": " + differs;
             if (played.game_version != KRELLWICK_VERSION)
-                went_own_way += " (recorded by krellwick " + played.game_version + ", this is " +
-                                KRELLWICK_VERSION + ")";
+                place.went_own_way += " (recorded by krellwick " + played.game_version +
+                                      ", this is " + KRELLWICK_VERSION + ")";
             return;
         }
-        check_at++;
+        place.check_at++;
     }
 }
 
@@ -159,7 +155,7 @@ bool recording_timed()
 
 bool recording_over()
 {
-    return recording_plays() && (ticks_played >= played.ticks || !went_own_way.empty());
+    return recording_plays() && (place.ticks_played >= played.ticks || !place.went_own_way.empty());
 }
 
 bool take_timedemo_tick()
@@ -176,14 +172,14 @@ void take_recorded_command(tick_command *c)
         timing = true;
         timing_start = timing_clock::now();
     }
-    if (run_at < played.runs.size()) {
-        current_command = played.runs[run_at].command;
-        if (++run_ticks_taken == played.runs[run_at].ticks) {
-            run_at++;
-            run_ticks_taken = 0;
+    if (place.run_at < played.runs.size()) {
+        place.command = played.runs[place.run_at].command;
+        if (++place.run_ticks_taken == played.runs[place.run_at].ticks) {
+            place.run_at++;
+            place.run_ticks_taken = 0;
         }
     }
-    *c = current_command;
+    *c = place.command;
 }
 
 void note_tick_command(const tick_command &c)
@@ -214,23 +210,18 @@ void end_recorded_tick()
     }
     if (!recording_plays())
         return;
-    ticks_played++;
+    place.ticks_played++;
     compare_checks();
 }
 
-recording_place recording_place_now()
+const recording_place &recording_place_now()
 {
-    return {run_at, run_ticks_taken, check_at, ticks_played, current_command, went_own_way};
+    return place;
 }
 
-void return_to_recording_place(const recording_place &place)
+void return_to_recording_place(const recording_place &p)
 {
-    run_at = place.run_at;
-    run_ticks_taken = place.run_ticks_taken;
-    check_at = place.check_at;
-    ticks_played = place.ticks_played;
-    current_command = place.command;
-    went_own_way = place.went_own_way;
+    place = p;
 }
 
 int64_t recording_length()
@@ -240,7 +231,7 @@ int64_t recording_length()
 
 int64_t recording_ticks_played()
 {
-    return ticks_played;
+    return place.ticks_played;
 }
 
 void note_recording_frame()
@@ -275,8 +266,8 @@ int finish_recording(std::FILE *out, std::FILE *err)
     case recording_timedemo:
         break;
     }
-    if (!went_own_way.empty()) {
-        say(err, went_own_way);
+    if (!place.went_own_way.empty()) {
+        say(err, place.went_own_way);
         return 1;
     }
     if (kind == recording_timedemo) {
@@ -288,8 +279,9 @@ int finish_recording(std::FILE *out, std::FILE *err)
         std::snprintf(figures, sizeof figures,
                       ": %lld ticks, %lld frames in %.3f s: %.0f ticks/s, %.1f frames/s, %.3f ms a "
                       "frame",
-                      static_cast<long long>(ticks_played), static_cast<long long>(frames_shown),
-                      seconds, double(ticks_played) * per_second, double(frames_shown) * per_second,
+                      static_cast<long long>(place.ticks_played),
+                      static_cast<long long>(frames_shown), seconds,
+                      double(place.ticks_played) * per_second, double(frames_shown) * per_second,
                       frames_shown > 0 ? 1000.0 * seconds / double(frames_shown) : 0.0);
         say(out, "timedemo " + file_name + figures);
     }
@@ -311,12 +303,7 @@ void reset_recording()
     std::string().swap(kept_text);
     kept_whole = false;
     played = recording();
-    run_at = 0;
-    run_ticks_taken = 0;
-    check_at = 0;
-    ticks_played = 0;
-    current_command = tick_command();
-    went_own_way.clear();
+    place = recording_place();
     ticks_since_frame = 0;
     frames_shown = 0;
     timing = false;

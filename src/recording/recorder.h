@@ -67,7 +67,8 @@ struct recording_place {
     tick_command command;
     std::string went_own_way;
 };
-recording_place recording_place_now();
+// The place itself, not a copy: it moves on with each tick played.
+const recording_place &recording_place_now();
 void return_to_recording_place(const recording_place &place);
 
 // The ticks of the recording played back, and how many of them have been played.

@@ -93,11 +93,10 @@ int print_scores(std::FILE *out, std::FILE *err)
 {
     const std::string folder = score_folder();
     if (folder.empty()) {
-        say(err, "no folder for the high-score table: neither XDG_DATA_HOME nor HOME names an "
-                 "absolute folder");
+        say(err, no_score_folder_message);
         return 1;
     }
-    const std::string path = folder + "/" + score_table_file;
+    const std::string path = score_table_path(folder);
     score_table table;
     std::string problem;
     switch (read_kept_table(folder, &table, &problem)) {

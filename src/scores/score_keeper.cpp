@@ -17,6 +17,8 @@
 
 const char score_table_file[] = "scores.txt";
 const char score_lock_file[] = "scores.lock";
+const char no_score_folder_message[] =
+    "no folder for the high-score table: neither XDG_DATA_HOME nor HOME names an absolute folder";
 
 namespace {
 
@@ -141,19 +143,21 @@ std::string write_whole(const std::string &path, const std::string &text)
     const std::string problem = file.open(path);
     if (!problem.empty())
         return problem;
-    if (!file.write(text)) {
-        const std::string error = file.error();
-        file.discard();
-        return error;
-    }
+    // After a failed write the commit gives its error and leaves nothing.
+    file.write(text);
     return file.commit();
 }
 
 }   // namespace
 
+std::string score_table_path(const std::string &folder)
+{
+    return folder + "/" + score_table_file;
+}
+
 table_state read_kept_table(const std::string &folder, score_table *table, std::string *problem)
 {
-    return load_score_table(folder + "/" + score_table_file, table, problem);
+    return load_score_table(score_table_path(folder), table, problem);
 }
 
 entry_outcome enter_run(const std::string &folder, const scored_run &run,
@@ -162,9 +166,7 @@ entry_outcome enter_run(const std::string &folder, const scored_run &run,
     const std::string not_entered =
         "; the run (score " + std::to_string(run.score) + ") is not entered";
     if (folder.empty()) {
-        say(err, "no folder for the high-score table: neither XDG_DATA_HOME nor HOME names an "
-                 "absolute folder" +
-                     not_entered);
+        say(err, no_score_folder_message + not_entered);
         return run_not_entered;
     }
     const std::string made = make_folder(folder);
@@ -181,7 +183,7 @@ entry_outcome enter_run(const std::string &folder, const scored_run &run,
     }
 
     // Read again under the lock: another game may have entered a run since start-up.
-    const std::string table_path = folder + "/" + score_table_file;
+    const std::string table_path = score_table_path(folder);
     score_table table;
     std::string problem;
     switch (load_score_table(table_path, &table, &problem)) {

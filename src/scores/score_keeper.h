@@ -19,6 +19,13 @@
 extern const char score_table_file[];   // "scores.txt"
 extern const char score_lock_file[];    // "scores.lock"
 
+// What a run or --scores says when neither XDG_DATA_HOME nor HOME gives the
+// table a folder.
+extern const char no_score_folder_message[];
+
+// The table's file in folder.
+std::string score_table_path(const std::string &folder);
+
 // How long a game waits at its end for another to let go of the lock: far
 // above the slowest honest write, which takes milliseconds.
 enum { lock_patience_ms = 30000 };
