@@ -27,6 +27,7 @@
 #include "support/drive.h"
 #include "support/headless_program.h"
 #include "support/hunt_run.h"
+#include "support/seed.h"
 
 namespace {
 
@@ -101,14 +102,6 @@ void note_snapshots(benchmark::State &state)
     state.counters["MiB"] = double(snapshot_bytes_held()) / (1024.0 * 1024.0);
 }
 
-unsigned bench_seed()
-{
-    unsigned seed = 23;
-    if (const char *asked = std::getenv("KRELLWICK_SEED"))
-        seed = unsigned(std::strtoul(asked, nullptr, 10));
-    return seed;
-}
-
 // Every snapshot of the hour, as the replay makes them ahead between its
 // frames (there a few milliseconds a frame, here all at once).
 void index_one_hour(benchmark::State &state)
@@ -130,9 +123,7 @@ void seek_anywhere(benchmark::State &state)
 {
     begin_hour_replay();
     make_every_snapshot();
-    const unsigned seed = bench_seed();
-    std::printf("seek_anywhere: seed %u (KRELLWICK_SEED picks another)\n", seed);
-    std::mt19937 rng(seed);
+    std::mt19937 rng(test_seed(23));
     double longest = 0;
     for (auto _ : state) {
         const int64_t tick = int64_t(rng() % uint64_t(recording_length()));

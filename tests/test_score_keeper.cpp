@@ -3,6 +3,7 @@
 // Over 400 lines: each way the table's write can fail (an unwritable folder, a full disk or tmpfs,
 // a kill, games at once) is a case of its own on one fixture.
 #include "support/headless.h"
+#include "support/seed.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -161,14 +162,6 @@ int in_child(const std::function<int(std::FILE *err)> &fn, std::string *err = nu
     if (err)
         *err = text;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-unsigned seed_from_environment(const char *variable, unsigned fixed)
-{
-    const char *given = std::getenv(variable);
-    const unsigned seed = given && *given ? unsigned(std::strtoul(given, nullptr, 10)) : fixed;
-    std::printf("seed %u (%s repeats it)\n", seed, variable);
-    return seed;
 }
 
 TEST_F(keeper_test, a_run_enters_a_folder_made_for_its_owner_with_its_recording_beside_it)
@@ -488,7 +481,7 @@ TEST_F(keeper_test, a_full_tmpfs_keeps_the_old_table_or_takes_the_new_whatever_r
 
 TEST_F(keeper_test, games_ending_at_once_all_get_their_runs_in)
 {
-    const unsigned seed = seed_from_environment("KRELLWICK_TEST_SEED", 21);
+    const unsigned seed = test_seed(21);
     std::mt19937 rng(seed);
     const int rounds = 25;
     for (int round = 0; round < rounds; round++) {
@@ -561,7 +554,7 @@ TEST_F(keeper_test, games_ending_at_once_all_get_their_runs_in)
 
 TEST_F(keeper_test, a_kill_at_any_moment_leaves_the_old_table_or_a_new_one_whole)
 {
-    const unsigned seed = seed_from_environment("KRELLWICK_TEST_SEED", 21);
+    const unsigned seed = test_seed(21);
     std::mt19937 rng(seed);
     const int rounds = 30, runs_a_round = 400;
     int landed_in_the_middle = 0;

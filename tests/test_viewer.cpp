@@ -3,8 +3,8 @@
 // Over 400 lines: each viewer key is checked against the same straight run, which the cases share.
 #include "support/headless.h"
 #include "support/pixels.h"
+#include "support/seed.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -201,11 +201,7 @@ TEST_F(viewer_test, a_seek_leaves_the_game_as_the_straight_run_has_it_at_that_ti
 
 TEST_F(viewer_test, seeks_and_speeds_in_any_order_keep_the_game_on_the_straight_run)
 {
-    unsigned seed = 23;
-    if (const char *asked = std::getenv("KRELLWICK_TEST_SEED"))
-        seed = unsigned(std::strtoul(asked, nullptr, 10));
-    std::printf("viewer walk: seed %u (KRELLWICK_TEST_SEED picks another)\n", seed);
-    std::mt19937 rng(seed);
+    std::mt19937 rng(test_seed(23));
 
     std::vector<std::vector<double>> every;
     play_straight({}, &every);
