@@ -251,7 +251,7 @@ TEST_F(recording_test, a_float_checkpoint_reads_back_to_the_same_float_in_any_lo
         "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' >/dev/null 2>&1";
     const int ignored = std::system(made.c_str());
     (void)ignored;
-    ::setenv("LOCPATH", locales.c_str(), 1);
+    const scoped_env locale_path("LOCPATH", locales.c_str());
     struct {
         float value;
     } cases[] = {{1399.13086f}, {0.972856283f},   {-80712.8828f},
@@ -278,7 +278,6 @@ TEST_F(recording_test, a_float_checkpoint_reads_back_to_the_same_float_in_any_lo
         }
     }
     std::setlocale(LC_ALL, "C");
-    ::unsetenv("LOCPATH");
     std::filesystem::remove_all(locales);
 }
 

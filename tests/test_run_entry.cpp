@@ -2,8 +2,8 @@
 // test_run_entry.cpp: the program's own run entered at its end, never a replay's; --verify and --scores; the table on the score page.
 #include "support/headless.h"
 
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,18 +30,12 @@ protected:
         screen_test::SetUp();
         base_ = make_temp_folder();
         ASSERT_FALSE(base_.empty());
-        const char *home = std::getenv("XDG_DATA_HOME");
-        had_home_ = home != nullptr;
-        old_home_ = home ? home : "";
-        ::setenv("XDG_DATA_HOME", base_.c_str(), 1);
+        data_home_.emplace("XDG_DATA_HOME", base_.c_str());
         folder_ = base_ + "/krellwick";
     }
     void TearDown() override
     {
-        if (had_home_)
-            ::setenv("XDG_DATA_HOME", old_home_.c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
+        data_home_.reset();
         reset_recording();
         std::error_code error;
         std::filesystem::remove_all(base_, error);
@@ -81,8 +75,8 @@ protected:
             .err;
     }
 
-    std::string base_, folder_, old_home_;
-    bool had_home_ = false;
+    std::string base_, folder_;
+    std::optional<scoped_env> data_home_;
 };
 
 TEST_F(run_entry_test, a_played_run_enters_with_its_recording_and_a_replay_or_timedemo_never_does)

@@ -113,6 +113,26 @@ std::string make_temp_folder()
     return made;
 }
 
+scoped_env::scoped_env(const char *name, const char *value) : name_(name)
+{
+    const char *old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_)
+        old_ = old;
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+scoped_env::~scoped_env()
+{
+    if (had_)
+        setenv(name_, old_.c_str(), 1);
+    else
+        unsetenv(name_);
+}
+
 streams_text capture_streams(const std::function<void(std::FILE *out, std::FILE *err)> &fn)
 {
     char *out_text = nullptr, *err_text = nullptr;

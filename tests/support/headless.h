@@ -45,6 +45,20 @@ std::string read_file(const std::string &path);
 // A fresh empty folder under the system's temporary folder.
 std::string make_temp_folder();
 
+// Sets or unsets an environment variable for one test and puts it back after.
+class scoped_env {
+public:
+    scoped_env(const char *name, const char *value);
+    ~scoped_env();
+    scoped_env(const scoped_env &) = delete;
+    scoped_env &operator=(const scoped_env &) = delete;
+
+private:
+    const char *name_;
+    bool had_;
+    std::string old_;
+};
+
 // What fn writes to the two streams it is handed, as text.
 struct streams_text {
     std::string out, err;
