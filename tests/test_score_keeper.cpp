@@ -5,7 +5,6 @@
 #include "support/headless.h"
 #include "support/seed.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
@@ -21,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -75,16 +73,6 @@ score_table kept(const std::string &folder)
     return table;
 }
 
-std::vector<std::string> files_in(const std::string &folder)
-{
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto &entry : std::filesystem::directory_iterator(folder, error))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string table_path(const std::string &folder)
 {
     return folder + "/" + score_table_file;
@@ -133,36 +121,6 @@ protected:
 
     std::string base_, folder_;
 };
-
-// Runs fn in a child process and returns its exit status; what it writes
-// on its err goes to *err.  The child never returns into the test.
-int in_child(const std::function<int(std::FILE *err)> &fn, std::string *err = nullptr)
-{
-    int pipe_ends[2];
-    if (::pipe(pipe_ends) != 0)
-        return -1;
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe_ends[0]);
-        std::FILE *out = ::fdopen(pipe_ends[1], "w");
-        const int status = fn(out);
-        std::fclose(out);
-        ::_exit(status);
-    }
-    ::close(pipe_ends[1]);
-    std::string text;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, size_t(got));
-    ::close(pipe_ends[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (err)
-        *err = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 TEST_F(keeper_test, a_run_enters_a_folder_made_for_its_owner_with_its_recording_beside_it)
 {
