@@ -72,13 +72,6 @@ protected:
         return play(path, timed, ticks_a_pass);
     }
 
-    // A new run of the program, with no key or button held.
-    static void restart()
-    {
-        start_program_again();
-        reset_tick_command();
-    }
-
     static void start_recording(const std::string &path)
     {
         ASSERT_EQ(begin_recording(recording_record, path), "");
@@ -233,7 +226,7 @@ TEST_F(recorder_test, a_recorded_run_replays_and_a_changed_checkpoint_is_caught)
     EXPECT_NE(text.find("\nplay 3 keys D buttons 1\nplay 96\n"), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - 9), "end 2602\n");
 
-    restart();
+    start_program_again();
     const run_end replayed = play(path);
     EXPECT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_EQ(player_x, x);
@@ -244,7 +237,7 @@ TEST_F(recorder_test, a_recorded_run_replays_and_a_changed_checkpoint_is_caught)
     const size_t at = changed.find("left_gun_ammo 11", changed.find("checkpoint 2602"));
     ASSERT_NE(at, std::string::npos);
     changed.replace(at, 16, "left_gun_ammo 10");
-    restart();
+    start_program_again();
     const run_end diverged = play_text(changed);
     EXPECT_EQ(diverged.status, 1);
     EXPECT_NE(diverged.err.find(
@@ -349,7 +342,7 @@ TEST_F(recorder_test, the_hunter_through_every_level_replays_as_recorded)
     const int recorded_score = score;
     ASSERT_EQ(finish().status, 0);
 
-    restart();
+    start_program_again();
     const run_end replayed = play(path);
     EXPECT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_EQ(level, level_table_size - 1);

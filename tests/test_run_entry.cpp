@@ -134,7 +134,6 @@ TEST_F(run_entry_test, a_played_run_enters_with_its_recording_and_a_replay_or_ti
         }();
         EXPECT_EQ(status, 0) << c.what;
         EXPECT_NE(verified.find(": score 310, level 3, "), std::string::npos) << verified;
-        reset_recording();
     }
 }
 
@@ -158,7 +157,6 @@ TEST_F(run_entry_test, only_play_with_a_score_enters_and_its_length_counts_ticks
 
     // The ticks of the intro and the menu are not the run's.
     start_program_again();
-    reset_run_entry();
     hold(game_key_space);
     for (int t = 0; t < 10; t++)
         run_tick();
@@ -197,7 +195,6 @@ TEST_F(run_entry_test, verify_says_what_a_recording_comes_to_or_why_it_fails)
     };
     for (const auto &c : cases) {
         start_program_again();
-        reset_recording();
         int status = -1;
         const streams_text said = capture_streams(
             [&](std::FILE *out, std::FILE *err) { status = verify_recording(c.path, out, err); });
