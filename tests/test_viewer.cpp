@@ -58,12 +58,6 @@ std::string values_differ(const std::vector<double> &wanted)
 
 class viewer_test : public screen_test {
 protected:
-    void SetUp() override
-    {
-        screen_test::SetUp();
-        ASSERT_EQ(begin_recording(recording_replay, levels_0_to_2_path), "");
-    }
-
     void TearDown() override
     {
         reset_recording();
