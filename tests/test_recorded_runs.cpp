@@ -87,14 +87,6 @@ protected:
     // One folder for the test program's run, removed when it ends.
     static const std::string &folder()
     {
-        struct temp_folder {
-            std::string path = make_temp_folder();
-            ~temp_folder()
-            {
-                std::error_code ignored;
-                std::filesystem::remove_all(path, ignored);
-            }
-        };
         static const temp_folder made;
         return made.path;
     }

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -246,7 +245,8 @@ TEST_F(recording_test, each_checkpoint_value_reads_the_game_value_it_is_named_af
 // with localedef into the test's own folder (LOCPATH).
 TEST_F(recording_test, a_float_checkpoint_reads_back_to_the_same_float_in_any_locale)
 {
-    const std::string locales = make_temp_folder();
+    const temp_folder locales_folder;
+    const std::string &locales = locales_folder.path;
     const std::string made =
         "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' >/dev/null 2>&1";
     const int ignored = std::system(made.c_str());
@@ -278,7 +278,6 @@ TEST_F(recording_test, a_float_checkpoint_reads_back_to_the_same_float_in_any_lo
         }
     }
     std::setlocale(LC_ALL, "C");
-    std::filesystem::remove_all(locales);
 }
 
 // Whole files that are wrong in one place, and the words that say so.
@@ -440,7 +439,8 @@ TEST_F(recording_test, a_play_line_lost_or_doubled_breaks_the_checkpoint_stream)
 
 TEST_F(recording_test, files_that_cannot_be_read_or_are_too_large_are_refused)
 {
-    const std::string folder = make_temp_folder();
+    const temp_folder made;
+    const std::string &folder = made.path;
     ASSERT_FALSE(folder.empty());
     recording r;
     EXPECT_EQ(load_recording(folder + "/none.rec", &r),
@@ -457,9 +457,6 @@ TEST_F(recording_test, files_that_cannot_be_read_or_are_too_large_are_refused)
 
     EXPECT_EQ(load_recording(levels_0_to_2_path, &r), "");
     EXPECT_EQ(r.ticks, 16134);
-    std::remove((folder + "/empty.rec").c_str());
-    std::remove(large.c_str());
-    ::rmdir(folder.c_str());
 }
 
 // Mutations of sound recordings, as a fuzzer makes them: the reader either

@@ -28,17 +28,13 @@ protected:
     void SetUp() override
     {
         screen_test::SetUp();
-        base_ = make_temp_folder();
         ASSERT_FALSE(base_.empty());
         data_home_.emplace("XDG_DATA_HOME", base_.c_str());
-        folder_ = base_ + "/krellwick";
     }
     void TearDown() override
     {
         data_home_.reset();
         reset_recording();
-        std::error_code error;
-        std::filesystem::remove_all(base_, error);
         screen_test::TearDown();
     }
 
@@ -75,7 +71,8 @@ protected:
             .err;
     }
 
-    std::string base_, folder_;
+    const temp_folder made_;
+    const std::string base_ = made_.path, folder_ = base_ + "/krellwick";
     std::optional<scoped_env> data_home_;
 };
 

@@ -107,19 +107,11 @@ protected:
     void SetUp() override
     {
         headless_test::SetUp();
-        base_ = make_temp_folder();
         ASSERT_FALSE(base_.empty());
-        folder_ = base_ + "/data/krellwick";
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::permissions(base_, std::filesystem::perms::owner_all, error);
-        std::filesystem::remove_all(base_, error);
-        headless_test::TearDown();
     }
 
-    std::string base_, folder_;
+    const temp_folder made_;
+    const std::string base_ = made_.path, folder_ = base_ + "/data/krellwick";
 };
 
 TEST_F(keeper_test, a_run_enters_a_folder_made_for_its_owner_with_its_recording_beside_it)

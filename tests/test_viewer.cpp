@@ -5,7 +5,6 @@
 #include "support/pixels.h"
 #include "support/seed.h"
 
-#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -228,8 +227,8 @@ TEST_F(viewer_test, a_check_that_differs_ends_the_replay_at_its_tick_however_it_
     const size_t at = text.find("check score 110\n");
     ASSERT_NE(at, std::string::npos);
     text.replace(at, 15, "check score 120");
-    const std::string folder = make_temp_folder();
-    const std::string path = folder + "/changed.rec";
+    const temp_folder folder;
+    const std::string path = folder.path + "/changed.rec";
     write_file(path, text);
 
     struct {
@@ -266,7 +265,6 @@ TEST_F(viewer_test, a_check_that_differs_ends_the_replay_at_its_tick_however_it_
                       std::string::npos)
                 << err;
         }
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(viewer_test, a_pause_keeps_the_picture_still_while_it_lasts)

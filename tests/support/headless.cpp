@@ -116,6 +116,16 @@ std::string make_temp_folder()
     return made;
 }
 
+temp_folder::~temp_folder()
+{
+    if (path.empty())
+        return;
+    // A test may have taken the folder's write permission away.
+    std::error_code ignored;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path, ignored);
+}
+
 std::vector<std::string> files_in(const std::string &folder)
 {
     std::vector<std::string> names;

@@ -46,6 +46,16 @@ std::string read_file(const std::string &path);
 // A fresh empty folder under the system's temporary folder.
 std::string make_temp_folder();
 
+// A fresh empty folder, removed with all it holds when it goes.
+struct temp_folder {
+    temp_folder() = default;
+    ~temp_folder();
+    temp_folder(const temp_folder &) = delete;
+    temp_folder &operator=(const temp_folder &) = delete;
+
+    const std::string path = make_temp_folder();   // empty if none could be made
+};
+
 // The names in a folder, sorted; none if it cannot be read.
 std::vector<std::string> files_in(const std::string &folder);
 
