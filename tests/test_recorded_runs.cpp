@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // test_recorded_runs.cpp: recordings through the program's own loop: the recording of levels 0 to 2, recording, replay, timedemo.
 #include "support/headless.h"
+#include "support/recordings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +21,6 @@
 #include "world/state.h"
 
 namespace {
-
-const std::string levels_0_to_2_path = KRELLWICK_SOURCE_DIR "/tests/recordings/levels_0_to_2.rec";
 
 struct run_end {
     int status;

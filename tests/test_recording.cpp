@@ -3,6 +3,7 @@
 // Over 400 lines: the tables of good and bad recordings and the fuzz run share the helpers that
 // write and read them.
 #include "support/headless.h"
+#include "support/recordings.h"
 #include "support/seed.h"
 
 #include <clocale>
@@ -20,8 +21,6 @@
 #include "world/state.h"
 
 namespace {
-
-const std::string levels_0_to_2_path = KRELLWICK_SOURCE_DIR "/tests/recordings/levels_0_to_2.rec";
 
 tick_command input(uint16_t keys, int x, int y, int buttons)
 {
@@ -62,15 +61,6 @@ std::string written(const std::vector<tick_command> &ticks)
     }
     finish_now(writer);
     return writer.take_text();
-}
-
-// The input of every tick, the runs spelt out.
-std::vector<tick_command> ticks_of(const recording &r)
-{
-    std::vector<tick_command> ticks;
-    for (const command_run &run : r.runs)
-        ticks.insert(ticks.end(), run.ticks, run.command);
-    return ticks;
 }
 
 // Random input that changes now and then, as play does.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // test_run_entry.cpp: the program's own run entered at its end, never a replay's; --verify and --scores; the table on the score page.
 #include "support/headless.h"
+#include "support/recordings.h"
 
 #include <filesystem>
 #include <optional>
@@ -19,8 +20,6 @@
 #include "world/state.h"
 
 namespace {
-
-const std::string levels_0_to_2_path = KRELLWICK_SOURCE_DIR "/tests/recordings/levels_0_to_2.rec";
 
 // Every test keeps its table in a folder of its own, named by XDG_DATA_HOME.
 class run_entry_test : public screen_test {
@@ -43,10 +42,7 @@ protected:
     {
         recording r;
         EXPECT_EQ(load_recording(levels_0_to_2_path, &r), "");
-        std::vector<tick_command> ticks;
-        for (const command_run &run : r.runs)
-            ticks.insert(ticks.end(), run.ticks, run.command);
-        return ticks;
+        return ticks_of(r);
     }
 
     // The program's loop and end path, headless: the recording begun as

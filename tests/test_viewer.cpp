@@ -3,6 +3,7 @@
 // Over 400 lines: each viewer key is checked against the same straight run, which the cases share.
 #include "support/headless.h"
 #include "support/pixels.h"
+#include "support/recordings.h"
 #include "support/seed.h"
 
 #include <map>
@@ -25,7 +26,6 @@
 
 namespace {
 
-const std::string levels_0_to_2_path = KRELLWICK_SOURCE_DIR "/tests/recordings/levels_0_to_2.rec";
 const int64_t levels_0_to_2_ticks = 16134;
 const int64_t last_second = levels_0_to_2_ticks - 1000;
 
