@@ -18,13 +18,9 @@
 #include <unistd.h>
 
 #include "base/flags.h"
-#include "base/images.h"
 #include "frame/loop.h"
 #include "frame/seek.h"
-#include "frame/startup.h"
-#include "front/front_state.h"
 #include "recording/recorder.h"
-#include "support/drive.h"
 #include "support/headless_program.h"
 #include "support/hunt_run.h"
 #include "support/seed.h"

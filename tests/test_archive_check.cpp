@@ -20,7 +20,6 @@
 #include "files/archive_check.h"
 #include "frame/loop.h"
 #include "frame/startup.h"
-#include "frame/tick_clock.h"
 #include "front/front_state.h"
 
 namespace {

@@ -13,10 +13,8 @@
 #include "files/recording_format.h"
 #include "frame/loop.h"
 #include "frame/tick_clock.h"
-#include "recording/checkpoint.h"
 #include "recording/recorder.h"
 #include "support/hunt_run.h"
-#include "support/hunter.h"
 #include "world/level.h"
 #include "world/state.h"
 

@@ -26,7 +26,6 @@
 
 #include "base/flags.h"
 #include "frame/loop.h"
-#include "frame/tick_clock.h"
 #include "front/front_state.h"
 #include "world/level.h"
 #include "world/state.h"

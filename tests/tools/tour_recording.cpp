@@ -10,20 +10,14 @@
 // --record writes it.  Each moment worth a screenshot is printed as a line of
 // docs/screenshots/screenshots.txt ("NAME tour.rec TICK").  Make the
 // recording again only when the game no longer plays it as it was recorded.
-#include <allegro.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "base/flags.h"
 #include "frame/loop.h"
-#include "frame/startup.h"
-#include "front/front_state.h"
 #include "recording/recorder.h"
 #include "support/drive.h"
 #include "support/headless_program.h"
