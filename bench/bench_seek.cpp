@@ -21,6 +21,7 @@
 #include "frame/loop.h"
 #include "frame/seek.h"
 #include "recording/recorder.h"
+#include "support/drive.h"
 #include "support/headless_program.h"
 #include "support/hunt_run.h"
 #include "support/seed.h"
@@ -82,12 +83,6 @@ void begin_hour_replay()
         std::exit(1);
     }
     keep_snapshot_if_due();
-}
-
-void make_every_snapshot()
-{
-    while (!index_done())
-        index_ahead(1000000);
 }
 
 void note_snapshots(benchmark::State &state)

@@ -74,13 +74,6 @@ protected:
         ASSERT_EQ(begin_recording(recording_record, path), "");
     }
 
-    // Ticks of the loop with the command as it stands.
-    static void ticks(int n)
-    {
-        for (int i = 0; i < n; i++)
-            run_tick();
-    }
-
     // One folder for the test program's run, removed when it ends.
     static const std::string &folder()
     {
@@ -184,22 +177,22 @@ TEST_F(recorder_test, a_recorded_run_replays_and_a_changed_checkpoint_is_caught)
     start_recording(path);
     // Intro, menu, level 0's briefing, then a walk with a shot in it.
     hold(game_key_space, true);
-    ticks(1);
+    run_ticks(1);
     hold(game_key_space, false);
     hold(game_key_enter, true);
-    ticks(1);
+    run_ticks(1);
     hold(game_key_enter, false);
     hold(game_key_space, true);
-    ticks(1);
+    run_ticks(1);
     hold(game_key_space, false);
     hold(game_key_d, true);
     point_at(250, 120);
-    ticks(2500);
+    run_ticks(2500);
     buttons(1);
-    ticks(3);
+    run_ticks(3);
     buttons(0);
     hold(game_key_d, false);
-    ticks(96);
+    run_ticks(96);
     EXPECT_FALSE(std::ifstream(path).good()) << "the file appears only when the run ends";
     const run_end recorded = finish();
     ASSERT_EQ(recorded.status, 0) << recorded.err;

@@ -151,14 +151,12 @@ TEST_F(run_entry_test, only_play_with_a_score_enters_and_its_length_counts_ticks
     // The ticks of the intro and the menu are not the run's.
     start_program_again();
     hold(game_key_space);
-    for (int t = 0; t < 10; t++)
-        run_tick();
+    run_ticks(10);
     release_all_keys();
     hold(game_key_enter);
     run_tick();   // START GAME: the first tick of play
     release_all_keys();
-    for (int t = 0; t < 99; t++)
-        run_tick();
+    run_ticks(99);
     level = 5000;   // ENTER held past the last level
     const scored_run run = finished_run();
     EXPECT_EQ(run.ticks, 100);

@@ -90,13 +90,6 @@ protected:
         return frames;
     }
 
-    // Every snapshot there is to make, as between the frames of a long watch.
-    static void index_whole_recording()
-    {
-        while (!index_done())
-            index_ahead(1000000);
-    }
-
     // The replay's end: finish_recording's status and what it said.
     static int finish(std::string *err)
     {
@@ -174,7 +167,7 @@ TEST_F(viewer_test, a_seek_leaves_the_game_as_the_straight_run_has_it_at_that_ti
             pass(int(c.from));
             ASSERT_EQ(recording_ticks_played(), c.from);
             if (ahead)
-                index_whole_recording();
+                make_every_snapshot();
             take_viewer_key(c.key, 0);
 
             ASSERT_EQ(recording_ticks_played(), c.to);
@@ -251,7 +244,7 @@ TEST_F(viewer_test, a_check_that_differs_ends_the_replay_at_its_tick_however_it_
             start_replay(path);
             pass(int(c.from));
             if (ahead)
-                index_whole_recording();
+                make_every_snapshot();
             // The snapshots made ahead met the check, and left the replay be.
             ASSERT_FALSE(recording_over());
             for (viewer_key key : c.keys)
@@ -392,14 +385,14 @@ TEST_F(viewer_test, the_snapshots_thin_out_to_a_wider_spacing_when_there_are_too
     play_straight({}, &every);
     start_replay();
     pass(0);
-    index_whole_recording();
+    make_every_snapshot();
     EXPECT_EQ(snapshots_held(), 4u);   // 0, 5, 10 and 15 s
     EXPECT_EQ(last_snapshot_tick(), 15000);
 
     start_replay();
     snapshot_limit = 2;
     pass(0);
-    index_whole_recording();
+    make_every_snapshot();
     EXPECT_EQ(snapshots_held(), 2u);   // 0 and 10 s
     EXPECT_EQ(snapshot_spacing(), 10000);
     EXPECT_EQ(last_snapshot_tick(), 10000);

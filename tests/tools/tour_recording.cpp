@@ -17,7 +17,6 @@
 #include <sstream>
 #include <string>
 
-#include "frame/loop.h"
 #include "recording/recorder.h"
 #include "support/drive.h"
 #include "support/headless_program.h"
@@ -31,10 +30,8 @@ long long ticks = 0;
 // Runs n ticks through the loop's own tick, which notes each command.
 void step(int n)
 {
-    for (int i = 0; i < n; i++) {
-        run_tick();
-        ticks++;
-    }
+    run_ticks(n);
+    ticks += n;
 }
 
 // One tick with key k held, then none.
