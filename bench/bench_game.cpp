@@ -7,17 +7,13 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "base/flags.h"
-#include "base/images.h"
 #include "files/archive_check.h"
 #include "frame/loop.h"
-#include "frame/startup.h"
-#include "front/front_state.h"
 #include "platform/i_picture_scale.h"
 #include "support/drive.h"
 #include "support/headless_program.h"

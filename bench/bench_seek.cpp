@@ -18,15 +18,13 @@
 #include <unistd.h>
 
 #include "base/flags.h"
-#include "base/images.h"
 #include "frame/loop.h"
 #include "frame/seek.h"
-#include "frame/startup.h"
-#include "front/front_state.h"
 #include "recording/recorder.h"
 #include "support/drive.h"
 #include "support/headless_program.h"
 #include "support/hunt_run.h"
+#include "support/seed.h"
 
 namespace {
 
@@ -87,26 +85,12 @@ void begin_hour_replay()
     keep_snapshot_if_due();
 }
 
-void make_every_snapshot()
-{
-    while (!index_done())
-        index_ahead(1000000);
-}
-
 void note_snapshots(benchmark::State &state)
 {
     state.counters["minutes"] = double(recording_length()) / 60000.0;
     state.counters["snapshots"] = double(snapshots_held());
     state.counters["spacing_s"] = double(snapshot_spacing()) / 1000.0;
     state.counters["MiB"] = double(snapshot_bytes_held()) / (1024.0 * 1024.0);
-}
-
-unsigned bench_seed()
-{
-    unsigned seed = 23;
-    if (const char *asked = std::getenv("KRELLWICK_SEED"))
-        seed = unsigned(std::strtoul(asked, nullptr, 10));
-    return seed;
 }
 
 // Every snapshot of the hour, as the replay makes them ahead between its
@@ -130,9 +114,7 @@ void seek_anywhere(benchmark::State &state)
 {
     begin_hour_replay();
     make_every_snapshot();
-    const unsigned seed = bench_seed();
-    std::printf("seek_anywhere: seed %u (KRELLWICK_SEED picks another)\n", seed);
-    std::mt19937 rng(seed);
+    std::mt19937 rng(test_seed(23));
     double longest = 0;
     for (auto _ : state) {
         const int64_t tick = int64_t(rng() % uint64_t(recording_length()));

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,7 +20,6 @@
 #include "files/archive_check.h"
 #include "frame/loop.h"
 #include "frame/startup.h"
-#include "frame/tick_clock.h"
 #include "front/front_state.h"
 
 namespace {
@@ -187,14 +185,7 @@ protected:
     {
         headless_test::SetUp();
         make_bitmaps();
-        folder = make_temp_folder();
         ASSERT_FALSE(folder.empty());
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-        headless_test::TearDown();
     }
 
     std::string put(const std::string &name, const std::string &bytes)
@@ -319,7 +310,8 @@ protected:
         return names;
     }
 
-    std::string folder;
+    const temp_folder made_;
+    const std::string folder = made_.path;
 };
 
 // ---- sound archives ----

@@ -4,8 +4,6 @@
 
 #include "base/flags.h"
 #include "base/images.h"
-#include "files/archive_check.h"
-#include "frame/tick_clock.h"
 #include "render/figures_draw.h"
 #include "world/state.h"
 

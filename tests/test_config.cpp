@@ -13,8 +13,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -36,24 +36,16 @@ protected:
         ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
         ASSERT_EQ(chdir(folder.c_str()), 0);
         // The player's own config.ini stays out of the test.
-        const char *old = std::getenv("XDG_CONFIG_HOME");
-        had_xdg = old != nullptr;
-        if (had_xdg)
-            old_xdg = old;
-        setenv("XDG_CONFIG_HOME", (folder + "/own").c_str(), 1);
+        own_config.emplace("XDG_CONFIG_HOME", (folder + "/own").c_str());
     }
     void TearDown() override
     {
-        if (had_xdg)
-            setenv("XDG_CONFIG_HOME", old_xdg.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
+        own_config.reset();
         EXPECT_EQ(chdir(previous), 0);
         std::filesystem::remove_all(folder);
         headless_test::TearDown();
     }
-    bool had_xdg = false;
-    std::string old_xdg;
+    std::optional<scoped_env> own_config;
     std::string folder;
     char previous[4096];
 };

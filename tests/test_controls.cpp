@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // test_controls.cpp: [keys] and [gamepad] read from the configuration: good entries taken, bad ones named and left aside, clashes settled.
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -245,8 +244,8 @@ TEST_F(controls_test, gamepad_good_and_bad)
 
 TEST_F(controls_test, a_line_names_the_file_that_gave_the_entry)
 {
-    const std::string folder = make_temp_folder();
-    const std::string own = folder + "/own.ini", system = folder + "/system.ini";
+    const temp_folder folder;
+    const std::string own = folder.path + "/own.ini", system = folder.path + "/system.ini";
     write_file(own, "[graphics]\n[keys]\njump = SPCE\n");
     write_file(system, "[gamepad]\njump = x\n[keys]\nreload = NOPE\n");
     use_config_files({own, system}, stderr);
@@ -260,7 +259,6 @@ TEST_F(controls_test, a_line_names_the_file_that_gave_the_entry)
                             system + ": [keys] reload = NOPE is not a key name; reload keeps R",
                             system + ": [gamepad] jump = x is neither a button number from 0 to "
                                      "31 nor none; jump keeps 0"}));
-    std::filesystem::remove_all(folder);
 }
 
 }   // namespace

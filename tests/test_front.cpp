@@ -7,11 +7,9 @@
 
 #include "base/flags.h"
 #include "frame/loop.h"
-#include "frame/tick_clock.h"
 #include "front/front_state.h"
 #include "front/intro.h"
 #include "front/menu.h"
-#include "front/score_page.h"
 #include "recording/checkpoint.h"
 #include "world/state.h"
 

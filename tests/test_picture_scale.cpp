@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // test_picture_scale.cpp: the picture scaled into a display bitmap: every display pixel its picture pixel's colour, both ways of copying rows.
 #include "support/headless.h"
+#include "support/seed.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,12 +13,10 @@ namespace {
 
 using picture_scale_test = headless_test;
 
-// A picture of random 16-bit pixels (seed 2020, or KRELLWICK_SCALE_SEED).
+// A picture of random 16-bit pixels.
 BITMAP *random_picture(unsigned *seed)
 {
-    const char *asked = std::getenv("KRELLWICK_SCALE_SEED");
-    *seed = asked ? unsigned(std::strtoul(asked, nullptr, 10)) : 2020u;
-    std::printf("picture seed %u\n", *seed);
+    *seed = test_seed(2020);
     srand(*seed);
     BITMAP *picture = create_bitmap_ex(16, 320, 240);
     for (int y = 0; y < 240; y++)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // test_recorded_runs.cpp: recordings through the program's own loop: the recording of levels 0 to 2, recording, replay, timedemo.
 #include "support/headless.h"
+#include "support/recordings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,16 +13,12 @@
 #include "files/recording_format.h"
 #include "frame/loop.h"
 #include "frame/tick_clock.h"
-#include "recording/checkpoint.h"
 #include "recording/recorder.h"
 #include "support/hunt_run.h"
-#include "support/hunter.h"
 #include "world/level.h"
 #include "world/state.h"
 
 namespace {
-
-const std::string levels_0_to_2_path = KRELLWICK_SOURCE_DIR "/tests/recordings/levels_0_to_2.rec";
 
 struct run_end {
     int status;
@@ -72,36 +69,14 @@ protected:
         return play(path, timed, ticks_a_pass);
     }
 
-    // A new run of the program, with no key or button held.
-    static void restart()
-    {
-        start_program_again();
-        reset_tick_command();
-    }
-
     static void start_recording(const std::string &path)
     {
         ASSERT_EQ(begin_recording(recording_record, path), "");
     }
 
-    // Ticks of the loop with the command as it stands.
-    static void ticks(int n)
-    {
-        for (int i = 0; i < n; i++)
-            run_tick();
-    }
-
     // One folder for the test program's run, removed when it ends.
     static const std::string &folder()
     {
-        struct temp_folder {
-            std::string path = make_temp_folder();
-            ~temp_folder()
-            {
-                std::error_code ignored;
-                std::filesystem::remove_all(path, ignored);
-            }
-        };
         static const temp_folder made;
         return made.path;
     }
@@ -202,22 +177,22 @@ TEST_F(recorder_test, a_recorded_run_replays_and_a_changed_checkpoint_is_caught)
     start_recording(path);
     // Intro, menu, level 0's briefing, then a walk with a shot in it.
     hold(game_key_space, true);
-    ticks(1);
+    run_ticks(1);
     hold(game_key_space, false);
     hold(game_key_enter, true);
-    ticks(1);
+    run_ticks(1);
     hold(game_key_enter, false);
     hold(game_key_space, true);
-    ticks(1);
+    run_ticks(1);
     hold(game_key_space, false);
     hold(game_key_d, true);
     point_at(250, 120);
-    ticks(2500);
+    run_ticks(2500);
     buttons(1);
-    ticks(3);
+    run_ticks(3);
     buttons(0);
     hold(game_key_d, false);
-    ticks(96);
+    run_ticks(96);
     EXPECT_FALSE(std::ifstream(path).good()) << "the file appears only when the run ends";
     const run_end recorded = finish();
     ASSERT_EQ(recorded.status, 0) << recorded.err;
@@ -233,7 +208,7 @@ TEST_F(recorder_test, a_recorded_run_replays_and_a_changed_checkpoint_is_caught)
     EXPECT_NE(text.find("\nplay 3 keys D buttons 1\nplay 96\n"), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - 9), "end 2602\n");
 
-    restart();
+    start_program_again();
     const run_end replayed = play(path);
     EXPECT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_EQ(player_x, x);
@@ -244,7 +219,7 @@ TEST_F(recorder_test, a_recorded_run_replays_and_a_changed_checkpoint_is_caught)
     const size_t at = changed.find("left_gun_ammo 11", changed.find("checkpoint 2602"));
     ASSERT_NE(at, std::string::npos);
     changed.replace(at, 16, "left_gun_ammo 10");
-    restart();
+    start_program_again();
     const run_end diverged = play_text(changed);
     EXPECT_EQ(diverged.status, 1);
     EXPECT_NE(diverged.err.find(
@@ -349,7 +324,7 @@ TEST_F(recorder_test, the_hunter_through_every_level_replays_as_recorded)
     const int recorded_score = score;
     ASSERT_EQ(finish().status, 0);
 
-    restart();
+    start_program_again();
     const run_end replayed = play(path);
     EXPECT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_EQ(level, level_table_size - 1);

@@ -3,13 +3,13 @@
 // Over 400 lines: the tables of good and bad recordings and the fuzz run share the helpers that
 // write and read them.
 #include "support/headless.h"
+#include "support/recordings.h"
 #include "support/seed.h"
 
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,8 +21,6 @@
 #include "world/state.h"
 
 namespace {
-
-const std::string levels_0_to_2_path = KRELLWICK_SOURCE_DIR "/tests/recordings/levels_0_to_2.rec";
 
 tick_command input(uint16_t keys, int x, int y, int buttons)
 {
@@ -63,15 +61,6 @@ std::string written(const std::vector<tick_command> &ticks)
     }
     finish_now(writer);
     return writer.take_text();
-}
-
-// The input of every tick, the runs spelt out.
-std::vector<tick_command> ticks_of(const recording &r)
-{
-    std::vector<tick_command> ticks;
-    for (const command_run &run : r.runs)
-        ticks.insert(ticks.end(), run.ticks, run.command);
-    return ticks;
 }
 
 // Random input that changes now and then, as play does.
@@ -246,12 +235,13 @@ TEST_F(recording_test, each_checkpoint_value_reads_the_game_value_it_is_named_af
 // with localedef into the test's own folder (LOCPATH).
 TEST_F(recording_test, a_float_checkpoint_reads_back_to_the_same_float_in_any_locale)
 {
-    const std::string locales = make_temp_folder();
+    const temp_folder locales_folder;
+    const std::string &locales = locales_folder.path;
     const std::string made =
         "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' >/dev/null 2>&1";
     const int ignored = std::system(made.c_str());
     (void)ignored;
-    ::setenv("LOCPATH", locales.c_str(), 1);
+    const scoped_env locale_path("LOCPATH", locales.c_str());
     struct {
         float value;
     } cases[] = {{1399.13086f}, {0.972856283f},   {-80712.8828f},
@@ -278,8 +268,6 @@ TEST_F(recording_test, a_float_checkpoint_reads_back_to_the_same_float_in_any_lo
         }
     }
     std::setlocale(LC_ALL, "C");
-    ::unsetenv("LOCPATH");
-    std::filesystem::remove_all(locales);
 }
 
 // Whole files that are wrong in one place, and the words that say so.
@@ -441,7 +429,8 @@ TEST_F(recording_test, a_play_line_lost_or_doubled_breaks_the_checkpoint_stream)
 
 TEST_F(recording_test, files_that_cannot_be_read_or_are_too_large_are_refused)
 {
-    const std::string folder = make_temp_folder();
+    const temp_folder made;
+    const std::string &folder = made.path;
     ASSERT_FALSE(folder.empty());
     recording r;
     EXPECT_EQ(load_recording(folder + "/none.rec", &r),
@@ -458,9 +447,6 @@ TEST_F(recording_test, files_that_cannot_be_read_or_are_too_large_are_refused)
 
     EXPECT_EQ(load_recording(levels_0_to_2_path, &r), "");
     EXPECT_EQ(r.ticks, 16134);
-    std::remove((folder + "/empty.rec").c_str());
-    std::remove(large.c_str());
-    ::rmdir(folder.c_str());
 }
 
 // Mutations of sound recordings, as a fuzzer makes them: the reader either

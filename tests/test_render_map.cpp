@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/images.h"
-#include "files/archive_check.h"
 #include "render/tile_map_draw.h"
 #include "world/state.h"
 

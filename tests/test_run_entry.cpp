@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // test_run_entry.cpp: the program's own run entered at its end, never a replay's; --verify and --scores; the table on the score page.
 #include "support/headless.h"
+#include "support/recordings.h"
 
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,31 +21,19 @@
 
 namespace {
 
-const std::string levels_0_to_2_path = KRELLWICK_SOURCE_DIR "/tests/recordings/levels_0_to_2.rec";
-
 // Every test keeps its table in a folder of its own, named by XDG_DATA_HOME.
 class run_entry_test : public screen_test {
 protected:
     void SetUp() override
     {
         screen_test::SetUp();
-        base_ = make_temp_folder();
         ASSERT_FALSE(base_.empty());
-        const char *home = std::getenv("XDG_DATA_HOME");
-        had_home_ = home != nullptr;
-        old_home_ = home ? home : "";
-        ::setenv("XDG_DATA_HOME", base_.c_str(), 1);
-        folder_ = base_ + "/krellwick";
+        data_home_.emplace("XDG_DATA_HOME", base_.c_str());
     }
     void TearDown() override
     {
-        if (had_home_)
-            ::setenv("XDG_DATA_HOME", old_home_.c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
+        data_home_.reset();
         reset_recording();
-        std::error_code error;
-        std::filesystem::remove_all(base_, error);
         screen_test::TearDown();
     }
 
@@ -53,10 +42,7 @@ protected:
     {
         recording r;
         EXPECT_EQ(load_recording(levels_0_to_2_path, &r), "");
-        std::vector<tick_command> ticks;
-        for (const command_run &run : r.runs)
-            ticks.insert(ticks.end(), run.ticks, run.command);
-        return ticks;
+        return ticks_of(r);
     }
 
     // The program's loop and end path, headless: the recording begun as
@@ -81,8 +67,9 @@ protected:
             .err;
     }
 
-    std::string base_, folder_, old_home_;
-    bool had_home_ = false;
+    const temp_folder made_;
+    const std::string base_ = made_.path, folder_ = base_ + "/krellwick";
+    std::optional<scoped_env> data_home_;
 };
 
 TEST_F(run_entry_test, a_played_run_enters_with_its_recording_and_a_replay_or_timedemo_never_does)
@@ -140,7 +127,6 @@ TEST_F(run_entry_test, a_played_run_enters_with_its_recording_and_a_replay_or_ti
         }();
         EXPECT_EQ(status, 0) << c.what;
         EXPECT_NE(verified.find(": score 310, level 3, "), std::string::npos) << verified;
-        reset_recording();
     }
 }
 
@@ -164,16 +150,13 @@ TEST_F(run_entry_test, only_play_with_a_score_enters_and_its_length_counts_ticks
 
     // The ticks of the intro and the menu are not the run's.
     start_program_again();
-    reset_run_entry();
     hold(game_key_space);
-    for (int t = 0; t < 10; t++)
-        run_tick();
+    run_ticks(10);
     release_all_keys();
     hold(game_key_enter);
     run_tick();   // START GAME: the first tick of play
     release_all_keys();
-    for (int t = 0; t < 99; t++)
-        run_tick();
+    run_ticks(99);
     level = 5000;   // ENTER held past the last level
     const scored_run run = finished_run();
     EXPECT_EQ(run.ticks, 100);
@@ -203,7 +186,6 @@ TEST_F(run_entry_test, verify_says_what_a_recording_comes_to_or_why_it_fails)
     };
     for (const auto &c : cases) {
         start_program_again();
-        reset_recording();
         int status = -1;
         const streams_text said = capture_streams(
             [&](std::FILE *out, std::FILE *err) { status = verify_recording(c.path, out, err); });

@@ -3,8 +3,8 @@
 // Over 400 lines: each way the table's write can fail (an unwritable folder, a full disk or tmpfs,
 // a kill, games at once) is a case of its own on one fixture.
 #include "support/headless.h"
+#include "support/seed.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -74,16 +73,6 @@ score_table kept(const std::string &folder)
     return table;
 }
 
-std::vector<std::string> files_in(const std::string &folder)
-{
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto &entry : std::filesystem::directory_iterator(folder, error))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string table_path(const std::string &folder)
 {
     return folder + "/" + score_table_file;
@@ -118,58 +107,12 @@ protected:
     void SetUp() override
     {
         headless_test::SetUp();
-        base_ = make_temp_folder();
         ASSERT_FALSE(base_.empty());
-        folder_ = base_ + "/data/krellwick";
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::permissions(base_, std::filesystem::perms::owner_all, error);
-        std::filesystem::remove_all(base_, error);
-        headless_test::TearDown();
     }
 
-    std::string base_, folder_;
+    const temp_folder made_;
+    const std::string base_ = made_.path, folder_ = base_ + "/data/krellwick";
 };
-
-// Runs fn in a child process and returns its exit status; what it writes
-// on its err goes to *err.  The child never returns into the test.
-int in_child(const std::function<int(std::FILE *err)> &fn, std::string *err = nullptr)
-{
-    int pipe_ends[2];
-    if (::pipe(pipe_ends) != 0)
-        return -1;
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe_ends[0]);
-        std::FILE *out = ::fdopen(pipe_ends[1], "w");
-        const int status = fn(out);
-        std::fclose(out);
-        ::_exit(status);
-    }
-    ::close(pipe_ends[1]);
-    std::string text;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, size_t(got));
-    ::close(pipe_ends[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (err)
-        *err = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-unsigned seed_from_environment(const char *variable, unsigned fixed)
-{
-    const char *given = std::getenv(variable);
-    const unsigned seed = given && *given ? unsigned(std::strtoul(given, nullptr, 10)) : fixed;
-    std::printf("seed %u (%s repeats it)\n", seed, variable);
-    return seed;
-}
 
 TEST_F(keeper_test, a_run_enters_a_folder_made_for_its_owner_with_its_recording_beside_it)
 {
@@ -488,7 +431,7 @@ TEST_F(keeper_test, a_full_tmpfs_keeps_the_old_table_or_takes_the_new_whatever_r
 
 TEST_F(keeper_test, games_ending_at_once_all_get_their_runs_in)
 {
-    const unsigned seed = seed_from_environment("KRELLWICK_TEST_SEED", 21);
+    const unsigned seed = test_seed(21);
     std::mt19937 rng(seed);
     const int rounds = 25;
     for (int round = 0; round < rounds; round++) {
@@ -561,7 +504,7 @@ TEST_F(keeper_test, games_ending_at_once_all_get_their_runs_in)
 
 TEST_F(keeper_test, a_kill_at_any_moment_leaves_the_old_table_or_a_new_one_whole)
 {
-    const unsigned seed = seed_from_environment("KRELLWICK_TEST_SEED", 21);
+    const unsigned seed = test_seed(21);
     std::mt19937 rng(seed);
     const int rounds = 30, runs_a_round = 400;
     int landed_in_the_middle = 0;

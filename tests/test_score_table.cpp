@@ -160,7 +160,8 @@ TEST(score_table, a_later_version_is_told_from_a_damaged_table)
 
 TEST(score_table, a_missing_file_is_an_empty_table_and_a_folder_cannot_be_read)
 {
-    const std::string folder = make_temp_folder();
+    const temp_folder made;
+    const std::string &folder = made.path;
     score_table table;
     std::string problem;
     EXPECT_EQ(load_score_table(folder + "/scores.txt", &table, &problem), table_sound);
@@ -170,8 +171,6 @@ TEST(score_table, a_missing_file_is_an_empty_table_and_a_folder_cannot_be_read)
     write_file(folder + "/scores.txt", table_text(one_run, 1));
     EXPECT_EQ(load_score_table(folder + "/scores.txt", &table, &problem), table_sound);
     EXPECT_EQ(table.runs.size(), 1u);
-    std::remove((folder + "/scores.txt").c_str());
-    ::rmdir(folder.c_str());
 }
 
 // Ten runs of 100, 90, ... 10, each named by its score.

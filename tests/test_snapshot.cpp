@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "base/flags.h"
 #include "recording/checkpoint.h"
 #include "recording/snapshot.h"
 #include "world/state.h"

@@ -14,6 +14,7 @@
 // number), for a longer or another run.
 #include "support/headless.h"
 #include "support/hunter.h"
+#include "support/seed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,6 @@
 
 #include "base/flags.h"
 #include "frame/loop.h"
-#include "frame/tick_clock.h"
 #include "front/front_state.h"
 #include "world/level.h"
 #include "world/state.h"
@@ -218,7 +218,7 @@ protected:
 TEST_P(soak_test, random_play_through_every_level_keeps_the_world_sound)
 {
     const long long total_ticks = setting("KRELLWICK_SOAK_TICKS", 2000000) / soak_parts;
-    const unsigned seed = static_cast<unsigned>(setting("KRELLWICK_TEST_SEED", 714)) + GetParam();
+    const unsigned seed = test_seed(714) + GetParam();
     soak_input input(seed);
     soak_totals totals;
     std::mt19937 run_lengths(seed + 1000);

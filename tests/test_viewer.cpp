@@ -3,9 +3,9 @@
 // Over 400 lines: each viewer key is checked against the same straight run, which the cases share.
 #include "support/headless.h"
 #include "support/pixels.h"
+#include "support/recordings.h"
+#include "support/seed.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -26,7 +26,6 @@
 
 namespace {
 
-const std::string levels_0_to_2_path = KRELLWICK_SOURCE_DIR "/tests/recordings/levels_0_to_2.rec";
 const int64_t levels_0_to_2_ticks = 16134;
 const int64_t last_second = levels_0_to_2_ticks - 1000;
 
@@ -58,12 +57,6 @@ std::string values_differ(const std::vector<double> &wanted)
 
 class viewer_test : public screen_test {
 protected:
-    void SetUp() override
-    {
-        screen_test::SetUp();
-        ASSERT_EQ(begin_recording(recording_replay, levels_0_to_2_path), "");
-    }
-
     void TearDown() override
     {
         reset_recording();
@@ -95,13 +88,6 @@ protected:
         while (pass(ticks_a_pass))
             frames++;
         return frames;
-    }
-
-    // Every snapshot there is to make, as between the frames of a long watch.
-    static void index_whole_recording()
-    {
-        while (!index_done())
-            index_ahead(1000000);
     }
 
     // The replay's end: finish_recording's status and what it said.
@@ -181,7 +167,7 @@ TEST_F(viewer_test, a_seek_leaves_the_game_as_the_straight_run_has_it_at_that_ti
             pass(int(c.from));
             ASSERT_EQ(recording_ticks_played(), c.from);
             if (ahead)
-                index_whole_recording();
+                make_every_snapshot();
             take_viewer_key(c.key, 0);
 
             ASSERT_EQ(recording_ticks_played(), c.to);
@@ -201,11 +187,7 @@ TEST_F(viewer_test, a_seek_leaves_the_game_as_the_straight_run_has_it_at_that_ti
 
 TEST_F(viewer_test, seeks_and_speeds_in_any_order_keep_the_game_on_the_straight_run)
 {
-    unsigned seed = 23;
-    if (const char *asked = std::getenv("KRELLWICK_TEST_SEED"))
-        seed = unsigned(std::strtoul(asked, nullptr, 10));
-    std::printf("viewer walk: seed %u (KRELLWICK_TEST_SEED picks another)\n", seed);
-    std::mt19937 rng(seed);
+    std::mt19937 rng(test_seed(23));
 
     std::vector<std::vector<double>> every;
     play_straight({}, &every);
@@ -238,8 +220,8 @@ TEST_F(viewer_test, a_check_that_differs_ends_the_replay_at_its_tick_however_it_
     const size_t at = text.find("check score 110\n");
     ASSERT_NE(at, std::string::npos);
     text.replace(at, 15, "check score 120");
-    const std::string folder = make_temp_folder();
-    const std::string path = folder + "/changed.rec";
+    const temp_folder folder;
+    const std::string path = folder.path + "/changed.rec";
     write_file(path, text);
 
     struct {
@@ -262,7 +244,7 @@ TEST_F(viewer_test, a_check_that_differs_ends_the_replay_at_its_tick_however_it_
             start_replay(path);
             pass(int(c.from));
             if (ahead)
-                index_whole_recording();
+                make_every_snapshot();
             // The snapshots made ahead met the check, and left the replay be.
             ASSERT_FALSE(recording_over());
             for (viewer_key key : c.keys)
@@ -276,7 +258,6 @@ TEST_F(viewer_test, a_check_that_differs_ends_the_replay_at_its_tick_however_it_
                       std::string::npos)
                 << err;
         }
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(viewer_test, a_pause_keeps_the_picture_still_while_it_lasts)
@@ -404,14 +385,14 @@ TEST_F(viewer_test, the_snapshots_thin_out_to_a_wider_spacing_when_there_are_too
     play_straight({}, &every);
     start_replay();
     pass(0);
-    index_whole_recording();
+    make_every_snapshot();
     EXPECT_EQ(snapshots_held(), 4u);   // 0, 5, 10 and 15 s
     EXPECT_EQ(last_snapshot_tick(), 15000);
 
     start_replay();
     snapshot_limit = 2;
     pass(0);
-    index_whole_recording();
+    make_every_snapshot();
     EXPECT_EQ(snapshots_held(), 2u);   // 0 and 10 s
     EXPECT_EQ(snapshot_spacing(), 10000);
     EXPECT_EQ(last_snapshot_tick(), 10000);

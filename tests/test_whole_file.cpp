@@ -2,7 +2,6 @@
 // test_whole_file.cpp: a file written whole or not at all: never seen half made, nothing left by a kill or a failed write, only a recording written over.
 #include "support/headless.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,9 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,20 +32,6 @@ protected:
         ::rmdir(folder.c_str());
     }
 
-    // The names in the folder, sorted.
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> found;
-        if (DIR *dir = ::opendir(folder.c_str())) {
-            while (const dirent *entry = ::readdir(dir))
-                if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                    found.push_back(entry->d_name);
-            ::closedir(dir);
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
     std::string folder, path;
 };
 
@@ -58,7 +41,7 @@ TEST_F(whole_file_test, the_file_appears_whole_at_commit_and_never_before)
         SCOPED_TRACE(older ? "over an older file" : "a new file");
         if (older)
             write_file(path, "the older file\n");
-        const std::vector<std::string> before = names();
+        const std::vector<std::string> before = files_in(folder);
         {
             whole_file out;
             ASSERT_EQ(out.open(path), "");
@@ -68,7 +51,7 @@ TEST_F(whole_file_test, the_file_appears_whole_at_commit_and_never_before)
             }
             if (out.temporary_path().empty()) {
                 // Unnamed until whole: nothing new in the folder.
-                EXPECT_EQ(names(), before);
+                EXPECT_EQ(files_in(folder), before);
             } else {
                 std::printf("the file system of %s refuses unnamed files\n", folder.c_str());
                 EXPECT_EQ(out.temporary_path().rfind(path + ".", 0), 0u)
@@ -78,7 +61,7 @@ TEST_F(whole_file_test, the_file_appears_whole_at_commit_and_never_before)
             EXPECT_EQ(out.commit(), "");
         }
         EXPECT_EQ(read_file(path), "krellwick-recording 1\nend 1\n");
-        EXPECT_EQ(names(), std::vector<std::string>{"run.rec"});
+        EXPECT_EQ(files_in(folder), std::vector<std::string>{"run.rec"});
 
         // Readable as the umask allows, as any file the user makes.
         struct stat status;
@@ -124,7 +107,7 @@ TEST_F(whole_file_test, a_program_killed_while_it_writes_leaves_nothing_behind)
     // Only where the file system itself refuses unnamed files is a named one left.
     const int probe = ::open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
     if (probe < 0) {
-        for (const std::string &name : names())
+        for (const std::string &name : files_in(folder))
             if (name != "run.rec")
                 std::remove((folder + "/" + name).c_str());
         GTEST_SKIP() << "the file system of " << folder
@@ -132,7 +115,7 @@ TEST_F(whole_file_test, a_program_killed_while_it_writes_leaves_nothing_behind)
     }
     ::close(probe);
     EXPECT_EQ(named, 'u') << "a named file where an unnamed one can be made";
-    EXPECT_EQ(names(), std::vector<std::string>{"run.rec"});
+    EXPECT_EQ(files_in(folder), std::vector<std::string>{"run.rec"});
 }
 
 // The bytes are whole but the older file cannot be replaced (here a folder
@@ -182,26 +165,18 @@ TEST_F(whole_file_test, a_file_that_could_not_be_replaced_is_refused_at_open)
         write_file(target, "the older file\n");
         ASSERT_EQ(::chown(target.c_str(), c.owner, c.owner), 0);
         ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
-        int answer[2];
-        ASSERT_EQ(::pipe(answer), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (::setgid(player) != 0 || ::setuid(player) != 0)
-                ::_exit(2);
-            whole_file out;
-            const std::string problem = out.open(target);
-            const ssize_t written = ::write(answer[1], problem.data(), problem.size());
-            ::_exit(written == ssize_t(problem.size()) ? 0 : 2);
-        }
-        ::close(answer[1]);
         std::string problem;
-        char chunk[256];
-        for (ssize_t got; (got = ::read(answer[0], chunk, sizeof chunk)) > 0;)
-            problem.append(chunk, size_t(got));
-        ::close(answer[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const int status = in_child(
+            [&](std::FILE *answer) {
+                if (::setgid(player) != 0 || ::setuid(player) != 0)
+                    return 2;
+                whole_file out;
+                return std::fputs(out.open(target).c_str(), answer) >= 0 && std::fflush(answer) == 0
+                           ? 0
+                           : 2;
+            },
+            &problem);
+        EXPECT_EQ(status, 0);
         EXPECT_EQ(problem, c.expected)
             << "folder " << std::oct << c.folder_mode << ", owner " << std::dec << c.owner;
         EXPECT_EQ(read_file(target), "the older file\n");
@@ -219,7 +194,7 @@ TEST_F(whole_file_test, a_file_not_committed_leaves_nothing_and_the_older_file_a
         out.write("half a recording");
     }
     EXPECT_EQ(read_file(path), "the older file\n");
-    EXPECT_EQ(names(), std::vector<std::string>{"run.rec"});
+    EXPECT_EQ(files_in(folder), std::vector<std::string>{"run.rec"});
 }
 
 TEST_F(whole_file_test, a_folder_a_device_or_a_missing_folder_is_refused_at_once)
@@ -229,7 +204,7 @@ TEST_F(whole_file_test, a_folder_a_device_or_a_missing_folder_is_refused_at_once
     EXPECT_EQ(out.open("/dev/null"), "it is not a regular file");
     EXPECT_EQ(out.open(folder + "/no/such.rec"),
               "cannot create a file beside it: No such file or directory");
-    EXPECT_TRUE(names().empty());
+    EXPECT_TRUE(files_in(folder).empty());
 }
 
 TEST_F(whole_file_test, recording_writes_over_nothing_but_a_recording_or_an_empty_file)
@@ -284,7 +259,7 @@ TEST_F(whole_file_test, a_write_that_fails_is_reported_and_leaves_no_file)
     EXPECT_FALSE(second);
     EXPECT_EQ(out.error(), "File too large");
     EXPECT_EQ(out.commit(), "File too large");
-    EXPECT_TRUE(names().empty());
+    EXPECT_TRUE(files_in(folder).empty());
 }
 
 }   // namespace

@@ -4,7 +4,6 @@
 
 #include "base/flags.h"
 #include "frame/loop.h"
-#include "frame/tick_clock.h"
 #include "world/level.h"
 #include "world/state.h"
 #include "world/tile_map.h"

@@ -7,7 +7,6 @@
 
 #include "base/flags.h"
 #include "frame/loop.h"
-#include "frame/tick_clock.h"
 #include "world/level.h"
 #include "world/level_flow.h"
 #include "world/state.h"

@@ -6,6 +6,7 @@
 
 #include "base/flags.h"
 #include "frame/loop.h"
+#include "frame/seek.h"
 #include "world/state.h"
 
 void hold(game_key k, bool held)
@@ -40,6 +41,18 @@ void play(int ticks)
 {
     for (int t = 0; t < ticks; t++)
         update_tick();
+}
+
+void run_ticks(int n)
+{
+    for (int t = 0; t < n; t++)
+        run_tick();
+}
+
+void make_every_snapshot()
+{
+    while (!index_done())
+        index_ahead(1000000);
 }
 
 void begin_level(int n)

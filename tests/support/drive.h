@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// drive.h: the game driven tick by tick without a display: keys held, the pointer, the buttons, a level entered; for the tests, the tools and the benchmarks.
+// drive.h: the game driven tick by tick without a display: keys held, the pointer, the buttons, a level entered, the loop's own ticks, a replay's snapshots; for the tests, the tools and the benchmarks.
 //
 // Everything here writes the tick's command, as the devices would fill it,
 // and runs the game's own update_tick.  ESC alone is the library's key, as
@@ -20,6 +20,13 @@ void hold_escape(bool held = true);
 
 // Runs n updates with the command as it stands.
 void play(int ticks);
+// Runs n ticks through the loop's own tick, which takes the command from a
+// replay and notes it for a recording.
+void run_ticks(int n);
+
+// Every snapshot of the replay there is to make, all at once, as the replay
+// makes them between the frames of a long watch.
+void make_every_snapshot();
 
 // Sets `level` on the game screen and runs the tick that starts it (and
 // shows its briefing).

@@ -2,12 +2,15 @@
 // headless.cpp: starting the library without a display for the tests, and the per-test fixture.
 #include "support/headless.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -111,6 +114,74 @@ std::string make_temp_folder()
     if (!made)
         return "";
     return made;
+}
+
+temp_folder::~temp_folder()
+{
+    if (path.empty())
+        return;
+    // A test may have taken the folder's write permission away.
+    std::error_code ignored;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::vector<std::string> files_in(const std::string &folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int in_child(const std::function<int(std::FILE *err)> &fn, std::string *err)
+{
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) != 0)
+        return -1;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        std::FILE *out = ::fdopen(pipe_ends[1], "w");
+        const int status = fn(out);
+        std::fclose(out);
+        ::_exit(status);
+    }
+    ::close(pipe_ends[1]);
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, size_t(got));
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (err)
+        *err = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+scoped_env::scoped_env(const char *name, const char *value) : name_(name)
+{
+    const char *old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_)
+        old_ = old;
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+scoped_env::~scoped_env()
+{
+    if (had_)
+        setenv(name_, old_.c_str(), 1);
+    else
+        unsetenv(name_);
 }
 
 streams_text capture_streams(const std::function<void(std::FILE *out, std::FILE *err)> &fn)

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/drive.h"
 
@@ -44,6 +45,38 @@ std::string read_file(const std::string &path);
 
 // A fresh empty folder under the system's temporary folder.
 std::string make_temp_folder();
+
+// A fresh empty folder, removed with all it holds when it goes.
+struct temp_folder {
+    temp_folder() = default;
+    ~temp_folder();
+    temp_folder(const temp_folder &) = delete;
+    temp_folder &operator=(const temp_folder &) = delete;
+
+    const std::string path = make_temp_folder();   // empty if none could be made
+};
+
+// The names in a folder, sorted; none if it cannot be read.
+std::vector<std::string> files_in(const std::string &folder);
+
+// Runs fn in a child process and returns its exit status (128 and the
+// signal's number if a signal ended it); what fn writes on err goes to
+// *err.  The child never returns into the test.
+int in_child(const std::function<int(std::FILE *err)> &fn, std::string *err = nullptr);
+
+// Sets or unsets an environment variable for one test and puts it back after.
+class scoped_env {
+public:
+    scoped_env(const char *name, const char *value);
+    ~scoped_env();
+    scoped_env(const scoped_env &) = delete;
+    scoped_env &operator=(const scoped_env &) = delete;
+
+private:
+    const char *name_;
+    bool had_;
+    std::string old_;
+};
 
 // What fn writes to the two streams it is handed, as text.
 struct streams_text {

@@ -9,8 +9,7 @@
 #include "world/level.h"
 #include "world/state.h"
 
-// The living enemy nearest the player across.
-int hunter::nearest_enemy() const
+int nearest_enemy()
 {
     int best = 0;
     for (int i = enemy_count; i >= 1; i--)
@@ -18,6 +17,16 @@ int hunter::nearest_enemy() const
             (best == 0 || std::fabs(enemy_x[i] - player_x) < std::fabs(enemy_x[best] - player_x)))
             best = i;
     return best;
+}
+
+int hit_point_x(int i)
+{
+    return static_cast<int>(std::lround(enemy_x[i] + 1 - (player_x - 160)));
+}
+
+int hit_point_y(int i)
+{
+    return static_cast<int>(std::lround(enemy_y[i] - 3 - (player_y - 160)));
 }
 
 // A press of whichever pistol can fire: a button counts only after a
@@ -59,10 +68,9 @@ void hunter::hunt()
         target = nearest_enemy();
     if (target == 0)
         return;
-    // The hit point in picture pixels; the square around the pointer
-    // forgives the player's move of this tick.
-    const int x = static_cast<int>(std::lround(enemy_x[target] + 1 - (player_x - 160)));
-    const int y = static_cast<int>(std::lround(enemy_y[target] - 3 - (player_y - 160)));
+    // The square around the pointer forgives the player's move of this tick.
+    const int x = hit_point_x(target);
+    const int y = hit_point_y(target);
     hold(game_key_a, x < 10);
     hold(game_key_d, x > 309);
     if (x < 0 || x > 319 || y < 0 || y > 239) {

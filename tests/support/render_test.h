@@ -6,7 +6,6 @@
 #include "support/pixels.h"
 
 #include "base/flags.h"
-#include "frame/tick_clock.h"
 
 // The colours of the test archive's pictures (tests/assets/images), each
 // picture in its own, so that a pixel check tells which one lies where.

@@ -6,15 +6,9 @@
 // The recording is written by the program's own recorder, as --record
 // writes it; SECONDS (120 unless given) is how long the hunter plays level 12.
 // It is the fixed piece of play that --timedemo times in PERFORMANCE.md.
-#include <allegro.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
-#include "base/flags.h"
-#include "frame/startup.h"
-#include "front/front_state.h"
 #include "recording/recorder.h"
 #include "support/headless_program.h"
 #include "support/hunt_run.h"

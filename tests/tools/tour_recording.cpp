@@ -10,21 +10,13 @@
 // --record writes it.  Each moment worth a screenshot is printed as a line of
 // docs/screenshots/screenshots.txt ("NAME tour.rec TICK").  Make the
 // recording again only when the game no longer plays it as it was recorded.
-#include <allegro.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "base/flags.h"
-#include "frame/loop.h"
-#include "frame/startup.h"
-#include "front/front_state.h"
 #include "recording/recorder.h"
 #include "support/drive.h"
 #include "support/headless_program.h"
@@ -38,10 +30,8 @@ long long ticks = 0;
 // Runs n ticks through the loop's own tick, which notes each command.
 void step(int n)
 {
-    for (int i = 0; i < n; i++) {
-        run_tick();
-        ticks++;
-    }
+    run_ticks(n);
+    ticks += n;
 }
 
 // One tick with key k held, then none.
@@ -57,21 +47,10 @@ void mark(const char *name)
     std::printf("%-10s tour.rec %lld\n", name, ticks);
 }
 
-// Picture x of an enemy's hit point; the camera keeps the player at 160.
-int picture_x(int i)
-{
-    return static_cast<int>(std::lround(enemy_x[i] + 1 - (player_x - 160)));
-}
-
-int picture_y(int i)
-{
-    return static_cast<int>(std::lround(enemy_y[i] - 3 - (player_y - 160)));
-}
-
 bool an_enemy_in_view()
 {
     for (int i = enemy_count; i >= 1; i--)
-        if (enemy_alive[i] == 1 && picture_x(i) >= 8 && picture_x(i) <= 311)
+        if (enemy_alive[i] == 1 && hit_point_x(i) >= 8 && hit_point_x(i) <= 311)
             return true;
     return false;
 }
@@ -102,13 +81,9 @@ void rush(int ticks_after)
         step(10);
     hold(game_key_d, false);
     for (int t = 0; t < ticks_after; t += 10) {
-        int nearest = 0;
-        for (int i = enemy_count; i >= 1; i--)
-            if (enemy_alive[i] == 1 && (nearest == 0 || std::fabs(enemy_x[i] - player_x) <
-                                                            std::fabs(enemy_x[nearest] - player_x)))
-                nearest = i;
-        if (nearest != 0 && picture_y(nearest) >= 0 && picture_y(nearest) <= 239)
-            point_at(std::max(0, std::min(319, picture_x(nearest))), picture_y(nearest));
+        const int nearest = nearest_enemy();
+        if (nearest != 0 && hit_point_y(nearest) >= 0 && hit_point_y(nearest) <= 239)
+            point_at(std::max(0, std::min(319, hit_point_x(nearest))), hit_point_y(nearest));
         step(10);
     }
     hold(game_key_m, false);
