@@ -12,9 +12,6 @@ import threading
 from harness import test_seed
 from processes import PATIENCE, Ending, run_to_end
 
-# A bound against hangs, far above the slowest honest run (a loaded machine, the sanitizers).
-HANG_SECONDS = PATIENCE
-
 
 def seed(default=1919):
     """The tests' random generator, seeded as test_seed says (and prints)."""
@@ -53,24 +50,13 @@ def unnamed_files(pid, folder):
     return found
 
 
-class Finished:
-    """A run of the program to its end: how it ended, what it wrote, how long it took."""
-
-    def __init__(self, ending, out, err, seconds):
-        self.ending, self.out, self.err, self.seconds = ending, out, err, seconds
-
-    def lines(self):
-        return self.err.splitlines()
-
-
-def run_program(program, folder, options=(), env=None, preexec=None, stdout=None, timeout=HANG_SECONDS,
+def run_program(program, folder, options=(), env=None, preexec=None, stdout=None, timeout=PATIENCE,
                 on_start=None):
-    """The harness's run_to_end in folder, killed after timeout seconds (ending None): env is the
-    whole environment; stdout, if given, is where its standard output goes; on_start(process) runs
-    once it started."""
-    done = run_to_end(program, options, folder=folder, env=env, preexec=preexec, stdout=stdout, timeout=timeout,
+    """processes.run_to_end in folder, killed after timeout seconds (its ending then None, for the
+    test to report) instead of failing at once: env is the whole environment; stdout, if given, is
+    where its standard output goes; on_start(process) runs once it started."""
+    return run_to_end(program, options, folder=folder, env=env, preexec=preexec, stdout=stdout, timeout=timeout,
                       on_start=on_start, hang_fails=False)
-    return Finished(done.ending, done.stdout, done.stderr, done.seconds)
 
 
 def make_locale(name, folder):

@@ -47,7 +47,7 @@ def check(args, xvfb, what, fds):
         assert "krellwick:" not in text, "%s: a message went into the recording" % what
         replayed = run_program(args.program, folder, ["--timedemo", "run.demo"], env=xvfb.env())
         assert replayed.ending is not None and replayed.ending.number == 0 and replayed.ending.kind == "exited", \
-            "%s: the recording replays with %s: %r" % (what, replayed.ending, replayed.err)
+            "%s: the recording replays with %s: %r" % (what, replayed.ending, replayed.stderr)
         print("%-26s the archive loads, the recording is whole" % what)
     finally:
         shutil.rmtree(folder, ignore_errors=True)

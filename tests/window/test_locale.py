@@ -57,10 +57,10 @@ def check_locale(args, xvfb, locales, name):
                                env=dict(xvfb.env(), **replay_env))
             where = "recorded in %s, replayed in %s" % (name, replay_env.get("LC_ALL"))
             assert done.ending is not None and done.ending.kind == "exited" and done.ending.number == 0, \
-                "%s: %s: %r" % (where, done.ending, done.err)
-            figures = re.search(r"frames in (\S+) s: ", done.out)
+                "%s: %s: %r" % (where, done.ending, done.stderr)
+            figures = re.search(r"frames in (\S+) s: ", done.stdout)
             assert figures and re.fullmatch(r"\d+\.\d{3}", figures.group(1)), \
-                "%s: the timedemo's figures are not plain: %r" % (where, done.out)
+                "%s: the timedemo's figures are not plain: %r" % (where, done.stdout)
         print("%-12s recorded and replayed; %d numbers with a fraction, e.g. %s" % (
             name, len(fractions), fractions[0]))
     finally:

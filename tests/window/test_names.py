@@ -27,9 +27,9 @@ def no_display_env():
 
 def one_line(done):
     """The message, when the program said exactly one line that holds no raw control byte."""
-    lines = done.err.split("\n")
-    assert len(lines) == 2 and lines[1] == "", "not one line: %r" % done.err
-    assert not any(ord(c) < 0x20 or ord(c) == 0x7f for c in lines[0]), "a raw control byte: %r" % done.err
+    lines = done.stderr.split("\n")
+    assert len(lines) == 2 and lines[1] == "", "not one line: %r" % done.stderr
+    assert not any(ord(c) < 0x20 or ord(c) == 0x7f for c in lines[0]), "a raw control byte: %r" % done.stderr
     assert lines[0].startswith("krellwick: "), lines[0]
     return lines[0]
 
@@ -97,7 +97,7 @@ def check_refused_replace(args, xvfb):
                             "not permitted; it is kept as run.demo." + kept[0][len("run.demo."):]), lines[0]
         assert open(os.path.join(folder, "run.demo")).read() == earlier, "the earlier recording was changed"
         replayed = run_program(args.program, folder, ["--timedemo", kept[0]], env=xvfb.env())
-        assert replayed.ending == exited(0), "the kept run replays with %s: %r" % (replayed.ending, replayed.err)
+        assert replayed.ending == exited(0), "the kept run replays with %s: %r" % (replayed.ending, replayed.stderr)
         print("a refused replace at the end: %s" % lines[0])
     finally:
         shutil.rmtree(folder, ignore_errors=True)
