@@ -18,13 +18,12 @@ def seed(default=1919):
     return random.Random(test_seed(default))
 
 
-def faults_library(build):
-    return os.path.join(build, "tests", "libkrellwick_faults.so")
-
-
-def preload_env(build, **asked):
-    """The environment that preloads the faults library (tests/faults/faults.cpp) with what is asked."""
-    env = {"LD_PRELOAD": faults_library(build), "ASAN_OPTIONS": "verify_asan_link_order=0"}
+def preload_env(build, library="faults", **asked):
+    """The variables that preload tests/libkrellwick_<library>.so (the file-system faults of
+    tests/faults/faults.cpp unless another is named), with those asked of it."""
+    env = {"LD_PRELOAD": os.path.join(build, "tests", "libkrellwick_%s.so" % library),
+           # The sanitizer runtime would insist on coming first in the library list.
+           "ASAN_OPTIONS": ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))}
     env.update(asked)
     return env
 
