@@ -5,9 +5,8 @@ display is sought; the display and scale options, alone, together and against co
 the window or full-screen display they ask for."""
 
 import os
-import shutil
 
-from harness import game_folder, run, running_game
+from harness import fresh_folder, game_folder, run, running_game
 from processes import run_to_end
 from x_server import Xvfb
 
@@ -72,11 +71,8 @@ def without_display():
 
 
 def run_program(args, options, env):
-    folder = game_folder(args.build)
-    try:
+    with fresh_folder(args.build) as folder:
         return run_to_end(args.program, options, folder=folder, env=env)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def check_answered(args):

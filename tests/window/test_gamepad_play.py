@@ -6,12 +6,11 @@ Start goes on to level 1, and Back held ends the game with 0.  The run, recorded
 the pad to its end with 0: the pad's input is in the tick's command."""
 
 import os
-import shutil
 import time
 
 from fake_pad import (FULL, LEFT_BUMPER, LEFT_TRIGGER, LEFT_X, RIGHT_BUMPER, RIGHT_TRIGGER, SOUTH, START, WEST,
                       FakePad, aim_at)
-from harness import enemy_in_view_at_rest, enemy_picture, game_folder, level_0_result, run, running_game
+from harness import enemy_in_view_at_rest, enemy_picture, fresh_folder, level_0_result, run, running_game
 from pictures import find_picture, load_picture
 from processes import PATIENCE
 from x_server import Xvfb
@@ -89,9 +88,7 @@ def play_level_0(game, pad, enemy, round_picture):
 def test(args):
     enemy = enemy_picture()
     round_picture = load_picture(os.path.join(ASSETS, "images", "01_round.px"), os.path.join(ASSETS, "palette.txt"))
-    xvfb = Xvfb()
-    folder = game_folder(args.build)
-    try:
+    with Xvfb() as xvfb, fresh_folder(args.build) as folder:
         pad = FakePad(args.build, folder)
         started = time.monotonic()
         with running_game(args, xvfb, folder=folder, keep_folder=True, env=pad.env(),
@@ -107,9 +104,6 @@ def test(args):
             status = game.wait_exit(timeout=recorded + PATIENCE)
             assert status == 0, "the replay ended with %s: %s" % (status, game.error_text())
             assert game.error_text() == "", "the replay said: %s" % game.error_text()
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-        xvfb.close()
 
 
 run(test)

@@ -13,7 +13,7 @@ import tempfile
 import time
 
 from faults import make_locale, run_program
-from harness import game_folder, run, running_game
+from harness import fresh_folder, run, running_game
 from x_server import Xvfb
 
 # (the locale the run is recorded in, its decimal point)
@@ -43,8 +43,7 @@ def record_play(args, xvfb, folder, env):
 
 
 def check_locale(args, xvfb, locales, name):
-    folder = game_folder(args.build)
-    try:
+    with fresh_folder(args.build) as folder:
         env = locale_env(locales, name)
         record_play(args, xvfb, folder, env)
         text = open(os.path.join(folder, "run.demo")).read()
@@ -63,8 +62,6 @@ def check_locale(args, xvfb, locales, name):
                 "%s: the timedemo's figures are not plain: %r" % (where, done.stdout)
         print("%-12s recorded and replayed; %d numbers with a fraction, e.g. %s" % (
             name, len(fractions), fractions[0]))
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def test(args):

@@ -9,7 +9,7 @@ import shutil
 import signal
 import tempfile
 
-from harness import LIGHT_RED, clear_level_0, enemy_picture, run, running_game
+from harness import LIGHT_RED, clear_level_0, enemy_picture, fresh_folder, run, running_game
 from pictures import read_number
 from processes import PATIENCE, Ending, run_to_end, wait_ending
 from x_server import Xvfb
@@ -114,15 +114,10 @@ def check_timedemo_adds_nothing(args, xvfb, data_home):
     table = os.path.join(data_home, "krellwick", "scores.txt")
     before = open(table).read()
     recording = kept_runs(args, data_home)[0][2]
-    folder = tempfile.mkdtemp(prefix="krellwick-window-")
-    try:
-        for name in ("config.ini", "images.dat"):
-            shutil.copy(os.path.join(args.build, name), folder)
+    with fresh_folder(args.build) as folder:
         done = run_to_end(args.program, ["--timedemo", recording], folder=folder,
                           env=dict(xvfb.env(), XDG_DATA_HOME=data_home))
         assert done.status == 0, "--timedemo: %s: %r" % (done.ending, done.stderr)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
     assert open(table).read() == before, "a timedemo of a kept run changed the table"
     print("a timedemo of a kept run left the table as it was")
 

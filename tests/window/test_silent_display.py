@@ -2,13 +2,13 @@
 """test_silent_display.py: a display that takes the connection and never answers ends the game within a
 few seconds, with status 1 and one line on standard error that names the display."""
 
+import contextlib
 import os
-import shutil
 import socket
 import threading
 import time
 
-from harness import game_folder, run
+from harness import fresh_folder, run
 from processes import Ending, forbid_core_dumps, run_to_end
 
 ANSWER_SECONDS = 5         # display_answer_seconds
@@ -57,9 +57,7 @@ class SilentDisplay:
 
 def test(args):
     forbid_core_dumps()
-    display = SilentDisplay()
-    folder = game_folder(args.build)
-    try:
+    with contextlib.closing(SilentDisplay()) as display, fresh_folder(args.build) as folder:
         started = time.monotonic()
         result = run_to_end(args.program, folder=folder, env=display.env())
         ended = started + result.seconds
@@ -75,9 +73,6 @@ def test(args):
             "the game took %.1f s after connecting to give up on a silent display" % waited
         assert len(lines) == 1 and display.display in lines[0] and "does not answer" in lines[0], \
             "the message was %r" % lines
-    finally:
-        display.close()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 run(test)

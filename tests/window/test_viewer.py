@@ -4,11 +4,10 @@ shows after a key and goes away again, SPACE pauses with the picture still (once
 held), HOME goes back to the intro, END to the recorded result screen, LEFT back into play, and + up
 to 16x; after each the replay plays out with every checkpoint holding and ends with 0."""
 
-import shutil
 import time
 
 from harness import (GAME_BACKGROUND, LIGHT_RED, WHITE, PICTURE_H, PICTURE_W, clear_level_0, enemy_picture,
-                     game_folder, run, running_game)
+                     fresh_folder, run, running_game)
 from x_server import Xvfb
 
 RESULT_TEXT = (60, 70, 260, 115)   # the result screen's lines of text
@@ -105,15 +104,10 @@ def check_fast(args, xvfb, folder):
 
 
 def test(args):
-    xvfb = Xvfb()
-    folder = game_folder(args.build)
-    try:
+    with Xvfb() as xvfb, fresh_folder(args.build) as folder:
         wanted = record_level_0(args, xvfb, folder)
         check_bar_pause_and_seeks(args, xvfb, folder, wanted)
         check_fast(args, xvfb, folder)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-        xvfb.close()
 
 
 run(test)
