@@ -3,11 +3,9 @@
 few seconds, with status 1 and one line on standard error that names the display."""
 
 import contextlib
-import os
-import socket
-import threading
 import time
 
+from faults import SilentDisplay
 from harness import fresh_folder, run
 from processes import Ending, forbid_core_dumps, run_to_end
 
@@ -15,44 +13,6 @@ ANSWER_SECONDS = 5         # display_answer_seconds
 # From the game's connection to its end: the wait, then a line written and the process ended,
 # which a loaded machine may stretch by a second or two, never by this much.
 SLACK_SECONDS = 5
-
-
-class SilentDisplay:
-    """A TCP socket on 127.0.0.1 that takes connections and never reads them; notes when the
-    first came."""
-
-    def __init__(self):
-        self.socket = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        for number in range(170, 1000):
-            try:
-                self.socket.bind(("127.0.0.1", 6000 + number))
-                break
-            except OSError:
-                continue
-        else:
-            raise RuntimeError("no free port for a silent display")
-        self.socket.listen(8)
-        self.display = "127.0.0.1:%d" % number
-        self.connections, self.first_at = [], None
-        threading.Thread(target=self.take, daemon=True).start()
-
-    def take(self):
-        while True:
-            try:
-                connection, _ = self.socket.accept()
-            except OSError:
-                return
-            if self.first_at is None:
-                self.first_at = time.monotonic()
-            self.connections.append(connection)
-
-    def env(self):
-        return dict(os.environ, DISPLAY=self.display)
-
-    def close(self):
-        self.socket.close()
-        for connection in self.connections:
-            connection.close()
 
 
 def test(args):
