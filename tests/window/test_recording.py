@@ -15,18 +15,9 @@ import tempfile
 import time
 
 from faults import preload_env, unnamed_files
-from harness import LIGHT_RED, clear_level_0, enemy_picture, fresh_folder, game_folder, run, running_game
+from harness import RESULT_TEXT, clear_level_0, enemy_picture, fresh_folder, game_folder, run, running_game
 from processes import PATIENCE, run_to_end
 from x_server import Xvfb
-
-RESULT_TEXT = (60, 70, 260, 115)   # the result screen's lines of text
-
-
-def text_pixels(game, screen, box):
-    """The picture pixels of the box drawn in the result texts' colour."""
-    x1, y1, x2, y2 = box
-    return frozenset((x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1)
-                     if game.sees(screen, x, y, LIGHT_RED, 24))
 
 
 def folder_state(folder):
@@ -57,7 +48,7 @@ def record_level_0(args, xvfb, folder):
         # long: at least 1.5 s and ten rounds of the replay's look for it, however slow they are.
         stay_until = time.monotonic() + 1.5
         for _ in range(10):
-            wanted = text_pixels(game, game.screenshot(), RESULT_TEXT)
+            wanted = game.text_pixels(game.screenshot(), RESULT_TEXT)
         while time.monotonic() < stay_until:
             time.sleep(0.05)
         game.quit_with_escape()
@@ -71,7 +62,7 @@ def check_replay(args, xvfb, folder, wanted):
         game.press("Return")
         game.click(1)
         game.wait_until("the replay's result screen with the recorded texts",
-                        lambda s: text_pixels(game, s, RESULT_TEXT) == wanted)
+                        lambda s: game.text_pixels(s, RESULT_TEXT) == wanted)
         status = game.wait_exit()
         assert status == 0, "the replay ended with %s: %s" % (status, game.error_text())
         assert game.error_text() == "", "the replay said: %s" % game.error_text()
@@ -190,7 +181,7 @@ def check_quit_game(args, xvfb):
     with fresh_folder(args.build) as folder:
         with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
             game.to_menu()
-            game.hold_until("Up", "QUIT GAME selected", lambda s: game.any_in(s, 185, 180, 200, 187, LIGHT_RED, 24))
+            game.hold_until("Up", "QUIT GAME selected", lambda s: game.row_selected(s, 180))
             status = game.hold_until_exit("Return")
             assert status == 0, "QUIT GAME under --record ended with %s: %s" % (status, game.error_text())
         replayed = replay(args, xvfb, folder, "--replay", "run.demo")

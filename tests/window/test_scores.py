@@ -9,7 +9,7 @@ import shutil
 import signal
 import tempfile
 
-from harness import LIGHT_RED, clear_level_0, enemy_picture, fresh_folder, run, running_game
+from harness import clear_level_0, enemy_picture, fresh_folder, run, running_game
 from pictures import read_number
 from processes import PATIENCE, Ending, run_to_end, wait_ending
 from x_server import Xvfb
@@ -58,15 +58,14 @@ def check_run_on_the_page(args, xvfb, data_home):
     """At the next start, HIGH SCORE shows the run; BACK returns to the first page on HIGH SCORE."""
     with running_game(args, xvfb, env={"XDG_DATA_HOME": data_home}) as game:
         game.to_menu()
-        game.hold_until("Down", "HIGH SCORE selected", lambda s: game.any_in(s, 185, 170, 200, 177, LIGHT_RED, 24))
+        game.hold_until("Down", "HIGH SCORE selected", lambda s: game.row_selected(s, 170))
         page = game.hold_until("Return", "the score page with the run", lambda s: read_number(
             game, s, SCORE_RIGHT - 16, FIRST_RUN_Y, ORANGE, 2) == 10)
         assert read_number(game, page, LEVEL_CENTRE - 4, FIRST_RUN_Y, ORANGE, 1) == 0, "the run's level is not 0"
-        assert game.any_in(page, 185, 160, 200, 167, LIGHT_RED, 24), "NEW GAME is not selected"
-        game.hold_until("Down", "BACK selected", lambda s: game.any_in(s, 185, 170, 200, 177, LIGHT_RED, 24))
-        game.hold_until("Return", "the first page with HIGH SCORE selected", lambda s: game.any_in(
-            s, 185, 170, 200, 177, LIGHT_RED, 24) and read_number(game, s, SCORE_RIGHT - 16, FIRST_RUN_Y, ORANGE, 2)
-            is None)
+        assert game.row_selected(page, 160), "NEW GAME is not selected"
+        game.hold_until("Down", "BACK selected", lambda s: game.row_selected(s, 170))
+        game.hold_until("Return", "the first page with HIGH SCORE selected", lambda s: game.row_selected(s, 170)
+                        and read_number(game, s, SCORE_RIGHT - 16, FIRST_RUN_Y, ORANGE, 2) is None)
         game.quit_with_escape()
 
 
