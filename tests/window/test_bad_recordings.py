@@ -8,7 +8,7 @@ import random
 
 from harness import fresh_folder, run, test_seed
 from processes import run_to_end
-from x_server import Xvfb
+from x_server import Xvfb, no_display_env
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "recordings", "levels_0_to_2.rec")
 
@@ -86,8 +86,7 @@ def test(args):
     xvfb = Xvfb()
     failures = []
     slowest = 0
-    no_display = dict(os.environ)
-    no_display.pop("DISPLAY", None)
+    no_display = no_display_env()
     count = 0
     try:
         for name, option, make, words in cases(test_seed(12)):

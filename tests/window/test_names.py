@@ -16,13 +16,7 @@ import tempfile
 
 from faults import exited, preload_env, run_program
 from harness import fresh_folder, game_folder, run, running_game
-from x_server import Xvfb
-
-
-def no_display_env():
-    env = dict(os.environ)
-    env.pop("DISPLAY", None)
-    return env
+from x_server import Xvfb, no_display_env
 
 
 def one_line(done):

@@ -12,7 +12,7 @@ import tempfile
 from harness import clear_level_0, enemy_picture, fresh_folder, run, running_game
 from pictures import read_number
 from processes import PATIENCE, Ending, run_to_end, wait_ending
-from x_server import Xvfb
+from x_server import Xvfb, no_display_env
 
 ORANGE = (244, 174, 11)
 
@@ -24,9 +24,7 @@ LEVEL_CENTRE = 120
 
 def command(args, data_home, *options):
     """The program with options and no display, as a player runs --scores and --verify in a terminal."""
-    env = dict(os.environ, XDG_DATA_HOME=data_home)
-    env.pop("DISPLAY", None)
-    return run_to_end(args.program, options, env=env)
+    return run_to_end(args.program, options, env=no_display_env(XDG_DATA_HOME=data_home))
 
 
 def kept_runs(args, data_home):
