@@ -23,7 +23,7 @@ import sys
 import tempfile
 import time
 
-from pictures import find_picture, load_picture, read_number
+from pictures import art_picture, find_picture, read_number
 from processes import PATIENCE
 from x_server import Xvfb, send_close_request
 
@@ -535,8 +535,7 @@ def run(test):
 
 def enemy_picture():
     """The enemy's picture as the archive's source draws it."""
-    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
-    return load_picture(os.path.join(source, "images", "17_enemy.px"), os.path.join(source, "palette.txt"))
+    return art_picture("images/17_enemy.px")
 
 
 def enemy_in_view_at_rest(game, enemy, start_walking, stop_walking):

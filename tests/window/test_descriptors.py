@@ -5,7 +5,7 @@ a line the game says (here about config.ini's scale) never goes into the recordi
 
 import os
 
-from faults import run_program
+from faults import exited, run_program
 from harness import Game, fresh_folder, run
 from x_server import Xvfb
 
@@ -44,7 +44,7 @@ def check(args, xvfb, what, fds):
         assert text.startswith("krellwick-recording "), "%s: the recording begins %r" % (what, text[:60])
         assert "krellwick:" not in text, "%s: a message went into the recording" % what
         replayed = run_program(args.program, folder, ["--timedemo", "run.demo"], env=xvfb.env())
-        assert replayed.ending is not None and replayed.ending.number == 0 and replayed.ending.kind == "exited", \
+        assert replayed.ending == exited(0), \
             "%s: the recording replays with %s: %r" % (what, replayed.ending, replayed.stderr)
         print("%-26s the archive loads, the recording is whole" % what)
 

@@ -12,7 +12,7 @@ import shutil
 import tempfile
 import time
 
-from faults import make_locale, run_program
+from faults import exited, make_locale, run_program
 from harness import fresh_folder, run, running_game
 from x_server import Xvfb
 
@@ -55,8 +55,7 @@ def check_locale(args, xvfb, locales, name):
             done = run_program(args.program, folder, ["--timedemo", "run.demo"],
                                env=dict(xvfb.env(), **replay_env))
             where = "recorded in %s, replayed in %s" % (name, replay_env.get("LC_ALL"))
-            assert done.ending is not None and done.ending.kind == "exited" and done.ending.number == 0, \
-                "%s: %s: %r" % (where, done.ending, done.stderr)
+            assert done.ending == exited(0), "%s: %s: %r" % (where, done.ending, done.stderr)
             figures = re.search(r"frames in (\S+) s: ", done.stdout)
             assert figures and re.fullmatch(r"\d+\.\d{3}", figures.group(1)), \
                 "%s: the timedemo's figures are not plain: %r" % (where, done.stdout)
