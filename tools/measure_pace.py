@@ -185,4 +185,5 @@ def main():
     sys.exit(measure(args))
 
 
-main()
+if __name__ == "__main__":
+    main()

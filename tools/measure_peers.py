@@ -32,56 +32,19 @@ import os
 import shlex
 import shutil
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "window"))
 
+from art_compare import write_png  # noqa: E402
 from harness import Game, game_folder  # noqa: E402
+from measure_pace import cpu_model, cpu_seconds, memory_kib  # noqa: E402
 from x_server import Xvfb  # noqa: E402
 
-CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 BARE_LOOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "bare_loop.cpp")
-
-
-def cpu_seconds(pid):
-    """User and system time of every thread of the process so far."""
-    fields = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
-
-
-def status_value(path, name):
-    for line in open(path):
-        key, _, rest = line.partition(":")
-        if key == name:
-            return int(rest.split()[0])
-    return 0
-
-
-def voluntary_switches(pid):
-    """{thread: voluntary context switches so far}."""
-    found = {}
-    for task in os.listdir("/proc/%d/task" % pid):
-        try:
-            found[task] = status_value("/proc/%d/task/%s/status" % (pid, task), "voluntary_ctxt_switches")
-        except OSError:
-            pass   # a thread that has just ended
-    return found
-
-
-def save_png(screen, path, width, height):
-    rows = b"".join(b"\0" + bytes(c for x in range(width) for c in screen.rgb(x, y)) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 def build_bare_loop(folder):
@@ -152,14 +115,17 @@ def measure_once(subject, args, round_number):
         game = subject.start(args, xvfb, home)
         pid = game.process.pid
         if args.shots and round_number == 0:
-            save_png(game.screenshot(), os.path.join(args.shots, "%s.png" % subject.name.replace(" ", "_")),
-                     320 * args.scale, 240 * args.scale)
+            screen = game.screenshot()
+            write_png(os.path.join(args.shots, "%s.png" % subject.name.replace(" ", "_")),
+                      [[screen.rgb(x, y) for x in range(320 * args.scale)] for y in range(240 * args.scale)])
         started = time.monotonic()
-        cpu0, x0, v0 = cpu_seconds(pid), cpu_seconds(xvfb.process.pid), voluntary_switches(pid)
+        cpu0, x0, v0 = cpu_seconds(pid), cpu_seconds(xvfb.process.pid), game.thread_sleeps()
         time.sleep(args.seconds)
-        cpu1, x1, v1 = cpu_seconds(pid), cpu_seconds(xvfb.process.pid), voluntary_switches(pid)
+        cpu1, x1, v1 = cpu_seconds(pid), cpu_seconds(xvfb.process.pid), game.thread_sleeps()
         wall = time.monotonic() - started
-        peak = status_value("/proc/%d/status" % pid, "VmHWM")
+        if not v0 or not v1:
+            raise SystemExit("measure_peers.py: %s ended while measured: %s" % (subject.name, game.error_text()[-300:]))
+        peak = memory_kib(pid)[1]
         switches = sum(v1[t] - v0[t] for t in v1 if t in v0)
         subject.runs.append({"cpu": 100 * (cpu1 - cpu0) / wall, "x": 100 * (x1 - x0) / wall,
                              "rss": peak / 1024, "switches": switches / wall})
@@ -203,13 +169,6 @@ def report(subjects, args):
                                                         median(game, "x") / median(s, "x")))
 
 
-def cpu_model():
-    for line in open("/proc/cpuinfo"):
-        if line.startswith("model name"):
-            return line.split(":", 1)[1].strip()
-    return "unknown CPU"
-
-
 def parse_peer(text):
     name, _, rest = text.partition("=")
     if not rest:
@@ -246,4 +205,5 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
 
-main()
+if __name__ == "__main__":
+    main()

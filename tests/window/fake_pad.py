@@ -13,6 +13,7 @@ import os
 import struct
 import time
 
+from faults import preload_env
 from processes import PATIENCE
 
 JS_EVENT_BUTTON, JS_EVENT_AXIS, JS_EVENT_INIT = 0x01, 0x02, 0x80
@@ -38,14 +39,9 @@ class FakePad:
         with open(os.path.join(folder, "config.ini"), "a") as config:
             config.write("\n[joystick]\njoystick_device_0 = %s\n" % self.path)
 
-    def env(self, extra=None):
-        """The program's environment: the preload library, and the sanitizer runtime told not to
-        insist on coming first."""
-        env = {"LD_PRELOAD": os.path.join(self.build, "tests", "libkrellwick_fake_pad.so"),
-               "ASAN_OPTIONS": ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"),
-                                                      "verify_asan_link_order=0"]))}
-        env.update(extra or {})
-        return env
+    def env(self, **extra):
+        """The program's variables: the preload library, with extra."""
+        return preload_env(self.build, "fake_pad", **extra)
 
     def connect(self, game, timeout=PATIENCE):
         """Opens the pipe for writing once game has it open for reading (until then the open fails

@@ -1,19 +1,17 @@
 # SPDX-License-Identifier: MIT
 """faults.py: what the hostile-run tests share: the preload library of file-system faults, unnamed
-files, locales made on the spot, a display that answers once, limits, seeds, and the program run to
-its end with a bound against hangs."""
+files, locales made on the spot, displays that never answer or answer once, limits, seeds, and the
+program run to its end with a bound against hangs."""
 
 import os
 import random
 import socket
 import subprocess
 import threading
+import time
 
 from harness import test_seed
 from processes import PATIENCE, Ending, run_to_end
-
-# A bound against hangs, far above the slowest honest run (a loaded machine, the sanitizers).
-HANG_SECONDS = PATIENCE
 
 
 def seed(default=1919):
@@ -21,13 +19,12 @@ def seed(default=1919):
     return random.Random(test_seed(default))
 
 
-def faults_library(build):
-    return os.path.join(build, "tests", "libkrellwick_faults.so")
-
-
-def preload_env(build, **asked):
-    """The environment that preloads the faults library (tests/faults/faults.cpp) with what is asked."""
-    env = {"LD_PRELOAD": faults_library(build), "ASAN_OPTIONS": "verify_asan_link_order=0"}
+def preload_env(build, library="faults", **asked):
+    """The variables that preload tests/libkrellwick_<library>.so (the file-system faults of
+    tests/faults/faults.cpp unless another is named), with those asked of it."""
+    env = {"LD_PRELOAD": os.path.join(build, "tests", "libkrellwick_%s.so" % library),
+           # The sanitizer runtime would insist on coming first in the library list.
+           "ASAN_OPTIONS": ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))}
     env.update(asked)
     return env
 
@@ -53,24 +50,13 @@ def unnamed_files(pid, folder):
     return found
 
 
-class Finished:
-    """A run of the program to its end: how it ended, what it wrote, how long it took."""
-
-    def __init__(self, ending, out, err, seconds):
-        self.ending, self.out, self.err, self.seconds = ending, out, err, seconds
-
-    def lines(self):
-        return self.err.splitlines()
-
-
-def run_program(program, folder, options=(), env=None, preexec=None, stdout=None, timeout=HANG_SECONDS,
+def run_program(program, folder, options=(), env=None, preexec=None, stdout=None, timeout=PATIENCE,
                 on_start=None):
-    """The harness's run_to_end in folder, killed after timeout seconds (ending None): env is the
-    whole environment; stdout, if given, is where its standard output goes; on_start(process) runs
-    once it started."""
-    done = run_to_end(program, options, folder=folder, env=env, preexec=preexec, stdout=stdout, timeout=timeout,
+    """processes.run_to_end in folder, killed after timeout seconds (its ending then None, for the
+    test to report) instead of failing at once: env is the whole environment; stdout, if given, is
+    where its standard output goes; on_start(process) runs once it started."""
+    return run_to_end(program, options, folder=folder, env=env, preexec=preexec, stdout=stdout, timeout=timeout,
                       on_start=on_start, hang_fails=False)
-    return Finished(done.ending, done.stdout, done.stderr, done.seconds)
 
 
 def make_locale(name, folder):
@@ -87,43 +73,68 @@ def make_locale(name, folder):
     return None
 
 
-class AnswersOnce:
-    """A display at 127.0.0.1:N that answers the first connection, passing it on to a real X server,
-    and takes every later one without ever answering: a display that stopped answering just after
-    the game's probe."""
+class SilentDisplay:
+    """A display at 127.0.0.1:N that takes connections and never reads them (they are held in
+    connections); notes when the first came."""
 
-    def __init__(self, xvfb):
-        self.path = "/tmp/.X11-unix/X" + xvfb.display.lstrip(":")
-        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        for number in range(300, 1000):
+    first_number = 170   # the displays tried, from here to 999
+
+    def __init__(self):
+        self.socket = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        for number in range(self.first_number, 1000):
             try:
-                self.listener.bind(("127.0.0.1", 6000 + number))
+                self.socket.bind(("127.0.0.1", 6000 + number))
                 break
             except OSError:
                 continue
         else:
             raise RuntimeError("no free port for a display")
-        self.listener.listen(8)
+        self.socket.listen(8)
         self.display = "127.0.0.1:%d" % number
-        self.held = []
-        self.closed = False
+        self.connections, self.first_at = [], None
         threading.Thread(target=self.serve, daemon=True).start()
 
     def serve(self):
-        first = True
-        while not self.closed:
+        while True:
             try:
-                client, _ = self.listener.accept()
+                connection, _ = self.socket.accept()
             except OSError:
                 return
-            if not first:
-                self.held.append(client)   # never read, never answered
-                continue
-            first = False
-            server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-            server.connect(self.path)
-            for a, b in ((client, server), (server, client)):
-                threading.Thread(target=self.pass_on, args=(a, b), daemon=True).start()
+            self.take(connection)
+
+    def take(self, connection):
+        if self.first_at is None:
+            self.first_at = time.monotonic()
+        self.connections.append(connection)   # never read, never answered
+
+    def env(self):
+        return dict(os.environ, DISPLAY=self.display)
+
+    def close(self):
+        self.socket.close()
+        for connection in self.connections:
+            connection.close()
+
+
+class AnswersOnce(SilentDisplay):
+    """A silent display that answers the first connection, passing it on to a real X server: a
+    display that stopped answering just after the game's probe.  connections holds the later ones."""
+
+    first_number = 300
+
+    def __init__(self, xvfb):
+        self.path = "/tmp/.X11-unix/X" + xvfb.display.lstrip(":")
+        super().__init__()
+
+    def take(self, connection):
+        if self.first_at is not None:
+            super().take(connection)
+            return
+        self.first_at = time.monotonic()
+        server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        server.connect(self.path)
+        for a, b in ((connection, server), (server, connection)):
+            threading.Thread(target=self.pass_on, args=(a, b), daemon=True).start()
 
     @staticmethod
     def pass_on(source, sink):
@@ -141,15 +152,6 @@ class AnswersOnce:
                     s.shutdown(socket.SHUT_RDWR)
                 except OSError:
                     pass
-
-    def env(self):
-        return dict(os.environ, DISPLAY=self.display)
-
-    def close(self):
-        self.closed = True
-        self.listener.close()
-        for client in self.held:
-            client.close()
 
 
 def killed_by(signal_number):

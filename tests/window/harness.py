@@ -23,7 +23,7 @@ import sys
 import tempfile
 import time
 
-from pictures import find_picture, load_picture, read_number
+from pictures import art_picture, find_picture, read_number
 from processes import PATIENCE
 from x_server import Xvfb, send_close_request
 
@@ -180,13 +180,23 @@ class Game:
         return any(self.sees(screen, x, y, colour, tolerance)
                    for y in range(y1, y2 + 1) for x in range(x1, x2 + 1))
 
+    def text_pixels(self, screen, box):
+        """The picture pixels of the box (x1, y1, x2, y2) drawn in the result texts' colour."""
+        x1, y1, x2, y2 = box
+        return frozenset((x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1)
+                         if self.sees(screen, x, y, LIGHT_RED, 24))
+
+    def row_selected(self, screen, y):
+        """A menu row is selected when its light-red text starts at x 185."""
+        return self.any_in(screen, 185, y, 200, y + 7, LIGHT_RED, 24)
+
     # The screens, told by a pixel or two that no other screen has there.
     def shows_intro(self, screen):
         return self.sees(screen, 300, 5, INTRO_BLUE)
 
     def shows_menu(self, screen):
         """The menu with START GAME selected."""
-        return self.sees(screen, 300, 5, BLACK) and self.any_in(screen, 185, 160, 200, 167, LIGHT_RED, 24)
+        return self.sees(screen, 300, 5, BLACK) and self.row_selected(screen, 160)
 
     def shows_briefing(self, screen):
         """A level's briefing, its title drawn."""
@@ -195,6 +205,38 @@ class Game:
     def shows_play(self, screen):
         """The arena, or at least no briefing any more."""
         return self.sees(screen, 2, 100, GAME_BACKGROUND, 8) or not self.sees(screen, 5, 120, BRIEFING_BACKDROP, 6)
+
+    def readout(self, screen):
+        """The pixels of the grid key's camera readout (its cell and offset), which change while he
+        walks."""
+        x1, y1, x2, y2 = READOUT
+        return frozenset((x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1)
+                         if self.sees(screen, x, y, READOUT_GREEN, 24))
+
+    def with_readout(self, look, key=None, grid_key="F1"):
+        """With grid_key held and its readout showing, and key held too if given, returns
+        look(readout), readout being a look at a screenshot's readout."""
+        self.xdotool("keydown", grid_key)
+        try:
+            self.wait_until("%s's readout" % grid_key, self.readout)
+            if key is None:
+                return look(self.readout)
+            self.xdotool("keydown", key)
+            try:
+                return look(self.readout)
+            finally:
+                self.xdotool("keyup", key)
+        finally:
+            self.xdotool("keyup", grid_key)
+
+    def walks(self, what, key=None, grid_key="F1"):
+        """The camera moves (with key held, if given), by the readout; fails with what if it never does."""
+        self.with_readout(lambda look: self.changes(what, look), key, grid_key)
+
+    def stands(self, key=None, grid_key="F1"):
+        """Whether the camera stays where it is (with key held, if given) while the game runs on, by
+        the readout."""
+        return self.with_readout(self.stays, key, grid_key)
 
     def thread_sleeps(self):
         """How many times each thread of the program has gone to sleep (its voluntary context
@@ -474,6 +516,10 @@ CROSSHAIR = (100, 255, 100)
 LIGHT_BLUE = (120, 120, 255)
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
+READOUT_GREEN = (120, 255, 120)
+
+READOUT = (5, 25, 100, 42)         # the grid key's camera readout
+RESULT_TEXT = (60, 70, 260, 115)   # the result screen's lines of text
 
 
 def run(test):
@@ -489,8 +535,7 @@ def run(test):
 
 def enemy_picture():
     """The enemy's picture as the archive's source draws it."""
-    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
-    return load_picture(os.path.join(source, "images", "17_enemy.px"), os.path.join(source, "palette.txt"))
+    return art_picture("images/17_enemy.px")
 
 
 def enemy_in_view_at_rest(game, enemy, start_walking, stop_walking):

@@ -2,6 +2,10 @@
 """pictures.py: what the window tests look for in a screenshot: numbers in the built-in font, and
 the art's own text pictures, read from their source."""
 
+import os
+
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+
 # The built-in 8x8 font's digits, row by row, high bit leftmost: enough to read a number back.
 FONT_DIGITS = {
     "0": (0x7C, 0xCE, 0xDE, 0xF6, 0xE6, 0xC6, 0x7C, 0x00),
@@ -61,6 +65,11 @@ def load_picture(path, palette_path):
         return None if rgb == (255, 0, 255) else rgb
 
     return [[colour(ch) for ch in row] for row in rows]
+
+
+def art_picture(path):
+    """The picture of the art's source at path under assets/ ("images/17_enemy.px"), in its palette."""
+    return load_picture(os.path.join(ASSETS, path), os.path.join(ASSETS, "palette.txt"))
 
 
 def find_picture(game, screen, picture, x1, y1, x2, y2, mirrored=False, tolerance=16):

@@ -76,6 +76,10 @@ class Ended:
         """The status, by subprocess's name for it."""
         return self.status
 
+    def lines(self):
+        """What it wrote to standard error, line by line."""
+        return self.stderr.splitlines()
+
 
 def run_to_end(program, options=(), folder=None, env=None, stdin=b"", timeout=PATIENCE, preexec=None,
                stdout=None, on_start=None, hang_fails=True):

@@ -8,12 +8,11 @@ import ctypes
 import os
 import random
 import select
-import shutil
 import struct
 import subprocess
 import threading
 
-from harness import Game, game_folder, run, test_seed
+from harness import Game, fresh_folder, run, test_seed
 from processes import PATIENCE, run_to_end
 from x_server import Xvfb
 
@@ -295,8 +294,7 @@ MOST_PROCESSOR_SECONDS = 2
 
 
 def refused_within_bounds(args, xvfb, name, make, timings, failures):
-    folder = game_folder(args.build, archive=False)
-    try:
+    with fresh_folder(args.build, archive=False) as folder:
         make(folder)
         try:
             result = run_to_end(args.program, folder=folder, env=xvfb.env())
@@ -315,28 +313,25 @@ def refused_within_bounds(args, xvfb, name, make, timings, failures):
         else:
             print("%-40s %.2f s of processor time, %.2f s in all  %s" % (
                 name, result.processor_seconds, result.seconds, lines[-1]))
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def plays(args, xvfb, name, make, failures):
-    folder = game_folder(args.build, archive=make is None)
-    game = None
-    try:
-        if make:
-            make(folder)
-        game = Game(args.program, folder, xvfb)
-        game.wait_for_window()
-        # The window opens before the archive loads; ESC counts once the loop runs.
-        game.wait_until("the intro", game.shows_intro)
-        game.quit_with_escape()
-        print("%-40s starts, and quits on ESC with 0" % name)
-    except AssertionError as failure:
-        failures.append("%s: %s" % (name, failure))
-    finally:
-        if game:
-            game.close()
-        shutil.rmtree(folder, ignore_errors=True)
+    with fresh_folder(args.build, archive=make is None) as folder:
+        game = None
+        try:
+            if make:
+                make(folder)
+            game = Game(args.program, folder, xvfb)
+            game.wait_for_window()
+            # The window opens before the archive loads; ESC counts once the loop runs.
+            game.wait_until("the intro", game.shows_intro)
+            game.quit_with_escape()
+            print("%-40s starts, and quits on ESC with 0" % name)
+        except AssertionError as failure:
+            failures.append("%s: %s" % (name, failure))
+        finally:
+            if game:
+                game.close()
 
 
 def test(args):

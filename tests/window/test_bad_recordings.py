@@ -5,11 +5,10 @@ the same line comes without a display at all.  Never a signal, never a hang."""
 
 import os
 import random
-import shutil
 
-from harness import game_folder, run, test_seed
+from harness import fresh_folder, run, test_seed
 from processes import run_to_end
-from x_server import Xvfb
+from x_server import Xvfb, no_display_env
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "recordings", "levels_0_to_2.rec")
 
@@ -87,14 +86,12 @@ def test(args):
     xvfb = Xvfb()
     failures = []
     slowest = 0
-    no_display = dict(os.environ)
-    no_display.pop("DISPLAY", None)
+    no_display = no_display_env()
     count = 0
     try:
         for name, option, make, words in cases(test_seed(12)):
             count += 1
-            folder = game_folder(args.build)
-            try:
+            with fresh_folder(args.build) as folder:
                 path = "bad.demo"
                 if isinstance(make, str):
                     path = make
@@ -124,8 +121,6 @@ def test(args):
                     left = sorted(os.listdir(folder))
                     if left not in (["config.ini", "images.dat"], ["bad.demo", "config.ini", "images.dat"]):
                         failures.append("%s: left %s" % (name, left))
-            finally:
-                shutil.rmtree(folder, ignore_errors=True)
     finally:
         xvfb.close()
     assert not failures, "\n  ".join([""] + failures)

@@ -5,11 +5,10 @@ display is sought; the display and scale options, alone, together and against co
 the window or full-screen display they ask for."""
 
 import os
-import shutil
 
-from harness import game_folder, run, running_game
+from harness import fresh_folder, game_folder, run, running_game
 from processes import run_to_end
-from x_server import Xvfb
+from x_server import Xvfb, no_display_env
 
 OPTIONS = ("--window", "--fullscreen", "--scale", "--record", "--replay", "--timedemo", "--scores", "--verify",
            "--help", "--version")
@@ -65,23 +64,14 @@ STARTS = [
 ]
 
 
-def without_display():
-    env = dict(os.environ)
-    env.pop("DISPLAY", None)
-    return env
-
-
 def run_program(args, options, env):
-    folder = game_folder(args.build)
-    try:
+    with fresh_folder(args.build) as folder:
         return run_to_end(args.program, options, folder=folder, env=env)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def check_answered(args):
     for options, starts in ANSWERED:
-        done = run_program(args, options, without_display())
+        done = run_program(args, options, no_display_env())
         assert done.status == 0, "%s: %s: %s" % (options, done.ending, done.stderr)
         assert done.stdout.startswith(starts), "%s: %r" % (options, done.stdout)
         assert done.stderr == "", "%s: %r" % (options, done.stderr)
@@ -94,7 +84,7 @@ def check_answered(args):
 def check_wrong(args, xvfb):
     # Without a display, status 2 (not the 1 of a display that cannot open) shows that the
     # command line was refused before any display was sought.
-    for env_name, env in (("no display", without_display()), ("a display", xvfb.env())):
+    for env_name, env in (("no display", no_display_env()), ("a display", xvfb.env())):
         for options, named in WRONG:
             done = run_program(args, options, env)
             assert done.status == 2, "%s with %s: %s: %s" % (options, env_name, done.ending, done.stderr)

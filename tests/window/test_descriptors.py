@@ -4,10 +4,9 @@ in their place, so no file of its own lands on descriptor 0, 1 or 2: the archive
 a line the game says (here about config.ini's scale) never goes into the recording."""
 
 import os
-import shutil
 
-from faults import run_program
-from harness import Game, game_folder, run
+from faults import exited, run_program
+from harness import Game, fresh_folder, run
 from x_server import Xvfb
 
 # (what, the descriptors closed at start)
@@ -31,8 +30,7 @@ def closing(fds):
 
 
 def check(args, xvfb, what, fds):
-    folder = game_folder(args.build, config=False)
-    try:
+    with fresh_folder(args.build, config=False) as folder:
         with open(os.path.join(folder, "config.ini"), "w") as out:
             out.write(SAYS_A_LINE)
         game = Game(args.program, folder, xvfb, options=["--record", "run.demo"], preexec=closing(fds))
@@ -46,11 +44,9 @@ def check(args, xvfb, what, fds):
         assert text.startswith("krellwick-recording "), "%s: the recording begins %r" % (what, text[:60])
         assert "krellwick:" not in text, "%s: a message went into the recording" % what
         replayed = run_program(args.program, folder, ["--timedemo", "run.demo"], env=xvfb.env())
-        assert replayed.ending is not None and replayed.ending.number == 0 and replayed.ending.kind == "exited", \
-            "%s: the recording replays with %s: %r" % (what, replayed.ending, replayed.err)
+        assert replayed.ending == exited(0), \
+            "%s: the recording replays with %s: %r" % (what, replayed.ending, replayed.stderr)
         print("%-26s the archive loads, the recording is whole" % what)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def test(args):

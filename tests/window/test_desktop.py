@@ -7,12 +7,11 @@ import os
 import subprocess
 
 from harness import run, running_game
-from pictures import load_picture
+from pictures import art_picture
 from processes import PATIENCE
 from x_server import Xvfb, window_icon
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-ASSETS = os.path.join(SOURCE, "assets")
 
 
 def xprop(game, window, *names):
@@ -33,7 +32,7 @@ def check_identity(game):
 
     icon = window_icon(game.xvfb.display, int(window))
     assert icon, "the window offers no icon"
-    drawn = load_picture(os.path.join(ASSETS, "icon", "krellwick_48.px"), os.path.join(ASSETS, "palette.txt"))
+    drawn = art_picture("icon/krellwick_48.px")
     assert (len(icon[0]), len(icon)) == (len(drawn[0]), len(drawn)), \
         "the icon is %dx%d, the game's drawing %dx%d" % (len(icon[0]), len(icon), len(drawn[0]), len(drawn))
     wrong = [(x, y) for y, row in enumerate(drawn) for x, colour in enumerate(row)

@@ -12,9 +12,9 @@ import os
 import signal
 import time
 
-from faults import HANG_SECONDS, exited, run_program, seed
+from faults import exited, run_program, seed
 from harness import left_behind, run, running_game
-from processes import forbid_core_dumps, wait_ending
+from processes import PATIENCE, forbid_core_dumps, wait_ending
 from x_server import Xvfb
 
 # (signal to the X server, recorded, runs, when: "play" is a moment of the first 2.5 s after the
@@ -43,11 +43,11 @@ def one_run(args, replay_xvfb, server_signal, recorded, when, moment):
             time.sleep(moment)
             killed = time.monotonic()
             game.xvfb.process.send_signal(server_signal)
-            ending = wait_ending(game.process, END_SECONDS + HANG_SECONDS)
+            ending = wait_ending(game.process, END_SECONDS + PATIENCE)
             took = time.monotonic() - killed
             lines = game.error_text().splitlines()
             if ending is None:
-                return "no end within %d s" % (END_SECONDS + HANG_SECONDS), took
+                return "no end within %d s" % (END_SECONDS + PATIENCE), took
             if ending != exited(1) or len(lines) != 1 or not lines[0].startswith("krellwick: "):
                 return "%s and %r" % (ending, lines), took
             if when == "play" and lines[0] != "krellwick: the X display %s went away" % game.xvfb.display:
@@ -61,7 +61,7 @@ def one_run(args, replay_xvfb, server_signal, recorded, when, moment):
                 return "left %s" % left, took
             replayed = run_program(args.program, game.folder, ["--timedemo", "run.demo"], env=replay_xvfb.env())
             if replayed.ending != exited(0):
-                return "the recording replays with %s: %r" % (replayed.ending, replayed.err), took
+                return "the recording replays with %s: %r" % (replayed.ending, replayed.stderr), took
             return None, took
     except AssertionError as failure:
         return str(failure), 0

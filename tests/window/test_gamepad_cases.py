@@ -8,44 +8,11 @@ import time
 
 from fake_pad import (BACK, FULL, GUIDE, LEFT_X, LEFT_Y, NORTH, RIGHT_X, SOUTH, FakePad,
                       find_crosshair)
-from harness import LIGHT_RED, game_folder, run, running_game
+from harness import game_folder, run, running_game
 from x_server import Xvfb
 
-READOUT = (5, 25, 100, 42)    # F1's camera cell and offset, which change while he walks
-READOUT_GREEN = (120, 255, 120)
 # A jump lasts 1.7 s of ticks, which come from the clock: over in 2 s however loaded the machine.
 JUMP_SECONDS = 2.0
-
-
-def readout(game, screen):
-    x1, y1, x2, y2 = READOUT
-    return frozenset((x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1)
-                     if game.sees(screen, x, y, READOUT_GREEN, 24))
-
-
-def with_readout(game, look):
-    """With F1 held by the keyboard and its readout showing, look(at the readout)."""
-    game.xdotool("keydown", "F1")
-    try:
-        game.wait_until("F1's readout", lambda s: readout(game, s))
-        return look(lambda s: readout(game, s))
-    finally:
-        game.xdotool("keyup", "F1")
-
-
-def walks(game, what):
-    """The camera moves, by F1's readout; fails with what if it never does."""
-    with_readout(game, lambda look: game.changes(what, look))
-
-
-def stands(game):
-    """Whether the camera stays where it is while the game runs on, by F1's readout."""
-    return with_readout(game, game.stays)
-
-
-def into_play_by_keyboard(game):
-    game.to_menu()
-    game.menu_to_play()
 
 
 def crosshair_stays(game, at):
@@ -64,20 +31,19 @@ def check_drift_before_first_press(args, xvfb):
         pad.axis(LEFT_Y, FULL)
         pad.axis(RIGHT_X, FULL)
         game.to_menu()
-        assert game.stays(lambda s: game.any_in(s, 185, 160, 200, 167, LIGHT_RED, 24)) and game.any_in(
-            game.screenshot(), 185, 160, 200, 167, LIGHT_RED, 24), \
+        assert game.stays(lambda s: game.row_selected(s, 160)) and game.row_selected(game.screenshot(), 160), \
             "a drifting stick moved the menu selection before any press"
         game.menu_to_play()
         time.sleep(JUMP_SECONDS)   # the briefing's SPACE jumps, which moves the camera
         game.point_at(100, 100)
         game.wait_for_crosshair(100, 100)
         assert crosshair_stays(game, (100, 100)), "a drifting stick moved the crosshair before any press"
-        assert stands(game), "a drifting stick walked the player before any press"
+        assert game.stands(), "a drifting stick walked the player before any press"
 
         # The first press, of a button that does nothing itself, wakes the pad: now it walks and aims.
         pad.press(GUIDE)
         game.wait_until("the crosshair pushed right", lambda s: find_crosshair(game, s, (100, 100), reach=0) is None)
-        walks(game, "the woken pad's stick to walk the player")
+        game.walks("the woken pad's stick to walk the player")
         game.quit_with_escape()
 
 
@@ -96,7 +62,7 @@ def check_pad_gone_in_play(args, xvfb):
         # Walking right, and the aim stick pushed a little, when the pad goes.
         pad.axis(LEFT_X, FULL)
         pad.axis(RIGHT_X, FULL * 0.3)
-        walks(game, "the pad's stick to walk the player")
+        game.walks("the pad's stick to walk the player")
         pad.close()
         game.wait_until("the line naming the pad", lambda s: "stopped answering" in game.error_text())
         lines = game.error_text().splitlines()
@@ -104,7 +70,7 @@ def check_pad_gone_in_play(args, xvfb):
                          % pad.path], "the game said: %s" % game.error_text()
 
         # Nothing it held stays held: he stands, the crosshair rests; the mouse and keyboard play on.
-        assert stands(game), "the player walked on after the pad went"
+        assert game.stands(), "the player walked on after the pad went"
         at = find_crosshair(game, game.screenshot(), (200, 60))
         assert at is not None and at[0] > 200, "the aim stick did not move the crosshair: it is at %s" % (at,)
         assert crosshair_stays(game, at), "the crosshair moved on after the pad went"
@@ -112,7 +78,7 @@ def check_pad_gone_in_play(args, xvfb):
         game.wait_for_crosshair(100, 100)
         game.xdotool("keydown", "d")
         try:
-            walks(game, "D to walk the player after the pad went")
+            game.walks("D to walk the player after the pad went")
         finally:
             game.xdotool("keyup", "d")
 

@@ -5,19 +5,14 @@ right stick aims, the bumpers and triggers fire both pistols, the west button wi
 Start goes on to level 1, and Back held ends the game with 0.  The run, recorded, replays without
 the pad to its end with 0: the pad's input is in the tick's command."""
 
-import os
-import shutil
 import time
 
 from fake_pad import (FULL, LEFT_BUMPER, LEFT_TRIGGER, LEFT_X, RIGHT_BUMPER, RIGHT_TRIGGER, SOUTH, START, WEST,
                       FakePad, aim_at)
-from harness import enemy_in_view_at_rest, enemy_picture, game_folder, level_0_result, run, running_game
-from pictures import find_picture, load_picture
+from harness import enemy_in_view_at_rest, enemy_picture, fresh_folder, level_0_result, run, running_game
+from pictures import art_picture, find_picture
 from processes import PATIENCE
 from x_server import Xvfb
-
-ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
-
 
 def rounds(game, screen, round_picture, side):
     """The rounds the HUD shows beside one pistol: round n stands at x 10 + 3n on the left, at
@@ -46,8 +41,8 @@ def play_level_0(game, pad, enemy, round_picture):
     pad.hold_until(SOUTH, "the menu", game.shows_menu)
     pad.hold_until(SOUTH, "level 0's briefing", game.shows_briefing)
     pad.hold_until(SOUTH, "play", game.shows_play)
-    screen = game.wait_until("12 rounds on each side", lambda s: rounds(game, s, round_picture, "left") == 12
-                             and rounds(game, s, round_picture, "right") == 12)
+    game.wait_until("12 rounds on each side", lambda s: rounds(game, s, round_picture, "left") == 12
+                    and rounds(game, s, round_picture, "right") == 12)
 
     # The left stick walks him right until the enemy at the far end is in view.
     left, top = enemy_in_view_at_rest(game, enemy, lambda: pad.axis(LEFT_X, FULL), lambda: pad.axis(LEFT_X, 0))
@@ -88,10 +83,8 @@ def play_level_0(game, pad, enemy, round_picture):
 
 def test(args):
     enemy = enemy_picture()
-    round_picture = load_picture(os.path.join(ASSETS, "images", "01_round.px"), os.path.join(ASSETS, "palette.txt"))
-    xvfb = Xvfb()
-    folder = game_folder(args.build)
-    try:
+    round_picture = art_picture("images/01_round.px")
+    with Xvfb() as xvfb, fresh_folder(args.build) as folder:
         pad = FakePad(args.build, folder)
         started = time.monotonic()
         with running_game(args, xvfb, folder=folder, keep_folder=True, env=pad.env(),
@@ -107,9 +100,6 @@ def test(args):
             status = game.wait_exit(timeout=recorded + PATIENCE)
             assert status == 0, "the replay ended with %s: %s" % (status, game.error_text())
             assert game.error_text() == "", "the replay said: %s" % game.error_text()
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-        xvfb.close()
 
 
 run(test)

@@ -20,7 +20,7 @@ import struct
 import subprocess
 
 from faults import exited, run_program, sanitized
-from harness import Game, game_folder, left_behind, run
+from harness import Game, fresh_folder, left_behind, run
 from processes import PATIENCE, Ending, forbid_core_dumps
 from x_server import Xvfb
 
@@ -74,8 +74,7 @@ def plays_or_says(args, xvfb, folder, preexec, options=()):
 
 
 def check_tiny_address_space(args, xvfb):
-    folder = game_folder(args.build)
-    try:
+    with fresh_folder(args.build) as folder:
         limit = 20000 * 1024
         done = run_program(args.program, folder, ["--window"], env=xvfb.env(),
                            preexec=limited(RLIMIT_AS=(limit, limit)))
@@ -83,13 +82,10 @@ def check_tiny_address_space(args, xvfb):
         assert done.ending == exited(1) and len(lines) == 1 and lines[0].startswith("krellwick: "), \
             "ulimit -v 20000: %s, %r" % (done.ending, lines)
         print("ulimit -v 20000: %s" % lines[0])
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def check_address_space_sweep(args, xvfb):
-    folder = game_folder(args.build, archive=False)
-    try:
+    with fresh_folder(args.build, archive=False) as folder:
         big_archive(args.build, folder)
         outcome = plays_or_says(args, xvfb, folder, None)
         assert outcome[0] == "plays", "the large archive without a limit: %s" % (outcome,)
@@ -110,14 +106,11 @@ def check_address_space_sweep(args, xvfb):
         shutil.copy(os.path.join(args.build, "images.dat"), folder)
         outcome = plays_or_says(args, xvfb, folder, limited(RLIMIT_AS=(158000 * 1024, resource.RLIM_INFINITY)))
         assert outcome[0] == "plays", "the game's own archive under ulimit -S -v 158000: %s" % (outcome,)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def check_file_size(args, xvfb):
     for blocks, options in ((50, []), (1, ["--record", "run.demo"])):
-        folder = game_folder(args.build)
-        try:
+        with fresh_folder(args.build) as folder:
             limit = blocks * 1024
             done = run_program(args.program, folder, ["--window"] + options, env=xvfb.env(),
                                preexec=limited(RLIMIT_FSIZE=(limit, limit)))
@@ -129,8 +122,6 @@ def check_file_size(args, xvfb):
             left = left_behind(folder)
             assert not left, "ulimit -f %d left %s" % (blocks, left)
             print("ulimit -f %d%s: %s" % (blocks, " --record" if options else "", lines[0]))
-        finally:
-            shutil.rmtree(folder, ignore_errors=True)
 
 
 def test(args):

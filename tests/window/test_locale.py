@@ -12,8 +12,8 @@ import shutil
 import tempfile
 import time
 
-from faults import make_locale, run_program
-from harness import game_folder, run, running_game
+from faults import exited, make_locale, run_program
+from harness import fresh_folder, run, running_game
 from x_server import Xvfb
 
 # (the locale the run is recorded in, its decimal point)
@@ -43,8 +43,7 @@ def record_play(args, xvfb, folder, env):
 
 
 def check_locale(args, xvfb, locales, name):
-    folder = game_folder(args.build)
-    try:
+    with fresh_folder(args.build) as folder:
         env = locale_env(locales, name)
         record_play(args, xvfb, folder, env)
         text = open(os.path.join(folder, "run.demo")).read()
@@ -56,15 +55,12 @@ def check_locale(args, xvfb, locales, name):
             done = run_program(args.program, folder, ["--timedemo", "run.demo"],
                                env=dict(xvfb.env(), **replay_env))
             where = "recorded in %s, replayed in %s" % (name, replay_env.get("LC_ALL"))
-            assert done.ending is not None and done.ending.kind == "exited" and done.ending.number == 0, \
-                "%s: %s: %r" % (where, done.ending, done.err)
-            figures = re.search(r"frames in (\S+) s: ", done.out)
+            assert done.ending == exited(0), "%s: %s: %r" % (where, done.ending, done.stderr)
+            figures = re.search(r"frames in (\S+) s: ", done.stdout)
             assert figures and re.fullmatch(r"\d+\.\d{3}", figures.group(1)), \
-                "%s: the timedemo's figures are not plain: %r" % (where, done.out)
+                "%s: the timedemo's figures are not plain: %r" % (where, done.stdout)
         print("%-12s recorded and replayed; %d numbers with a fraction, e.g. %s" % (
             name, len(fractions), fractions[0]))
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def test(args):

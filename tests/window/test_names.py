@@ -15,35 +15,26 @@ import shutil
 import tempfile
 
 from faults import exited, preload_env, run_program
-from harness import game_folder, run, running_game
-from x_server import Xvfb
-
-
-def no_display_env():
-    env = dict(os.environ)
-    env.pop("DISPLAY", None)
-    return env
+from harness import fresh_folder, game_folder, run, running_game
+from x_server import Xvfb, no_display_env
 
 
 def one_line(done):
     """The message, when the program said exactly one line that holds no raw control byte."""
-    lines = done.err.split("\n")
-    assert len(lines) == 2 and lines[1] == "", "not one line: %r" % done.err
-    assert not any(ord(c) < 0x20 or ord(c) == 0x7f for c in lines[0]), "a raw control byte: %r" % done.err
+    lines = done.stderr.split("\n")
+    assert len(lines) == 2 and lines[1] == "", "not one line: %r" % done.stderr
+    assert not any(ord(c) < 0x20 or ord(c) == 0x7f for c in lines[0]), "a raw control byte: %r" % done.stderr
     assert lines[0].startswith("krellwick: "), lines[0]
     return lines[0]
 
 
 def check_empty_names(args):
     for option in ("--record", "--replay", "--timedemo"):
-        folder = game_folder(args.build)
-        try:
+        with fresh_folder(args.build) as folder:
             done = run_program(args.program, folder, [option, ""], env=no_display_env())
             line = one_line(done)
             assert done.ending == exited(2) and "'%s' needs a file name" % option in line, \
                 "%s '': %s, %r" % (option, done.ending, line)
-        finally:
-            shutil.rmtree(folder, ignore_errors=True)
     print("an empty name after --record, --replay or --timedemo: status 2, one line")
 
 
@@ -55,8 +46,7 @@ def record_and_quit(args, xvfb, folder, *options, env=None):
 
 def check_record_targets(args, xvfb):
     # (what, the file's name, what it holds (None: no file), refused without --force)
-    folder = game_folder(args.build)
-    try:
+    with fresh_folder(args.build) as folder:
         archive = open(os.path.join(folder, "images.dat"), "rb").read()
         config = open(os.path.join(folder, "config.ini"), "rb").read()
         for name, contents in (("images.dat", archive), ("config.ini", config)):
@@ -77,14 +67,11 @@ def check_record_targets(args, xvfb):
             "--force wrote no recording over notes.txt"
         print("--record refuses images.dat and config.ini, takes a new file, an earlier recording, "
               "and with --force any file")
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def check_refused_replace(args, xvfb):
     # At the end: the replace refused (the preload library plays the refusal).
-    folder = game_folder(args.build)
-    try:
+    with fresh_folder(args.build) as folder:
         earlier = "krellwick-recording 1\ngame 0.9\nplay 1\nend 1\n"
         with open(os.path.join(folder, "run.demo"), "w") as out:
             out.write(earlier)
@@ -97,10 +84,8 @@ def check_refused_replace(args, xvfb):
                             "not permitted; it is kept as run.demo." + kept[0][len("run.demo."):]), lines[0]
         assert open(os.path.join(folder, "run.demo")).read() == earlier, "the earlier recording was changed"
         replayed = run_program(args.program, folder, ["--timedemo", kept[0]], env=xvfb.env())
-        assert replayed.ending == exited(0), "the kept run replays with %s: %r" % (replayed.ending, replayed.err)
+        assert replayed.ending == exited(0), "the kept run replays with %s: %r" % (replayed.ending, replayed.stderr)
         print("a refused replace at the end: %s" % lines[0])
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
     # Before play: another user's file in a sticky folder, as an ordinary user meets it in /tmp.
     if os.geteuid() != 0:
@@ -110,8 +95,7 @@ def check_refused_replace(args, xvfb):
         # As in the package's build, whose tree lies in a folder of root's alone.
         print("skipped the sticky folder: another user cannot reach %s" % args.program)
         return
-    folder = game_folder(args.build)
-    try:
+    with fresh_folder(args.build) as folder:
         os.chmod(folder, 0o755)
         for name in ("images.dat", "config.ini"):
             os.chmod(os.path.join(folder, name), 0o644)
@@ -133,8 +117,6 @@ def check_refused_replace(args, xvfb):
         assert done.ending == exited(1) and "belongs to another user in a sticky folder" in line, \
             "%s, %r" % (done.ending, line)
         print("another user's file in a sticky folder, before play: %s" % line)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def others_may_run(program):
@@ -178,8 +160,7 @@ def check_control_bytes(args, xvfb):
 
 
 def check_full_output(args, xvfb):
-    folder = game_folder(args.build)
-    try:
+    with fresh_folder(args.build) as folder:
         with open(os.path.join(folder, "run.demo"), "w") as out:
             out.write("krellwick-recording 1\ngame 1.0\nplay 50\nend 50\n")
         for options, env in ((["--help"], no_display_env()), (["--version"], no_display_env()),
@@ -191,8 +172,6 @@ def check_full_output(args, xvfb):
                 "krellwick: cannot write to standard output: No space left on device", \
                 "%s >/dev/full: %s, %r" % (options, done.ending, line)
         print("--help, --version and the timedemo's line into /dev/full: status 1, one line")
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def test(args):

@@ -19,6 +19,7 @@ import struct
 import tempfile
 import time
 
+from faults import preload_env
 from harness import run, running_game
 from processes import PATIENCE, forbid_core_dumps
 from x_server import Xvfb
@@ -99,10 +100,7 @@ def one_pause(args, pause):
     jump = tempfile.NamedTemporaryFile(prefix="krellwick-clock-")
     jump.write(struct.pack("=q", 0))
     jump.flush()
-    env = {"LD_PRELOAD": os.path.join(args.build, "tests", "libkrellwick_clock_jump.so"),
-           "KRELLWICK_CLOCK_JUMP_FILE": jump.name,
-           # The sanitizer runtime would insist on coming first in the library list.
-           "ASAN_OPTIONS": ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))}
+    env = preload_env(args.build, "clock_jump", KRELLWICK_CLOCK_JUMP_FILE=jump.name)
     try:
         with running_game(args, xvfb, env=env) as game:
             game.wait_until("the intro's tag", lambda s: game.shows_intro(s) and tag_top(game, s) is not None)

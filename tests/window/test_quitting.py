@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 """test_quitting.py: ESC on the intro and on the menu, and "QUIT GAME", each end the program with 0."""
 
-from harness import LIGHT_RED, run, running_game
+from harness import run, running_game
 from x_server import Xvfb
 
 
@@ -24,7 +24,7 @@ def esc_on_menu(game):
 
 def quit_game(game):
     game.to_menu()
-    game.hold_until("Up", "QUIT GAME selected", lambda s: game.any_in(s, 185, 180, 200, 187, LIGHT_RED, 24))
+    game.hold_until("Up", "QUIT GAME selected", lambda s: game.row_selected(s, 180))
     game.hold_until_exit("Return")
 
 

@@ -15,18 +15,9 @@ import tempfile
 import time
 
 from faults import preload_env, unnamed_files
-from harness import LIGHT_RED, clear_level_0, enemy_picture, game_folder, run, running_game
+from harness import RESULT_TEXT, clear_level_0, enemy_picture, fresh_folder, game_folder, run, running_game
 from processes import PATIENCE, run_to_end
 from x_server import Xvfb
-
-RESULT_TEXT = (60, 70, 260, 115)   # the result screen's lines of text
-
-
-def text_pixels(game, screen, box):
-    """The picture pixels of the box drawn in the result texts' colour."""
-    x1, y1, x2, y2 = box
-    return frozenset((x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1)
-                     if game.sees(screen, x, y, LIGHT_RED, 24))
 
 
 def folder_state(folder):
@@ -57,7 +48,7 @@ def record_level_0(args, xvfb, folder):
         # long: at least 1.5 s and ten rounds of the replay's look for it, however slow they are.
         stay_until = time.monotonic() + 1.5
         for _ in range(10):
-            wanted = text_pixels(game, game.screenshot(), RESULT_TEXT)
+            wanted = game.text_pixels(game.screenshot(), RESULT_TEXT)
         while time.monotonic() < stay_until:
             time.sleep(0.05)
         game.quit_with_escape()
@@ -71,7 +62,7 @@ def check_replay(args, xvfb, folder, wanted):
         game.press("Return")
         game.click(1)
         game.wait_until("the replay's result screen with the recorded texts",
-                        lambda s: text_pixels(game, s, RESULT_TEXT) == wanted)
+                        lambda s: game.text_pixels(s, RESULT_TEXT) == wanted)
         status = game.wait_exit()
         assert status == 0, "the replay ended with %s: %s" % (status, game.error_text())
         assert game.error_text() == "", "the replay said: %s" % game.error_text()
@@ -121,9 +112,8 @@ def check_killed(args, xvfb):
     file system refuses unnamed files (the preload library plays one), the named temporary file is
     left, and the unfinished recording in it is refused."""
     for refuse_unnamed in (False, True):
-        folder = game_folder(args.build)
-        env = preload_env(args.build, KRELLWICK_FAULT_NO_TMPFILE="1") if refuse_unnamed else None
-        try:
+        with fresh_folder(args.build) as folder:
+            env = preload_env(args.build, KRELLWICK_FAULT_NO_TMPFILE="1") if refuse_unnamed else None
             with running_game(args, xvfb, folder=folder, keep_folder=True, env=env,
                               options=["--record", "run.demo"]) as game:
                 game.wait_until("the intro", game.shows_intro)
@@ -147,15 +137,12 @@ def check_killed(args, xvfb):
             result = replay(args, xvfb, folder, "--replay", unfinished[0])
             assert result.returncode == 1 and "without its end line: it is cut short" in result.stderr, \
                 "the unfinished file: status %s, %r" % (result.returncode, result.stderr)
-        finally:
-            shutil.rmtree(folder, ignore_errors=True)
 
 
 def check_named_where_unnamed_is_refused(args, xvfb):
     """On a file system without unnamed files the recording is written under a temporary name
     beside it, and renamed whole at the end."""
-    folder = game_folder(args.build)
-    try:
+    with fresh_folder(args.build) as folder:
         with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"],
                           env=preload_env(args.build, KRELLWICK_FAULT_NO_TMPFILE="1")) as game:
             game.to_menu()
@@ -164,15 +151,12 @@ def check_named_where_unnamed_is_refused(args, xvfb):
         assert leftovers(folder) == [], "temporary files left: %s" % leftovers(folder)
         timed = replay(args, xvfb, folder, "--timedemo", "run.demo")
         assert timed.returncode == 0, "the named run: %s %s" % (timed.returncode, timed.stderr)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def check_full_disk(args, xvfb):
     """A file-size limit met in mid-run (the game does not die of SIGXFSZ, which it ignores): the
     failed write is said at once and the game goes on unrecorded, leaving nothing."""
-    folder = game_folder(args.build)
-    try:
+    with fresh_folder(args.build) as folder:
         with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
             game.wait_until("the intro", game.shows_intro)
             # Once start-up is over, no file of the program may grow by more than 100 bytes, as on a
@@ -191,30 +175,24 @@ def check_full_disk(args, xvfb):
         assert status == 1, "a recording that could not be written ended with %s" % status
         assert "run.demo: cannot write the recording: File too large; the game goes on unrecorded" in message, message
         assert sorted(os.listdir(folder)) == ["config.ini", "images.dat"], "left behind: %s" % os.listdir(folder)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def check_quit_game(args, xvfb):
-    folder = game_folder(args.build)
-    try:
+    with fresh_folder(args.build) as folder:
         with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
             game.to_menu()
-            game.hold_until("Up", "QUIT GAME selected", lambda s: game.any_in(s, 185, 180, 200, 187, LIGHT_RED, 24))
+            game.hold_until("Up", "QUIT GAME selected", lambda s: game.row_selected(s, 180))
             status = game.hold_until_exit("Return")
             assert status == 0, "QUIT GAME under --record ended with %s: %s" % (status, game.error_text())
         replayed = replay(args, xvfb, folder, "--replay", "run.demo")
         assert replayed.returncode == 0, "the QUIT GAME run replayed with %s: %s" % (
             replayed.returncode, replayed.stderr)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def check_close_button(args, xvfb):
     """The window's close button ends a recorded run with the file written whole, and ends a
     replay with 0."""
-    folder = game_folder(args.build)
-    try:
+    with fresh_folder(args.build) as folder:
         with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
             game.to_menu()
             game.request_close()
@@ -227,15 +205,12 @@ def check_close_button(args, xvfb):
             game.request_close()
             status = game.wait_exit()
             assert status == 0, "a replay closed ended with %s: %s" % (status, game.error_text())
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def check_signal(args, xvfb):
     """SIGTERM ends a recorded run as the close button does: the file is written whole before the
     game ends by the signal."""
-    folder = game_folder(args.build)
-    try:
+    with fresh_folder(args.build) as folder:
         with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
             game.to_menu()
             game.process.send_signal(signal.SIGTERM)
@@ -245,8 +220,6 @@ def check_signal(args, xvfb):
         timed = replay(args, xvfb, folder, "--timedemo", "run.demo")
         assert timed.returncode == 0, "the run ended by SIGTERM: %s %s" % (timed.returncode, timed.stderr)
         assert leftovers(folder) == [], "temporary files left: %s" % leftovers(folder)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def check_nothing_written(args, xvfb):
@@ -265,9 +238,7 @@ def check_nothing_written(args, xvfb):
 
 
 def test(args):
-    xvfb = Xvfb()
-    folder = game_folder(args.build)
-    try:
+    with Xvfb() as xvfb, fresh_folder(args.build) as folder:
         wanted = record_level_0(args, xvfb, folder)
         assert leftovers(folder) == [], "temporary files left: %s" % leftovers(folder)
         size = os.path.getsize(os.path.join(folder, "run.demo"))
@@ -283,9 +254,6 @@ def test(args):
         check_close_button(args, xvfb)
         check_signal(args, xvfb)
         check_nothing_written(args, xvfb)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-        xvfb.close()
 
 
 run(test)

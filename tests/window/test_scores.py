@@ -9,10 +9,10 @@ import shutil
 import signal
 import tempfile
 
-from harness import LIGHT_RED, clear_level_0, enemy_picture, run, running_game
+from harness import clear_level_0, enemy_picture, fresh_folder, run, running_game
 from pictures import read_number
 from processes import PATIENCE, Ending, run_to_end, wait_ending
-from x_server import Xvfb
+from x_server import Xvfb, no_display_env
 
 ORANGE = (244, 174, 11)
 
@@ -24,9 +24,7 @@ LEVEL_CENTRE = 120
 
 def command(args, data_home, *options):
     """The program with options and no display, as a player runs --scores and --verify in a terminal."""
-    env = dict(os.environ, XDG_DATA_HOME=data_home)
-    env.pop("DISPLAY", None)
-    return run_to_end(args.program, options, env=env)
+    return run_to_end(args.program, options, env=no_display_env(XDG_DATA_HOME=data_home))
 
 
 def kept_runs(args, data_home):
@@ -58,15 +56,14 @@ def check_run_on_the_page(args, xvfb, data_home):
     """At the next start, HIGH SCORE shows the run; BACK returns to the first page on HIGH SCORE."""
     with running_game(args, xvfb, env={"XDG_DATA_HOME": data_home}) as game:
         game.to_menu()
-        game.hold_until("Down", "HIGH SCORE selected", lambda s: game.any_in(s, 185, 170, 200, 177, LIGHT_RED, 24))
+        game.hold_until("Down", "HIGH SCORE selected", lambda s: game.row_selected(s, 170))
         page = game.hold_until("Return", "the score page with the run", lambda s: read_number(
             game, s, SCORE_RIGHT - 16, FIRST_RUN_Y, ORANGE, 2) == 10)
         assert read_number(game, page, LEVEL_CENTRE - 4, FIRST_RUN_Y, ORANGE, 1) == 0, "the run's level is not 0"
-        assert game.any_in(page, 185, 160, 200, 167, LIGHT_RED, 24), "NEW GAME is not selected"
-        game.hold_until("Down", "BACK selected", lambda s: game.any_in(s, 185, 170, 200, 177, LIGHT_RED, 24))
-        game.hold_until("Return", "the first page with HIGH SCORE selected", lambda s: game.any_in(
-            s, 185, 170, 200, 177, LIGHT_RED, 24) and read_number(game, s, SCORE_RIGHT - 16, FIRST_RUN_Y, ORANGE, 2)
-            is None)
+        assert game.row_selected(page, 160), "NEW GAME is not selected"
+        game.hold_until("Down", "BACK selected", lambda s: game.row_selected(s, 170))
+        game.hold_until("Return", "the first page with HIGH SCORE selected", lambda s: game.row_selected(s, 170)
+                        and read_number(game, s, SCORE_RIGHT - 16, FIRST_RUN_Y, ORANGE, 2) is None)
         game.quit_with_escape()
 
 
@@ -114,15 +111,10 @@ def check_timedemo_adds_nothing(args, xvfb, data_home):
     table = os.path.join(data_home, "krellwick", "scores.txt")
     before = open(table).read()
     recording = kept_runs(args, data_home)[0][2]
-    folder = tempfile.mkdtemp(prefix="krellwick-window-")
-    try:
-        for name in ("config.ini", "images.dat"):
-            shutil.copy(os.path.join(args.build, name), folder)
+    with fresh_folder(args.build) as folder:
         done = run_to_end(args.program, ["--timedemo", recording], folder=folder,
                           env=dict(xvfb.env(), XDG_DATA_HOME=data_home))
         assert done.status == 0, "--timedemo: %s: %r" % (done.ending, done.stderr)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
     assert open(table).read() == before, "a timedemo of a kept run changed the table"
     print("a timedemo of a kept run left the table as it was")
 

@@ -18,9 +18,8 @@ import signal
 import time
 
 from faults import exited, killed_by, preload_env, run_program, seed
-from processes import PATIENCE as HANG_SECONDS
 from harness import failure_text, left_behind, report, run, running_game
-from processes import forbid_core_dumps, signal_set, wait_ending, wait_signal_taken
+from processes import PATIENCE, forbid_core_dumps, signal_set, wait_ending, wait_signal_taken
 from x_server import Xvfb
 
 # (what, ignored at start, the signal sent, how the game must end: None plays on)
@@ -38,7 +37,7 @@ SLOW_WRITES = [
     ("two SIGTERMs, a 2 s fsync", 2000, True, True),
     ("two SIGTERMs, a 9 s fsync", 9000, True, False),
 ]
-PATIENCE = 1.0 + 5.0   # end_patience_ms + file_write_patience_ms
+WRITE_PATIENCE = 1.0 + 5.0   # end_patience_ms + file_write_patience_ms
 
 
 def ignoring(signals):
@@ -55,7 +54,7 @@ def check_ignored(args, what, ignored, sent, wanted, moment):
         time.sleep(moment)
         os.kill(game.process.pid, sent)
         if wanted is not None:
-            ending = wait_ending(game.process, HANG_SECONDS)
+            ending = wait_ending(game.process, PATIENCE)
             return None if ending == wanted else "%s ended it with %s" % (
                 signal.Signals(sent).name, ending)
         game.wait_for_window()
@@ -85,21 +84,21 @@ def check_slow_write(args, xvfb, what, fsync_ms, second, whole):
             wait_signal_taken(game.process.pid, signal.SIGTERM)
             time.sleep(1.5)
             os.kill(game.process.pid, signal.SIGTERM)
-        ending = wait_ending(game.process, HANG_SECONDS)
+        ending = wait_ending(game.process, PATIENCE)
         took = time.monotonic() - first
         if ending != killed_by(signal.SIGTERM):
             return "ended with %s: %r" % (ending, game.error_text())
         left = left_behind(game.folder)
         if not whole:
             # Not waited for past the patience, and nothing is left of the write.
-            if took > PATIENCE + 5:
+            if took > WRITE_PATIENCE + 5:
                 return "the second SIGTERM ended it only after %.1f s" % took
             return None if not left else "left %s" % left
         if left != ["run.demo"]:
             return "left %s" % left
         replayed = run_program(args.program, game.folder, ["--timedemo", "run.demo"], env=xvfb.env())
         return None if replayed.ending == exited(0) else "the recording replays with %s: %r" % (
-            replayed.ending, replayed.err)
+            replayed.ending, replayed.stderr)
 
 
 def children(pid):
@@ -114,7 +113,7 @@ def check_stopped_during_the_check(args, whole_group):
     env = preload_env(args.build, KRELLWICK_FAULT_BUSY_OPEN_MS="100")
     with running_game(args, None, wait=False, options=["--window"], env=env, preexec=os.setpgrp) as game:
         pid = game.process.pid
-        deadline = time.monotonic() + HANG_SECONDS
+        deadline = time.monotonic() + PATIENCE
         while not children(pid):
             if time.monotonic() > deadline or game.process.poll() is not None:
                 return "the check's child was never seen"

@@ -12,11 +12,10 @@ import collections
 import concurrent.futures
 import os
 import random
-import shutil
 import signal
 import time
 
-from harness import Game, game_folder, run, running_game, test_seed
+from harness import Game, fresh_folder, run, running_game, test_seed
 from processes import PATIENCE, Ending, forbid_core_dumps, signal_set, wait_ending, wait_signal_taken
 from x_server import Xvfb
 
@@ -51,42 +50,41 @@ def wait_for(what, check, timeout):
 def one_run(args, xvfb, signal_number, wanted, seed):
     """One game, one signal at a random moment: (what went wrong or None, taken over by the game,
     seconds from the signal to the end)."""
-    folder = game_folder(args.build)
-    game = Game(args.program, folder, xvfb)
-    pid = game.process.pid
-    name = signal.Signals(signal_number).name
-    try:
-        if wanted is None:
-            # Before the game ignores SIGPIPE nothing is running yet that it could end.
-            wait_for("SIGPIPE ignored", lambda: signal.SIGPIPE in signal_set(pid, "SigIgn"), PATIENCE)
-        moment = random.Random(seed).uniform(0, START_UP_MOMENT if seed % 2 else LATEST_MOMENT)
-        time.sleep(moment)
+    with fresh_folder(args.build) as folder:
+        game = Game(args.program, folder, xvfb)
+        pid = game.process.pid
+        name = signal.Signals(signal_number).name
         try:
-            taken_over = signal_number in signal_set(pid, "SigCgt") | signal_set(pid, "SigIgn")
-        except FileNotFoundError:
-            taken_over = False
-        sent = time.monotonic()
-        game.process.send_signal(signal_number)
-        if wanted is None:
-            # Still playing once every thread of the game has run on after it.
-            game.run_on("the game to run on after %s" % name)
-            ending = wait_ending(game.process, 0)
-            if ending is not None:
-                return "%s ended the game with %s" % (name, ending), taken_over, 0
-            name, wanted = "SIGTERM after it", Ending("killed", signal.SIGTERM)
+            if wanted is None:
+                # Before the game ignores SIGPIPE nothing is running yet that it could end.
+                wait_for("SIGPIPE ignored", lambda: signal.SIGPIPE in signal_set(pid, "SigIgn"), PATIENCE)
+            moment = random.Random(seed).uniform(0, START_UP_MOMENT if seed % 2 else LATEST_MOMENT)
+            time.sleep(moment)
+            try:
+                taken_over = signal_number in signal_set(pid, "SigCgt") | signal_set(pid, "SigIgn")
+            except FileNotFoundError:
+                taken_over = False
             sent = time.monotonic()
-            game.process.send_signal(signal.SIGTERM)
-        ending = wait_ending(game.process, PATIENCE)
-        took = time.monotonic() - sent
-        if ending != wanted:
-            return "%s ended the game with %s (run %d, at %.3f s: %r)" % (
-                name, ending or "nothing within %d s" % PATIENCE, seed, moment, game.error_text()), taken_over, took
-        return None, taken_over, took
-    except AssertionError as failure:
-        return "%s: %s" % (name, failure), False, 0
-    finally:
-        game.close()
-        shutil.rmtree(folder, ignore_errors=True)
+            game.process.send_signal(signal_number)
+            if wanted is None:
+                # Still playing once every thread of the game has run on after it.
+                game.run_on("the game to run on after %s" % name)
+                ending = wait_ending(game.process, 0)
+                if ending is not None:
+                    return "%s ended the game with %s" % (name, ending), taken_over, 0
+                name, wanted = "SIGTERM after it", Ending("killed", signal.SIGTERM)
+                sent = time.monotonic()
+                game.process.send_signal(signal.SIGTERM)
+            ending = wait_ending(game.process, PATIENCE)
+            took = time.monotonic() - sent
+            if ending != wanted:
+                return "%s ended the game with %s (run %d, at %.3f s: %r)" % (
+                    name, ending or "nothing within %d s" % PATIENCE, seed, moment, game.error_text()), taken_over, took
+            return None, taken_over, took
+        except AssertionError as failure:
+            return "%s: %s" % (name, failure), False, 0
+        finally:
+            game.close()
 
 
 def signal_table(args):

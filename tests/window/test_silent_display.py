@@ -2,13 +2,11 @@
 """test_silent_display.py: a display that takes the connection and never answers ends the game within a
 few seconds, with status 1 and one line on standard error that names the display."""
 
-import os
-import shutil
-import socket
-import threading
+import contextlib
 import time
 
-from harness import game_folder, run
+from faults import SilentDisplay
+from harness import fresh_folder, run
 from processes import Ending, forbid_core_dumps, run_to_end
 
 ANSWER_SECONDS = 5         # display_answer_seconds
@@ -17,49 +15,9 @@ ANSWER_SECONDS = 5         # display_answer_seconds
 SLACK_SECONDS = 5
 
 
-class SilentDisplay:
-    """A TCP socket on 127.0.0.1 that takes connections and never reads them; notes when the
-    first came."""
-
-    def __init__(self):
-        self.socket = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        for number in range(170, 1000):
-            try:
-                self.socket.bind(("127.0.0.1", 6000 + number))
-                break
-            except OSError:
-                continue
-        else:
-            raise RuntimeError("no free port for a silent display")
-        self.socket.listen(8)
-        self.display = "127.0.0.1:%d" % number
-        self.connections, self.first_at = [], None
-        threading.Thread(target=self.take, daemon=True).start()
-
-    def take(self):
-        while True:
-            try:
-                connection, _ = self.socket.accept()
-            except OSError:
-                return
-            if self.first_at is None:
-                self.first_at = time.monotonic()
-            self.connections.append(connection)
-
-    def env(self):
-        return dict(os.environ, DISPLAY=self.display)
-
-    def close(self):
-        self.socket.close()
-        for connection in self.connections:
-            connection.close()
-
-
 def test(args):
     forbid_core_dumps()
-    display = SilentDisplay()
-    folder = game_folder(args.build)
-    try:
+    with contextlib.closing(SilentDisplay()) as display, fresh_folder(args.build) as folder:
         started = time.monotonic()
         result = run_to_end(args.program, folder=folder, env=display.env())
         ended = started + result.seconds
@@ -75,9 +33,6 @@ def test(args):
             "the game took %.1f s after connecting to give up on a silent display" % waited
         assert len(lines) == 1 and display.display in lines[0] and "does not answer" in lines[0], \
             "the message was %r" % lines
-    finally:
-        display.close()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 run(test)

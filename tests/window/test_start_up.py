@@ -41,7 +41,7 @@ def against_answers_once(args, xvfb, what, signals, wanted):
     def send(process):
         # Once the probe's connection has been answered, the library's waits for ever.
         deadline = time.monotonic() + PATIENCE
-        while len(display.held) < 1 and time.monotonic() < deadline:
+        while len(display.connections) < 1 and time.monotonic() < deadline:
             time.sleep(0.01)
         for n, signal_number in enumerate(signals):
             if n:

@@ -4,22 +4,13 @@ shows after a key and goes away again, SPACE pauses with the picture still (once
 held), HOME goes back to the intro, END to the recorded result screen, LEFT back into play, and + up
 to 16x; after each the replay plays out with every checkpoint holding and ends with 0."""
 
-import shutil
 import time
 
-from harness import (GAME_BACKGROUND, LIGHT_RED, WHITE, PICTURE_H, PICTURE_W, clear_level_0, enemy_picture,
-                     game_folder, run, running_game)
+from harness import (GAME_BACKGROUND, LIGHT_RED, WHITE, PICTURE_H, PICTURE_W, RESULT_TEXT, clear_level_0,
+                     enemy_picture, fresh_folder, run, running_game)
 from x_server import Xvfb
 
-RESULT_TEXT = (60, 70, 260, 115)   # the result screen's lines of text
-BAR_GREY = (60, 60, 60)            # the time bar's track, lit in light red as far as the replay has come
-
-
-def text_pixels(game, screen, box):
-    """The picture pixels of the box drawn in the result texts' colour."""
-    x1, y1, x2, y2 = box
-    return frozenset((x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1)
-                     if game.sees(screen, x, y, LIGHT_RED, 24))
+BAR_GREY = (60, 60, 60)   # the time bar's track, lit in light red as far as the replay has come
 
 
 def bar_shows(game, screen):
@@ -40,7 +31,7 @@ def record_level_0(args, xvfb, folder):
         # Two seconds on the result screen, so that the last second shows it: two seconds of ticks,
         # which come from the clock however loaded the machine.
         time.sleep(2)
-        wanted = text_pixels(game, game.screenshot(), RESULT_TEXT)
+        wanted = game.text_pixels(game.screenshot(), RESULT_TEXT)
         game.quit_with_escape()
     assert wanted, "no result text on the recorded screen"
     return wanted
@@ -89,9 +80,9 @@ def check_bar_pause_and_seeks(args, xvfb, folder, wanted):
         game.wait_until("the intro at the start", game.shows_intro)
         game.tap("End")
         game.wait_until("the result screen in the last second",
-                        lambda s: text_pixels(game, s, RESULT_TEXT) == wanted)
+                        lambda s: game.text_pixels(s, RESULT_TEXT) == wanted)
         game.tap("Left")
-        game.wait_until("the picture 10 s before", lambda s: text_pixels(game, s, RESULT_TEXT) != wanted)
+        game.wait_until("the picture 10 s before", lambda s: game.text_pixels(s, RESULT_TEXT) != wanted)
         game.run_on()
         assert game.process.poll() is None, "the paused replay ended"
         game.tap("space")
@@ -105,15 +96,10 @@ def check_fast(args, xvfb, folder):
 
 
 def test(args):
-    xvfb = Xvfb()
-    folder = game_folder(args.build)
-    try:
+    with Xvfb() as xvfb, fresh_folder(args.build) as folder:
         wanted = record_level_0(args, xvfb, folder)
         check_bar_pause_and_seeks(args, xvfb, folder, wanted)
         check_fast(args, xvfb, folder)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-        xvfb.close()
 
 
 run(test)

@@ -82,6 +82,14 @@ class Xvfb:
             self.process.kill()
 
 
+def no_display_env(**extra):
+    """This process's environment without DISPLAY, with extra: a program run in a terminal with no
+    X display."""
+    env = dict(os.environ, **extra)
+    env.pop("DISPLAY", None)
+    return env
+
+
 def libx11():
     """libX11 itself, through ctypes, so that no X library for Python is needed."""
     x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
