@@ -162,15 +162,6 @@ void notice_pads_gone()
     }
 }
 
-// A fresh reading of the library's pads, noted as this millisecond's: the
-// ticks read within the same millisecond, after the quit look or one
-// another, take it as it is.
-void poll_pads(long long now_ms)
-{
-    poll_joystick();
-    last_poll_ms = now_ms;
-}
-
 }   // namespace
 
 void i_find_pads()
@@ -189,8 +180,10 @@ void i_read_pads(tick_command *c, bool mouse_moved)
     if (any_pad_answers()) {
         // The ticks a frame catches up run within one millisecond: one
         // reading serves them all, as the keyboard's state does.
-        if (now != last_poll_ms)
-            poll_pads(now);
+        if (now != last_poll_ms) {
+            poll_joystick();
+            last_poll_ms = now;
+        }
         if (now >= next_watch_ms) {
             notice_pads_gone();
             next_watch_ms = now + watch_every_ms;
@@ -208,8 +201,8 @@ bool i_pad_asks_quit()
     if (button == pad_unbound || !any_pad_answers())
         return false;
     // Read afresh, so a button let go before a stall is not held for the stall.
+    poll_joystick();
     const long long now = i_clock_ms();
-    poll_pads(now);
     for (int n = 0; n < pads_found; n++)
         if (pad_answers[n] &&
             pad_quit_due(n, button < joy[n].num_buttons && joy[n].button[button].b, now))
