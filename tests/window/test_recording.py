@@ -68,10 +68,17 @@ def check_replay(args, xvfb, folder, wanted):
         assert game.error_text() == "", "the replay said: %s" % game.error_text()
 
 
+def pause_replay(game):
+    """SPACE as soon as the replay's window shows: paused, the replay cannot reach its end by
+    itself before the test's own end of it does, however slow the machine is to look."""
+    game.press("space")
+    assert game.process.poll() is None, "the replay ended before SPACE paused it: %s" % game.error_text()
+
+
 def check_escape_ends_replay(args, xvfb, folder):
     """ESC is the one key a replay takes from the player: it ends the replay with 0."""
     with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
-        game.wait_until("the replay's intro", game.shows_intro)
+        pause_replay(game)
         game.quit_with_escape()
 
 
@@ -195,13 +202,15 @@ def check_close_button(args, xvfb):
     with fresh_folder(args.build) as folder:
         with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
             game.to_menu()
+            # Two seconds on the menu, so that its replay lasts long enough to be paused.
+            time.sleep(2)
             game.request_close()
             status = game.wait_exit()
             assert status == 0, "closed under --record, it ended with %s: %s" % (status, game.error_text())
         timed = replay(args, xvfb, folder, "--timedemo", "run.demo")
         assert timed.returncode == 0, "the closed run: %s %s" % (timed.returncode, timed.stderr)
         with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
-            game.wait_until("the replay's intro", game.shows_intro)
+            pause_replay(game)
             game.request_close()
             status = game.wait_exit()
             assert status == 0, "a replay closed ended with %s: %s" % (status, game.error_text())
