@@ -80,6 +80,26 @@ class Xvfb:
             self.process.wait(10)
         except subprocess.TimeoutExpired:
             self.process.kill()
+            self.process.wait()
+        self.remove_leftovers()
+
+    def remove_leftovers(self):
+        """A server killed (by a test, or at the end of its patience) leaves its lock file and
+        socket behind.  Left, they pile up over many runs on one machine, and the servers of later
+        runs come up among them with pointers that no longer follow xdotool's moves."""
+        number = self.display.lstrip(":")
+        lock = "/tmp/.X%s-lock" % number
+        try:
+            owner = int(open(lock).read().strip())
+        except (OSError, ValueError):
+            return
+        if owner != self.process.pid:
+            return
+        for path in (lock, "/tmp/.X11-unix/X%s" % number):
+            try:
+                os.unlink(path)
+            except OSError:
+                pass
 
 
 def no_display_env(**extra):
