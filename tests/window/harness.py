@@ -396,33 +396,13 @@ class Game:
         return [(x, y) for y in range(PICTURE_H) for x in range(PICTURE_W)
                 if self.sees(screen, x, y, CROSSHAIR, 24) and self.crosshair_at(screen, x, y)]
 
-    def wait_for_crosshair(self, x, y, timeout=PATIENCE, point_again=False):
-        """Waits until the crosshair stands on picture pixel (x, y); says where it is if not.
-        point_again puts the pointer there again, by way of the next pixel, each second."""
-        again = [time.monotonic() + 1]
-
-        def there(screen):
-            if self.crosshair_at(screen, x, y):
-                return True
-            if point_again and time.monotonic() > again[0]:
-                self.point_at(x + 1, y)
-                self.point_at(x, y)
-                again[0] = time.monotonic() + 1
-            return False
-
+    def wait_for_crosshair(self, x, y, timeout=PATIENCE):
+        """Waits until the crosshair stands on picture pixel (x, y); says where it is if not."""
         try:
-            return self.wait_until("the crosshair at (%d, %d)" % (x, y), there, timeout)
+            return self.wait_until("the crosshair at (%d, %d)" % (x, y), lambda s: self.crosshair_at(s, x, y),
+                                   timeout)
         except AssertionError as failure:
             raise AssertionError("%s; it is at %s" % (failure, self.crosshairs(self.screenshot()) or "no place"))
-
-    def point_until_followed(self, x, y, timeout=PATIENCE):
-        """Puts the pointer over picture pixel (x, y) and waits until the crosshair stands there.
-        For a while after the library places its mouse it counts the pointer's moves relatively,
-        then warps the pointer to where it has counted the mouse to be: a jump of the pointer in
-        that while (a player's hand never jumps) is miscounted, so the pointer is put there again
-        until the crosshair follows."""
-        self.point_at(x, y)
-        return self.wait_for_crosshair(x, y, timeout, point_again=True)
 
     def wait_exit(self, timeout=PATIENCE):
         try:
@@ -593,7 +573,8 @@ def clear_level_0(game, enemy):
     game.to_play()
 
     # The crosshair stands under the pointer.
-    game.point_until_followed(200, 100)
+    game.point_at(200, 100)
+    game.wait_for_crosshair(200, 100)
 
     left, top = enemy_in_view_at_rest(game, enemy, lambda: game.xdotool("keydown", "d"),
                                       lambda: game.xdotool("keyup", "d"))

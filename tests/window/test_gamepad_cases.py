@@ -35,7 +35,8 @@ def check_drift_before_first_press(args, xvfb):
             "a drifting stick moved the menu selection before any press"
         game.menu_to_play()
         time.sleep(JUMP_SECONDS)   # the briefing's SPACE jumps, which moves the camera
-        game.point_until_followed(100, 100)
+        game.point_at(100, 100)
+        game.wait_for_crosshair(100, 100)
         assert crosshair_stays(game, (100, 100)), "a drifting stick moved the crosshair before any press"
         assert game.stands(), "a drifting stick walked the player before any press"
 
@@ -56,7 +57,8 @@ def check_pad_gone_in_play(args, xvfb):
         pad.hold_until(SOUTH, "level 0's briefing", game.shows_briefing)
         pad.hold_until(SOUTH, "play", game.shows_play)
         time.sleep(JUMP_SECONDS)   # the briefing's press jumps
-        game.point_until_followed(200, 60)
+        game.point_at(200, 60)
+        game.wait_for_crosshair(200, 60)
         # Walking right, and the aim stick pushed a little, when the pad goes.
         pad.axis(LEFT_X, FULL)
         pad.axis(RIGHT_X, FULL * 0.3)
@@ -72,7 +74,8 @@ def check_pad_gone_in_play(args, xvfb):
         at = find_crosshair(game, game.screenshot(), (200, 60))
         assert at is not None and at[0] > 200, "the aim stick did not move the crosshair: it is at %s" % (at,)
         assert crosshair_stays(game, at), "the crosshair moved on after the pad went"
-        game.point_until_followed(100, 100)
+        game.point_at(100, 100)
+        game.wait_for_crosshair(100, 100)
         game.xdotool("keydown", "d")
         try:
             game.walks("D to walk the player after the pad went")
