@@ -11,13 +11,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "base/flags.h"
-#include "files/archive_check.h"
-#include "frame/loop.h"
+#include "archive/archive_check.h"
+#include "game/base/flags.h"
+#include "game/tick.h"
+#include "game/world/state.h"
 #include "platform/i_picture_scale.h"
+#include "program/loop.h"
 #include "support/drive.h"
 #include "support/headless_program.h"
-#include "world/state.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "base/flags.h"
-#include "frame/loop.h"
-#include "frame/seek.h"
+#include "game/base/flags.h"
+#include "program/loop.h"
 #include "recording/recorder.h"
+#include "recording/seek.h"
 #include "support/drive.h"
 #include "support/headless_program.h"
 #include "support/hunt_run.h"

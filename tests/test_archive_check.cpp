@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "base/flags.h"
-#include "base/images.h"
-#include "files/archive_check.h"
-#include "frame/loop.h"
-#include "frame/startup.h"
-#include "front/front_state.h"
+#include "archive/archive_check.h"
+#include "game/base/flags.h"
+#include "game/base/images.h"
+#include "game/front/front_state.h"
+#include "game/tick.h"
+#include "program/loop.h"
+#include "program/startup.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // test_art.cpp: the game's own pictures keep to what their drawing fixes: the enemy's hit point on its body, the intro's edges clear.
 #include "support/headless.h"
 
-#include "base/flags.h"
-#include "base/images.h"
-#include "render/figures_draw.h"
-#include "world/state.h"
+#include "game/base/flags.h"
+#include "game/base/images.h"
+#include "game/render/figures_draw.h"
+#include "game/world/state.h"
 
 namespace {
 

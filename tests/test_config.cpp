@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "files/config.h"
-#include "files/config_merge.h"
-#include "files/config_read.h"
-#include "files/file_places.h"
+#include "config/config.h"
+#include "config/config_merge.h"
+#include "config/config_read.h"
+#include "config/file_places.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "files/config.h"
-#include "files/controls.h"
+#include "config/config.h"
+#include "config/controls.h"
 #include "support/headless.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/file_places.h"
+#include "config/file_places.h"
 #include "support/headless.h"
 
 namespace {

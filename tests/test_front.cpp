@@ -5,13 +5,14 @@
 
 #include <cstring>
 
-#include "base/flags.h"
-#include "frame/loop.h"
-#include "front/front_state.h"
-#include "front/intro.h"
-#include "front/menu.h"
+#include "game/base/flags.h"
+#include "game/front/front_state.h"
+#include "game/front/intro.h"
+#include "game/front/menu.h"
+#include "game/tick.h"
+#include "game/world/state.h"
+#include "program/loop.h"
 #include "recording/checkpoint.h"
-#include "world/state.h"
 
 namespace {
 

@@ -2,11 +2,12 @@
 // test_loop.cpp: the main loop's pass, the dispatch by screen and the end-of-update latches.
 #include "support/headless.h"
 
-#include "base/flags.h"
-#include "frame/loop.h"
-#include "frame/tick_clock.h"
-#include "front/front_state.h"
-#include "world/state.h"
+#include "game/base/flags.h"
+#include "game/front/front_state.h"
+#include "game/tick.h"
+#include "game/world/state.h"
+#include "platform/i_tick_clock.h"
+#include "program/loop.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "base/message_text.h"
-#include "base/utf8_form.h"
+#include "platform/i_message.h"
+#include "platform/i_utf8.h"
 #include "support/headless.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "files/file_places.h"
-#include "frame/options.h"
+#include "config/file_places.h"
+#include "program/options.h"
 #include "support/headless.h"
 
 namespace {

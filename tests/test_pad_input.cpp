@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // test_pad_input.cpp: a pad's readings into the tick's command: asleep until a press, the south button's screen, the sticks, the pointer, Back.
-#include "platform/pad_input.h"
+#include "game/pad_input.h"
 
-#include "base/flags.h"
+#include "game/base/flags.h"
 #include "support/headless.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <signal.h>
 
-#include "base/flags.h"
-#include "frame/loop.h"
-#include "frame/tick_clock.h"
+#include "game/base/flags.h"
 #include "platform/i_signal.h"
+#include "platform/i_tick_clock.h"
+#include "program/loop.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "files/config.h"
-#include "frame/display_choice.h"
+#include "config/config.h"
 #include "platform/i_input.h"
+#include "program/display_choice.h"
 
 namespace {
 

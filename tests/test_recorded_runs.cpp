@@ -9,14 +9,14 @@
 #include <fstream>
 #include <string>
 
-#include "base/flags.h"
-#include "files/recording_format.h"
-#include "frame/loop.h"
-#include "frame/tick_clock.h"
+#include "game/base/flags.h"
+#include "game/world/level.h"
+#include "game/world/state.h"
+#include "platform/i_tick_clock.h"
+#include "program/loop.h"
 #include "recording/recorder.h"
+#include "recording/recording_format.h"
 #include "support/hunt_run.h"
-#include "world/level.h"
-#include "world/state.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "base/flags.h"
-#include "files/recording_format.h"
-#include "front/front_state.h"
+#include "game/base/flags.h"
+#include "game/front/front_state.h"
+#include "game/world/state.h"
 #include "recording/checkpoint.h"
-#include "world/state.h"
+#include "recording/recording_format.h"
 
 namespace {
 

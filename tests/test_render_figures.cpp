@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "render/figures_draw.h"
-#include "world/state.h"
+#include "game/render/figures_draw.h"
+#include "game/world/state.h"
 
 namespace {
 

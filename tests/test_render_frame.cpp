@@ -2,8 +2,8 @@
 // test_render_frame.cpp: the game screen's layers, back to front, in one drawn frame.
 #include "support/render_test.h"
 
-#include "frame/loop.h"
-#include "world/state.h"
+#include "game/world/state.h"
+#include "program/loop.h"
 
 namespace {
 

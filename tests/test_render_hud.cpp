@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "render/hud_draw.h"
-#include "world/state.h"
+#include "game/render/hud_draw.h"
+#include "game/world/state.h"
 
 namespace {
 

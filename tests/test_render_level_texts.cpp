@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "render/level_texts_draw.h"
-#include "world/state.h"
+#include "game/render/level_texts_draw.h"
+#include "game/world/state.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "base/images.h"
-#include "render/tile_map_draw.h"
-#include "world/state.h"
+#include "game/base/images.h"
+#include "game/render/tile_map_draw.h"
+#include "game/world/state.h"
 
 namespace {
 

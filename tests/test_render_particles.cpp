@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "render/particles_draw.h"
-#include "world/particles.h"
-#include "world/state.h"
+#include "game/render/particles_draw.h"
+#include "game/world/particles.h"
+#include "game/world/state.h"
 
 namespace {
 

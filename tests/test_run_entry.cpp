@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "base/flags.h"
-#include "files/recording_format.h"
-#include "files/score_table.h"
-#include "frame/loop.h"
-#include "frame/verify.h"
-#include "front/front_state.h"
+#include "game/base/flags.h"
+#include "game/front/front_state.h"
+#include "game/world/state.h"
+#include "program/loop.h"
 #include "recording/recorder.h"
+#include "recording/recording_format.h"
+#include "recording/verify.h"
 #include "scores/run_entry.h"
 #include "scores/score_keeper.h"
-#include "world/state.h"
+#include "scores/score_table.h"
 
 namespace {
 

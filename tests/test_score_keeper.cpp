@@ -25,8 +25,8 @@
 #include <thread>
 #include <vector>
 
-#include "files/score_table.h"
 #include "scores/score_keeper.h"
+#include "scores/score_table.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/score_table.h"
+#include "scores/score_table.h"
 #include "support/headless.h"
 
 namespace {

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "game/world/state.h"
 #include "recording/checkpoint.h"
 #include "recording/snapshot.h"
-#include "world/state.h"
 
 namespace {
 
 // The folders whose globals are the game's state: the flags and the
 // command, the world, the front end, and the drawers, which must hold none
 // of their own.
-const char *const state_folders[] = {"base", "world", "front", "render"};
+const char *const state_folders[] = {"game/base", "game/world", "game/front", "game/render"};
 
 // The writable globals the objects of the game's library define, by the
 // folder of their source: name (without namespace) and section, as nm
@@ -80,14 +80,14 @@ std::vector<global_variable> globals_of_state_folders()
 }
 
 // The folder of src/ whose source file an object of the library was built
-// from ("state.cpp.o" from src/world/state.cpp), or "".
+// from ("state.cpp.o" from src/game/world/state.cpp: "game/world"), or "".
 std::string folder_of(const std::string &object)
 {
     const std::string source = object.substr(0, object.size() - 2);   // the ".o" off
-    for (const auto &entry :
-         std::filesystem::directory_iterator(std::string(KRELLWICK_SOURCE_DIR) + "/src"))
-        if (std::filesystem::exists(entry.path() / source))
-            return entry.path().filename().string();
+    const std::filesystem::path src = std::string(KRELLWICK_SOURCE_DIR) + "/src";
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(src))
+        if (entry.is_directory() && std::filesystem::exists(entry.path() / source))
+            return std::filesystem::relative(entry.path(), src).generic_string();
     return "";
 }
 

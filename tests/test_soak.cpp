@@ -24,11 +24,12 @@
 #include <random>
 #include <string>
 
-#include "base/flags.h"
-#include "frame/loop.h"
-#include "front/front_state.h"
-#include "world/level.h"
-#include "world/state.h"
+#include "game/base/flags.h"
+#include "game/front/front_state.h"
+#include "game/tick.h"
+#include "game/world/level.h"
+#include "game/world/state.h"
+#include "program/loop.h"
 
 namespace {
 

@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "base/flags.h"
-#include "files/recording_format.h"
-#include "frame/loop.h"
-#include "frame/seek.h"
-#include "frame/tick_clock.h"
-#include "frame/time_bar_draw.h"
-#include "frame/viewer.h"
-#include "front/front_state.h"
+#include "game/base/flags.h"
+#include "game/front/front_state.h"
+#include "game/world/state.h"
+#include "platform/i_tick_clock.h"
+#include "program/loop.h"
 #include "recording/checkpoint.h"
 #include "recording/recorder.h"
+#include "recording/recording_format.h"
+#include "recording/seek.h"
 #include "recording/snapshot.h"
-#include "world/state.h"
+#include "recording/time_bar_draw.h"
+#include "recording/viewer.h"
 
 namespace {
 

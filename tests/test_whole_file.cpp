@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "files/recording_format.h"
-#include "files/whole_file.h"
+#include "platform/i_whole_file.h"
+#include "recording/recording_format.h"
 
 namespace {
 

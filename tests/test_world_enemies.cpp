@@ -5,10 +5,10 @@
 #include <cmath>
 #include <set>
 
-#include "world/enemies.h"
-#include "world/level.h"
-#include "world/random.h"
-#include "world/state.h"
+#include "game/world/enemies.h"
+#include "game/world/level.h"
+#include "game/world/random.h"
+#include "game/world/state.h"
 
 namespace {
 

@@ -2,11 +2,12 @@
 // test_world_level.cpp: the level table and what a level start resets, places and leaves alone.
 #include "support/world_play.h"
 
-#include "base/flags.h"
-#include "frame/loop.h"
-#include "world/level.h"
-#include "world/state.h"
-#include "world/tile_map.h"
+#include "game/base/flags.h"
+#include "game/tick.h"
+#include "game/world/level.h"
+#include "game/world/state.h"
+#include "game/world/tile_map.h"
+#include "program/loop.h"
 
 namespace {
 

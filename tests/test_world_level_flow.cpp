@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "base/flags.h"
-#include "frame/loop.h"
-#include "world/level.h"
-#include "world/level_flow.h"
-#include "world/state.h"
+#include "game/base/flags.h"
+#include "game/world/level.h"
+#include "game/world/level_flow.h"
+#include "game/world/state.h"
+#include "program/loop.h"
 
 namespace {
 

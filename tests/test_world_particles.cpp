@@ -2,9 +2,9 @@
 // test_world_particles.cpp: seeding, rise, growth, slowing and recycling of the two particle layers.
 #include "support/world_play.h"
 
-#include "world/particles.h"
-#include "world/random.h"
-#include "world/state.h"
+#include "game/world/particles.h"
+#include "game/world/random.h"
+#include "game/world/state.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // test_world_pistols.cpp: one shot per press, the 100-tick period, reloads, both buttons and the aim.
 #include "support/world_play.h"
 
-#include "world/pistols.h"
-#include "world/state.h"
+#include "game/world/pistols.h"
+#include "game/world/state.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "world/player.h"
-#include "world/state.h"
+#include "game/world/player.h"
+#include "game/world/state.h"
 
 namespace {
 

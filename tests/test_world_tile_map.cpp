@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "world/state.h"
-#include "world/tile_map.h"
+#include "game/world/state.h"
+#include "game/world/tile_map.h"
 
 namespace {
 

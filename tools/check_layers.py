@@ -3,9 +3,10 @@
 """check_layers.py: fails when a folder of src/ includes a folder above it, or the game reads the devices itself.
 
 The folders stand in the order CMakeLists.txt gives them (KRELLWICK_FOLDERS), bottom to top; each
-may include only itself and those below it. The intro, the menu, the world and the drawers read
-the player's input only from the tick's command, so no file under front/, world/ or render/ names
-the library's input globals. The tests run it (the test "layers").
+may include only itself and those below it. A folder is named by its path under src/ ("game/world"),
+and every folder that holds a source file is one of them. The intro, the menu, the world and the
+drawers read the player's input only from the tick's command, so no file under game/front/,
+game/world/ or game/render/ names the library's input globals. The tests run it (the test "layers").
 
     tools/check_layers.py SOURCE_DIR FOLDER...
 """
@@ -14,9 +15,18 @@ import os
 import re
 import sys
 
-READ_ONLY_THE_COMMAND = ["front", "world", "render"]
+READ_ONLY_THE_COMMAND = ["game/front", "game/world", "game/render"]
 INPUT_GLOBALS = re.compile(r"\bkey\[|\bmouse_x\b|\bmouse_y\b|\bmouse_b\b")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/')
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_/]+)/[^/"]+"')
+
+
+def source_folders(src):
+    """Every folder under src/ that holds a file, by its path under src/."""
+    found = []
+    for root, _, files in os.walk(src):
+        if files:
+            found.append(os.path.relpath(root, src).replace(os.sep, "/"))
+    return sorted(found)
 
 
 def main():
@@ -26,16 +36,18 @@ def main():
     src = os.path.join(sys.argv[1], "src")
     layers = sys.argv[2:]
     faults = []
-    found = sorted(d for d in os.listdir(src) if os.path.isdir(os.path.join(src, d)))
-    for folder in found:
+    for folder in source_folders(src):
         if folder not in layers:
             faults.append("src/%s/ is in no layer (add it to KRELLWICK_FOLDERS in CMakeLists.txt)" % folder)
     for folder in layers:
         here = os.path.join(src, folder)
         if not os.path.isdir(here):
+            faults.append("src/%s/ is named in KRELLWICK_FOLDERS but is not there" % folder)
             continue
         for name in sorted(os.listdir(here)):
             path = os.path.join(here, name)
+            if not os.path.isfile(path):
+                continue
             with open(path, encoding="utf-8") as f:
                 for number, line in enumerate(f, 1):
                     where = "src/%s/%s:%d" % (folder, name, number)

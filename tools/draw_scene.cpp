@@ -25,12 +25,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "base/flags.h"
-#include "frame/loop.h"
-#include "front/front_state.h"
+#include "game/base/flags.h"
+#include "game/front/front_state.h"
+#include "game/tick.h"
+#include "game/world/state.h"
+#include "program/loop.h"
 #include "support/drive.h"
 #include "support/headless_program.h"
-#include "world/state.h"
 
 namespace {
 

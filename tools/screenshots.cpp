@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "base/flags.h"
-#include "frame/loop.h"
-#include "front/front_state.h"
+#include "game/base/flags.h"
+#include "game/front/front_state.h"
+#include "program/loop.h"
 #include "recording/recorder.h"
 #include "scores/run_entry.h"
 #include "support/headless_program.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "base/flags.h"
+#include "game/base/flags.h"
 
 // static const char *krellwick_icon[], the 48-pixel icon that the build draws as XPM.
 #include "krellwick_icon.xpm"

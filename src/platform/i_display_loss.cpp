@@ -13,10 +13,10 @@
 #include <atomic>
 #include <string>
 
-#include "base/flags.h"
-#include "base/message_text.h"
-#include "files/whole_file.h"
+#include "game/base/flags.h"
+#include "platform/i_message.h"
 #include "platform/i_signal.h"
+#include "platform/i_whole_file.h"
 
 namespace {
 

@@ -9,33 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "base/message_text.h"
-#include "files/controls.h"
+#include "game/pad_input.h"
+#include "platform/i_message.h"
 #include "platform/i_pad.h"
 #include "platform/i_video.h"
-#include "platform/pad_input.h"
 
-namespace {
-
-// The key the library reports for each game key, in the order of game_key:
-// the design's, until start-up reads [keys] over them.
 int game_key_scancodes[game_key_count] = {KEY_SPACE, KEY_ENTER, KEY_UP, KEY_DOWN, KEY_A,
                                           KEY_D,     KEY_R,     KEY_M,  KEY_F1};
+
+namespace {
 
 // The mouse as the last tick read it, in display pixels, to tell whether it moved.
 int last_mouse_x = INT_MIN, last_mouse_y = INT_MIN;
 
 }   // namespace
-
-void i_start_controls()
-{
-    std::vector<std::string> problems;
-    read_key_bindings(game_key_scancodes, &problems);
-    pad_controls = read_pad_bindings(&problems);
-    for (const std::string &problem : problems)
-        say(stderr, problem);
-    i_find_pads();
-}
 
 int pointer_to_picture(int value, int picture_size, int pixel_size)
 {

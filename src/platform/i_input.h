@@ -2,7 +2,7 @@
 // i_input.h: the platform edge for input: the tick's command filled from the keyboard, the mouse and the pads, and ESC.
 #pragma once
 
-#include "base/tick_command.h"
+#include "game/base/tick_command.h"
 
 // The library reports the pointer in display pixels from the picture's
 // top-left, in a window (beyond it too, while a button drags outside) and in
@@ -11,10 +11,9 @@
 // clipped to 0..picture_size - 1.
 int pointer_to_picture(int value, int picture_size, int pixel_size);
 
-// Reads [keys] and [gamepad] from the library's configuration (each entry
-// it leaves aside named in one line on standard error) and finds the pads.
-// Start-up calls it once config.ini is the library's and the display is open.
-void i_start_controls();
+// The key the library reports for each game key, in the order of game_key:
+// the design's, until start-up reads [keys] over them.
+extern int game_key_scancodes[game_key_count];
 
 // Fills c from the devices as they are now, each read once: the game keys
 // held, the pointer in picture coordinates, the mouse buttons, each with

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <string>
 
-#include "base/flags.h"
-#include "base/message_text.h"
+#include "game/base/flags.h"
+#include "game/pad_input.h"
+#include "platform/i_message.h"
 #include "platform/i_system.h"
-#include "platform/pad_input.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // i_pad.h: the platform edge for gamepads: the library's joysticks found, read by kernel number each tick, watched for going away.
 #pragma once
 
-#include "base/tick_command.h"
+#include "game/base/tick_command.h"
 
 // Has the library find its joysticks (through /dev/input/jsN, or the
 // [joystick] joystick_device_N it reads from its configuration), so it

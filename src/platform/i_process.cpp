@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "base/message_text.h"
+#include "platform/i_message.h"
 
 namespace {
 

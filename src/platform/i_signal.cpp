@@ -16,13 +16,13 @@
 #include <cstring>
 #include <ctime>
 
-#include "base/flags.h"
-#include "base/message_text.h"
-#include "files/file_commits.h"
-#include "files/whole_file.h"
+#include "game/base/flags.h"
 #include "platform/i_display_loss.h"
+#include "platform/i_file_commits.h"
+#include "platform/i_message.h"
 #include "platform/i_process.h"
 #include "platform/i_system.h"
+#include "platform/i_whole_file.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "base/message_text.h"
 #include "platform/i_display_events.h"
 #include "platform/i_display_loss.h"
+#include "platform/i_message.h"
 #include "platform/i_picture_scale.h"
 
 display_kind display_opened = display_none;

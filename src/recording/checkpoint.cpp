@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "base/flags.h"
-#include "front/front_state.h"
-#include "world/random.h"
-#include "world/state.h"
+#include "game/base/flags.h"
+#include "game/front/front_state.h"
+#include "game/world/random.h"
+#include "game/world/state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "files/recording_format.h"
+#include "recording/recording_format.h"
 
 // Value number v of checkpoint_values as the game holds it now.
 double read_checkpoint_value(int v);

@@ -5,12 +5,13 @@
 #include <chrono>
 #include <memory>
 
-#include "base/flags.h"
-#include "base/message_text.h"
-#include "files/recording_format.h"
-#include "files/whole_file.h"
+#include "game/base/flags.h"
+#include "game/tick.h"
+#include "game/world/rules.h"
+#include "platform/i_message.h"
+#include "platform/i_whole_file.h"
 #include "recording/checkpoint.h"
-#include "world/rules.h"
+#include "recording/recording_format.h"
 
 #ifndef KRELLWICK_VERSION
 #define KRELLWICK_VERSION "unknown"
@@ -195,6 +196,13 @@ void note_tick_command(const tick_command &c)
         if (!problem.empty())
             stop_recording("cannot write the recording: " + problem);
     }
+}
+
+void play_recorded_tick()
+{
+    take_recorded_command(&command);
+    update_tick();
+    end_recorded_tick();
 }
 
 void end_recorded_tick()

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <string>
 
-#include "base/tick_command.h"
+#include "game/base/tick_command.h"
 
 enum recording_mode {
     recording_off,
@@ -52,6 +52,10 @@ void take_recorded_command(tick_command *c);
 void note_tick_command(const tick_command &c);
 // After the update: a checkpoint written or compared.
 void end_recorded_tick();
+
+// One tick of the recording played back, headless: its command, the
+// update, the check; as the loop runs it, without a frame.
+void play_recorded_tick();
 // After a frame is shown.
 void note_recording_frame();
 

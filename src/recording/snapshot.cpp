@@ -6,11 +6,11 @@
 
 #include <cstring>
 
-#include "base/flags.h"
-#include "base/tick_command.h"
-#include "front/front_state.h"
-#include "world/random.h"
-#include "world/state.h"
+#include "game/base/flags.h"
+#include "game/base/tick_command.h"
+#include "game/front/front_state.h"
+#include "game/world/random.h"
+#include "game/world/state.h"
 
 namespace {
 

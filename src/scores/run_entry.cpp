@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "base/flags.h"
-#include "base/message_text.h"
-#include "files/file_places.h"
-#include "front/front_state.h"
+#include "config/file_places.h"
+#include "game/base/flags.h"
+#include "game/front/front_state.h"
+#include "game/world/state.h"
+#include "platform/i_message.h"
 #include "platform/i_user.h"
 #include "recording/recorder.h"
 #include "scores/score_keeper.h"
-#include "world/state.h"
 
 static_assert(int(shown_scores_most) == int(score_table_runs), "the page shows the whole table");
 static_assert(int(shown_name_size) == int(score_name_longest) + 1, "the page holds a whole name");

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "files/score_table.h"
+#include "scores/score_table.h"
 
 // Once per tick, after its update: counts the ticks of play.
 void note_run_tick();

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <thread>
 
-#include "base/message_text.h"
-#include "files/whole_file.h"
+#include "platform/i_message.h"
+#include "platform/i_whole_file.h"
 
 const char score_table_file[] = "scores.txt";
 const char score_lock_file[] = "scores.lock";

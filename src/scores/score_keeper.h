@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <string>
 
-#include "files/score_table.h"
+#include "scores/score_table.h"
 
 extern const char score_table_file[];   // "scores.txt"
 extern const char score_lock_file[];    // "scores.lock"

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "files/recording_format.h"
 #include "recording/checkpoint.h"
+#include "recording/recording_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

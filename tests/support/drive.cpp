@@ -4,10 +4,11 @@
 
 #include <allegro.h>
 
-#include "base/flags.h"
-#include "frame/loop.h"
-#include "frame/seek.h"
-#include "world/state.h"
+#include "game/base/flags.h"
+#include "game/tick.h"
+#include "game/world/state.h"
+#include "program/loop.h"
+#include "recording/seek.h"
 
 void hold(game_key k, bool held)
 {

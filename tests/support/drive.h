@@ -6,7 +6,7 @@
 // the loop reads it at the edge.
 #pragma once
 
-#include "base/tick_command.h"
+#include "game/base/tick_command.h"
 
 // Holds or lets go of a game key in the command.
 void hold(game_key k, bool held = true);

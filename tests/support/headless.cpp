@@ -14,10 +14,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/flags.h"
-#include "base/images.h"
-#include "frame/startup.h"
-#include "front/front_state.h"
+#include "game/base/flags.h"
+#include "game/base/images.h"
+#include "game/front/front_state.h"
+#include "program/startup.h"
 
 namespace {
 

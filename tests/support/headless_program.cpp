@@ -11,10 +11,10 @@
 #include <cstring>
 #include <vector>
 
-#include "base/flags.h"
-#include "base/images.h"
-#include "frame/startup.h"
-#include "front/front_state.h"
+#include "game/base/flags.h"
+#include "game/base/images.h"
+#include "game/front/front_state.h"
+#include "program/startup.h"
 #include "recording/recorder.h"
 
 void start_headless_library(const char *who)

@@ -2,12 +2,12 @@
 // hunt_run.cpp: the hunter's run from the intro through level 12, tick by tick through the loop's tick.
 #include "support/hunt_run.h"
 
-#include "base/flags.h"
-#include "frame/loop.h"
+#include "game/base/flags.h"
+#include "game/world/level.h"
+#include "game/world/state.h"
+#include "program/loop.h"
 #include "support/drive.h"
 #include "support/hunter.h"
-#include "world/level.h"
-#include "world/state.h"
 
 long long play_hunt(long long level_12_ticks)
 {

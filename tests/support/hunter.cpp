@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "base/flags.h"
+#include "game/base/flags.h"
+#include "game/world/level.h"
+#include "game/world/state.h"
 #include "support/drive.h"
-#include "world/level.h"
-#include "world/state.h"
 
 int nearest_enemy()
 {

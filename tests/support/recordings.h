@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/recording_format.h"
+#include "recording/recording_format.h"
 
 // Levels 0 to 2 played through, as the program's recorder wrote it.
 inline const std::string levels_0_to_2_path =

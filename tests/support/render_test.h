@@ -5,7 +5,7 @@
 #include "support/headless.h"
 #include "support/pixels.h"
 
-#include "base/flags.h"
+#include "game/base/flags.h"
 
 // The colours of the test archive's pictures (tests/assets/images), each
 // picture in its own, so that a pixel check tells which one lies where.

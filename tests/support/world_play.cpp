@@ -2,9 +2,9 @@
 // world_play.cpp: the game world's fixture: starting levels and running game ticks.
 #include "support/world_play.h"
 
-#include "base/flags.h"
-#include "world/random.h"
-#include "world/state.h"
+#include "game/base/flags.h"
+#include "game/world/random.h"
+#include "game/world/state.h"
 
 void world_test::SetUp()
 {

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/world/state.h"
 #include "recording/recorder.h"
 #include "support/headless_program.h"
 #include "support/hunt_run.h"
-#include "world/state.h"
 
 int main(int argc, char **argv)
 {

@@ -17,11 +17,11 @@
 #include <sstream>
 #include <string>
 
+#include "game/world/state.h"
 #include "recording/recorder.h"
 #include "support/drive.h"
 #include "support/headless_program.h"
 #include "support/hunter.h"
-#include "world/state.h"
 
 namespace {
 

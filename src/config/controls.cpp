@@ -1,0 +1,380 @@
+// SPDX-License-Identifier: MIT
+// controls.cpp: [keys] and [gamepad] read from the library's configuration, each entry checked, clashes settled.
+#include "config/controls.h"
+
+#include <allegro.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <charconv>
+
+#include "config/config.h"
+
+const char *const pad_action_names[pad_action_count] = {
+    "jump",       "enter", "reload",    "all_jump",   "grid", "fire_left",
+    "fire_right", "quit",  "walk_left", "walk_right", "up",   "down"};
+const char *const pad_axis_use_names[pad_axis_use_count] = {
+    "walk_x", "walk_y", "dpad_x", "dpad_y", "aim_x", "aim_y", "trigger_left", "trigger_right"};
+
+namespace {
+
+const char *const key_action_names[key_action_count] = {"walk_left", "walk_right", "jump",
+                                                        "reload",    "all_jump",   "grid"};
+// The game key each action fills.
+const game_key key_action_game_keys[key_action_count] = {game_key_a, game_key_d, game_key_space,
+                                                         game_key_r, game_key_m, game_key_f1};
+
+struct key_name {
+    const char *name;
+    int scancode;
+};
+
+// The library's own names for its keys, as its KEY_ constants spell them.
+const key_name key_names[] = {
+    {"A", KEY_A},
+    {"B", KEY_B},
+    {"C", KEY_C},
+    {"D", KEY_D},
+    {"E", KEY_E},
+    {"F", KEY_F},
+    {"G", KEY_G},
+    {"H", KEY_H},
+    {"I", KEY_I},
+    {"J", KEY_J},
+    {"K", KEY_K},
+    {"L", KEY_L},
+    {"M", KEY_M},
+    {"N", KEY_N},
+    {"O", KEY_O},
+    {"P", KEY_P},
+    {"Q", KEY_Q},
+    {"R", KEY_R},
+    {"S", KEY_S},
+    {"T", KEY_T},
+    {"U", KEY_U},
+    {"V", KEY_V},
+    {"W", KEY_W},
+    {"X", KEY_X},
+    {"Y", KEY_Y},
+    {"Z", KEY_Z},
+    {"0", KEY_0},
+    {"1", KEY_1},
+    {"2", KEY_2},
+    {"3", KEY_3},
+    {"4", KEY_4},
+    {"5", KEY_5},
+    {"6", KEY_6},
+    {"7", KEY_7},
+    {"8", KEY_8},
+    {"9", KEY_9},
+    {"0_PAD", KEY_0_PAD},
+    {"1_PAD", KEY_1_PAD},
+    {"2_PAD", KEY_2_PAD},
+    {"3_PAD", KEY_3_PAD},
+    {"4_PAD", KEY_4_PAD},
+    {"5_PAD", KEY_5_PAD},
+    {"6_PAD", KEY_6_PAD},
+    {"7_PAD", KEY_7_PAD},
+    {"8_PAD", KEY_8_PAD},
+    {"9_PAD", KEY_9_PAD},
+    {"F1", KEY_F1},
+    {"F2", KEY_F2},
+    {"F3", KEY_F3},
+    {"F4", KEY_F4},
+    {"F5", KEY_F5},
+    {"F6", KEY_F6},
+    {"F7", KEY_F7},
+    {"F8", KEY_F8},
+    {"F9", KEY_F9},
+    {"F10", KEY_F10},
+    {"F11", KEY_F11},
+    {"F12", KEY_F12},
+    {"ESC", KEY_ESC},
+    {"TILDE", KEY_TILDE},
+    {"MINUS", KEY_MINUS},
+    {"EQUALS", KEY_EQUALS},
+    {"BACKSPACE", KEY_BACKSPACE},
+    {"TAB", KEY_TAB},
+    {"OPENBRACE", KEY_OPENBRACE},
+    {"CLOSEBRACE", KEY_CLOSEBRACE},
+    {"ENTER", KEY_ENTER},
+    {"COLON", KEY_COLON},
+    {"QUOTE", KEY_QUOTE},
+    {"BACKSLASH", KEY_BACKSLASH},
+    {"BACKSLASH2", KEY_BACKSLASH2},
+    {"COMMA", KEY_COMMA},
+    {"STOP", KEY_STOP},
+    {"SLASH", KEY_SLASH},
+    {"SPACE", KEY_SPACE},
+    {"INSERT", KEY_INSERT},
+    {"DEL", KEY_DEL},
+    {"HOME", KEY_HOME},
+    {"END", KEY_END},
+    {"PGUP", KEY_PGUP},
+    {"PGDN", KEY_PGDN},
+    {"LEFT", KEY_LEFT},
+    {"RIGHT", KEY_RIGHT},
+    {"UP", KEY_UP},
+    {"DOWN", KEY_DOWN},
+    {"SLASH_PAD", KEY_SLASH_PAD},
+    {"ASTERISK", KEY_ASTERISK},
+    {"MINUS_PAD", KEY_MINUS_PAD},
+    {"PLUS_PAD", KEY_PLUS_PAD},
+    {"DEL_PAD", KEY_DEL_PAD},
+    {"ENTER_PAD", KEY_ENTER_PAD},
+    {"PRTSCR", KEY_PRTSCR},
+    {"PAUSE", KEY_PAUSE},
+    {"ABNT_C1", KEY_ABNT_C1},
+    {"YEN", KEY_YEN},
+    {"KANA", KEY_KANA},
+    {"CONVERT", KEY_CONVERT},
+    {"NOCONVERT", KEY_NOCONVERT},
+    {"AT", KEY_AT},
+    {"CIRCUMFLEX", KEY_CIRCUMFLEX},
+    {"COLON2", KEY_COLON2},
+    {"KANJI", KEY_KANJI},
+    {"EQUALS_PAD", KEY_EQUALS_PAD},
+    {"BACKQUOTE", KEY_BACKQUOTE},
+    {"SEMICOLON", KEY_SEMICOLON},
+    {"COMMAND", KEY_COMMAND},
+    {"LSHIFT", KEY_LSHIFT},
+    {"RSHIFT", KEY_RSHIFT},
+    {"LCONTROL", KEY_LCONTROL},
+    {"RCONTROL", KEY_RCONTROL},
+    {"ALT", KEY_ALT},
+    {"ALTGR", KEY_ALTGR},
+    {"LWIN", KEY_LWIN},
+    {"RWIN", KEY_RWIN},
+    {"MENU", KEY_MENU},
+    {"SCRLOCK", KEY_SCRLOCK},
+    {"NUMLOCK", KEY_NUMLOCK},
+    {"CAPSLOCK", KEY_CAPSLOCK},
+};
+
+// "FILE: [section] name", the start of a message about an entry.
+std::string entry_words(const char *section, const char *name)
+{
+    return config_file_of(section, name) + ": [" + section + "] " + shown(name);
+}
+
+// An entry's value without a comment after it ("jump = 0  # south"), or
+// false when the entry is not there: the library hands back none for an
+// empty value too.
+bool read_value(const char *section, const char *name, std::string *value)
+{
+    const char *text = get_config_string(section, name, nullptr);
+    if (!text)
+        return false;
+    std::string v = text;
+    v = v.substr(0, v.find('#'));
+    v.erase(v.find_last_not_of(" \t") + 1);
+    *value = v;
+    return !v.empty();
+}
+
+// One binding on its way from the file to the game.
+struct binding {
+    const char *action;   // its name in the section, or what a fixed binding serves
+    int value;            // what it ends with
+    int designed;
+    bool asked;   // the file moved it away from its designed value
+    bool fixed;   // one the file cannot move (the menu's keys, ESC)
+};
+
+// Two bindings on one value: the one the file moved gives way (of two it
+// moved, the later), back to its designed value, until no two share one.
+// Each round sends one moved binding home, so it ends.
+void settle_clashes(std::vector<binding> &all, const char *section, const char *thing,
+                    std::string (*name)(int), std::vector<std::string> *problems)
+{
+    for (;;) {
+        size_t loser = all.size(), winner = 0;
+        for (size_t j = 0; j < all.size() && loser == all.size(); j++)
+            for (size_t i = 0; i < j; i++) {
+                if (all[i].value == pad_unbound || all[i].value != all[j].value)
+                    continue;
+                loser = all[j].asked ? j : i;
+                winner = loser == j ? i : j;
+                break;
+            }
+        if (loser == all.size())
+            return;
+        binding &b = all[loser];
+        const binding &w = all[winner];
+        std::string owner = w.fixed ? std::string(w.action) : std::string(w.action) + "'s " + thing;
+        problems->push_back(entry_words(section, b.action) + " = " + name(b.value) + " is " +
+                            owner + " too; " + b.action + " keeps " + name(b.designed));
+        b.value = b.designed;
+        b.asked = false;
+    }
+}
+
+// Entries of a section that name none of its actions.
+void name_strangers(const char *section, const char *const *known, int known_count,
+                    const std::string &list, std::vector<std::string> *problems)
+{
+    const char **names = nullptr;
+    const int n = list_config_entries(section, &names);
+    for (int i = 0; i < n; i++) {
+        bool found = false;
+        for (int k = 0; k < known_count && !found; k++)
+            found = strcasecmp(names[i], known[k]) == 0;
+        if (!found)
+            problems->push_back(entry_words(section, names[i]) + " is not one of " + list +
+                                ", and is left aside");
+    }
+    free_config_entries(&names);
+}
+
+std::string listed(const char *const *names, int count)
+{
+    std::string list;
+    for (int i = 0; i < count; i++)
+        list += std::string(i ? ", " : "") + names[i];
+    return list;
+}
+
+std::string key_text(int scancode)
+{
+    return scancode_name(scancode);
+}
+
+std::string pad_number_text(int n)
+{
+    return n == pad_unbound ? std::string("none") : std::to_string(n);
+}
+
+// A button or axis number below limit, or "none"; false for anything else.
+bool read_pad_number(const std::string &text, int limit, int *n)
+{
+    if (strcasecmp(text.c_str(), "none") == 0) {
+        *n = pad_unbound;
+        return true;
+    }
+    const char *end = text.data() + text.size();
+    int value = -1;
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || at != end || value < 0 || value >= limit)
+        return false;
+    *n = value;
+    return true;
+}
+
+// A whole number from low to high for a [gamepad] setting; *value stays
+// as it is otherwise, with a line in problems.
+void read_pad_setting(const char *name, int low, int high, int32_t *value,
+                      std::vector<std::string> *problems)
+{
+    std::string text;
+    if (!read_value("gamepad", name, &text))
+        return;
+    const char *end = text.data() + text.size();
+    int n = 0;
+    const auto [at, error] = std::from_chars(text.data(), end, n);
+    if (error != std::errc() || at != end || n < low || n > high) {
+        problems->push_back(entry_words("gamepad", name) + " = " + shown(text.c_str()) +
+                            " is not a whole number from " + std::to_string(low) + " to " +
+                            std::to_string(high) + "; it stays " + std::to_string(*value));
+        return;
+    }
+    *value = n;
+}
+
+// Reads one table of [gamepad] numbers, of buttons or of axes, over their designed values.
+void read_pad_numbers(const char *const *names, int8_t *values, int count, int limit,
+                      const char *thing, std::vector<std::string> *problems)
+{
+    const std::string a_thing = std::string(thing[0] == 'a' ? "an " : "a ") + thing;
+    std::vector<binding> all;
+    for (int i = 0; i < count; i++) {
+        binding b{names[i], values[i], values[i], false, false};
+        std::string text;
+        if (read_value("gamepad", names[i], &text)) {
+            int n = 0;
+            if (read_pad_number(text, limit, &n)) {
+                b.value = n;
+                b.asked = n != b.designed;
+            } else {
+                problems->push_back(entry_words("gamepad", names[i]) + " = " + shown(text.c_str()) +
+                                    " is neither " + a_thing + " number from 0 to " +
+                                    std::to_string(limit - 1) + " nor none; " + names[i] +
+                                    " keeps " + pad_number_text(b.designed));
+            }
+        }
+        all.push_back(b);
+    }
+    settle_clashes(all, "gamepad", thing, pad_number_text, problems);
+    for (int i = 0; i < count; i++)
+        values[i] = int8_t(all[size_t(i)].value);
+}
+
+}   // namespace
+
+int scancode_named(const char *name)
+{
+    if (strncasecmp(name, "KEY_", 4) == 0)
+        name += 4;
+    for (const key_name &k : key_names)
+        if (strcasecmp(k.name, name) == 0)
+            return k.scancode;
+    return 0;
+}
+
+const char *scancode_name(int scancode)
+{
+    for (const key_name &k : key_names)
+        if (k.scancode == scancode)
+            return k.name;
+    return "?";
+}
+
+void read_key_bindings(int scancodes[game_key_count], std::vector<std::string> *problems)
+{
+    // The menu's keys and ESC come first, fixed, so that no action takes them.
+    std::vector<binding> all = {
+        {"the menu's key", KEY_UP, KEY_UP, false, true},
+        {"the menu's key", KEY_DOWN, KEY_DOWN, false, true},
+        {"the menu's key", KEY_ENTER, KEY_ENTER, false, true},
+        {"the key that quits", KEY_ESC, KEY_ESC, false, true},
+    };
+    const size_t first_action = all.size();
+    for (int a = 0; a < key_action_count; a++) {
+        const int designed = scancodes[key_action_game_keys[a]];
+        binding b{key_action_names[a], designed, designed, false, false};
+        std::string text;
+        if (read_value("keys", key_action_names[a], &text)) {
+            if (const int scancode = scancode_named(text.c_str())) {
+                b.value = scancode;
+                b.asked = scancode != designed;
+            } else {
+                problems->push_back(entry_words("keys", key_action_names[a]) + " = " +
+                                    shown(text.c_str()) + " is not a key name; " +
+                                    key_action_names[a] + " keeps " + scancode_name(designed));
+            }
+        }
+        all.push_back(b);
+    }
+    name_strangers("keys", key_action_names, key_action_count,
+                   listed(key_action_names, key_action_count), problems);
+    settle_clashes(all, "keys", "key", key_text, problems);
+    for (int a = 0; a < key_action_count; a++)
+        scancodes[key_action_game_keys[a]] = all[first_action + size_t(a)].value;
+}
+
+pad_bindings read_pad_bindings(std::vector<std::string> *problems)
+{
+    pad_bindings b = designed_pad_bindings();
+    std::vector<const char *> known(pad_action_names, pad_action_names + pad_action_count);
+    known.insert(known.end(), pad_axis_use_names, pad_axis_use_names + pad_axis_use_count);
+    known.push_back("dead_zone");
+    known.push_back("aim_speed");
+    name_strangers("gamepad", known.data(), int(known.size()),
+                   listed(known.data(), int(known.size())), problems);
+    read_pad_numbers(pad_action_names, b.buttons, pad_action_count, pad_button_slots, "button",
+                     problems);
+    read_pad_numbers(pad_axis_use_names, b.axes, pad_axis_use_count, pad_axis_slots, "axis",
+                     problems);
+    read_pad_setting("dead_zone", 0, 90, &b.dead_zone, problems);
+    read_pad_setting("aim_speed", 1, 10000, &b.aim_speed, problems);
+    return b;
+}

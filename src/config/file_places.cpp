@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: MIT
+// file_places.cpp: the places config.ini and images.dat are looked for, the folders they name, and the scores' folder.
+#include "config/file_places.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+// The build names these (see CMakeLists.txt); the values here serve a build
+// that does not.
+#ifndef KRELLWICK_CONFIG_DIR
+#define KRELLWICK_CONFIG_DIR "/etc/krellwick"
+#endif
+#ifndef KRELLWICK_PREFIX_FROM_PROGRAM
+#define KRELLWICK_PREFIX_FROM_PROGRAM ".."
+#endif
+#ifndef KRELLWICK_SYSCONF_DIR
+#define KRELLWICK_SYSCONF_DIR "etc"
+#endif
+#ifndef KRELLWICK_DATA_DIR
+#define KRELLWICK_DATA_DIR "/usr/share/games/krellwick"
+#endif
+#ifndef KRELLWICK_DATA_FROM_PROGRAM
+#define KRELLWICK_DATA_FROM_PROGRAM "../share/games/krellwick"
+#endif
+
+static const char config_name[] = "config.ini";
+static const char archive_name[] = "images.dat";
+
+// An environment variable that names an absolute folder, else "": the
+// XDG base directory rules ignore a relative one.
+static std::string absolute_folder_from(const char *variable)
+{
+    const char *value = std::getenv(variable);
+    if (!value || value[0] != '/')
+        return "";
+    return value;
+}
+
+// A base folder of the player's own by the XDG rule: the variable's folder,
+// else the one under_home names in $HOME, else "" when neither is absolute.
+static std::string player_folder(const char *variable, const char *under_home)
+{
+    const std::string own = absolute_folder_from(variable);
+    if (!own.empty())
+        return own;
+    const std::string home = absolute_folder_from("HOME");
+    return home.empty() ? "" : home + under_home;
+}
+
+std::vector<std::string> config_file_places()
+{
+    std::vector<std::string> places{config_name};
+    const std::string own = player_folder("XDG_CONFIG_HOME", "/.config");
+    if (!own.empty())
+        places.push_back(own + "/krellwick/" + config_name);
+    places.push_back(system_config_file());
+    return places;
+}
+
+// The program's own path, or "" when it cannot be read.
+static std::string program_path()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error || !program.is_absolute() ? "" : program.string();
+}
+
+// A folder beside the program's, by a path relative to the program's folder, without a
+// trailing "/".
+static std::filesystem::path from_program(const std::string &program, const char *relative)
+{
+    std::filesystem::path folder =
+        (std::filesystem::path(program).parent_path() / relative).lexically_normal();
+    if (!folder.has_filename() && folder != folder.root_path())
+        folder = folder.parent_path();
+    return folder;
+}
+
+std::string system_config_folder_for(const std::string &program)
+{
+    // A folder the build named outright stays where it is, as Debian's /etc.
+    if (KRELLWICK_SYSCONF_DIR[0] == '/')
+        return std::filesystem::path(KRELLWICK_SYSCONF_DIR "/krellwick")
+            .lexically_normal()
+            .string();
+    if (program.empty())
+        return KRELLWICK_CONFIG_DIR;
+    const std::filesystem::path prefix = from_program(program, KRELLWICK_PREFIX_FROM_PROGRAM);
+    if (prefix == "/usr")
+        return "/etc/krellwick";
+    return (prefix / KRELLWICK_SYSCONF_DIR / "krellwick").lexically_normal().string();
+}
+
+std::string score_folder()
+{
+    const std::string own = player_folder("XDG_DATA_HOME", "/.local/share");
+    return own.empty() ? "" : own + "/krellwick";
+}
+
+std::string system_config_file()
+{
+    return system_config_folder_for(program_path()) + "/" + config_name;
+}
+
+std::string data_folder()
+{
+    const std::string program = program_path();
+    if (program.empty())
+        return KRELLWICK_DATA_DIR;
+    return from_program(program, KRELLWICK_DATA_FROM_PROGRAM).string();
+}
+
+std::vector<std::string> archive_places()
+{
+    return {archive_name, data_folder() + "/" + archive_name};
+}
+
+std::string find_archive()
+{
+    for (const std::string &place : archive_places()) {
+        // Only a file that is not there is passed over; one that cannot be
+        // reached is taken, and its check says why.
+        struct stat st;
+        if (stat(place.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR))
+            return place;
+    }
+    return "";
+}
+
+std::string archive_not_found()
+{
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    const std::string working =
+        error ? "the working folder" : "the working folder (" + here.string() + ")";
+    return std::string(archive_name) + ": not found in " + working + " or in the data folder " +
+           data_folder();
+}

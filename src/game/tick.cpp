@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// tick.cpp: the update dispatch by screen with its latches, and the drawing dispatch.
+#include "game/tick.h"
+
+#include <allegro.h>
+
+#include "game/base/flags.h"
+#include "game/base/tick_command.h"
+#include "game/front/intro.h"
+#include "game/front/menu.h"
+#include "game/render/figures_draw.h"
+#include "game/render/hud_draw.h"
+#include "game/render/level_texts_draw.h"
+#include "game/render/particles_draw.h"
+#include "game/render/tile_map_draw.h"
+#include "game/world/game.h"
+
+void update_tick()
+{
+    // Each test reads screen_state afresh, so a switch made in one branch
+    // carries into the next screen's update within the same tick.
+    if (screen_state == screen_intro)
+        update_intro();
+    if (screen_state == screen_menu)
+        update_menu();
+    if (screen_state == screen_game)
+        update_game();
+    // Only a button held alone counts, so both held leave both flags clear.
+    left_button_down = (command.buttons == 1) ? 1 : 0;
+    right_button_down = (command.buttons == 2) ? 1 : 0;
+    if (!key_held(game_key_up) && !key_held(game_key_down) && !key_held(game_key_enter))
+        menu_key_latch = 0;
+}
+
+static void draw_game_screen(BITMAP *target)
+{
+    clear_to_color(target, makecol(73, 73, 37));
+    draw_particles(target);
+    draw_tile_map(target);
+    draw_player(target);
+    draw_enemies(target);
+    draw_hud(target);
+    draw_level_texts(target);
+}
+
+void draw_screen(BITMAP *target)
+{
+    clear_to_color(target, makecol(0, 0, 0));
+    if (screen_state == screen_intro)
+        draw_intro(target);
+    else if (screen_state == screen_menu)
+        draw_menu(target);
+    else if (screen_state == screen_game)
+        draw_game_screen(target);
+}

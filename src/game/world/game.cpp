@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// game.cpp: a new game, and one update of the game screen: level start, world update, enemies, aim.
+#include "game/world/game.h"
+
+#include "game/world/enemies.h"
+#include "game/world/level.h"
+#include "game/world/level_flow.h"
+#include "game/world/particles.h"
+#include "game/world/pistols.h"
+#include "game/world/player.h"
+#include "game/world/state.h"
+
+void start_new_game()
+{
+    level = 0;
+    level_start_pending = 1;
+    score = 0;
+}
+
+void update_game()
+{
+    if (level_start_pending == 1)
+        start_level();
+
+    // The briefing and the cleared level hold the player's side only;
+    // the enemies and the aim run on every game tick.
+    if (update_level_flow()) {
+        update_particles();
+        update_pistols();
+        update_player();
+    }
+
+    update_enemies();
+    update_aim();
+}

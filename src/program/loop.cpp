@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// loop.cpp: one pass of the main loop: its head tests, the ticks due, and the frame shown.
+#include "program/loop.h"
+
+#include <allegro.h>
+
+#include "game/base/flags.h"
+#include "game/base/tick_command.h"
+#include "game/tick.h"
+#include "platform/i_display_events.h"
+#include "platform/i_input.h"
+#include "platform/i_tick_clock.h"
+#include "platform/i_video.h"
+#include "program/pace_report.h"
+#include "recording/recorder.h"
+#include "recording/time_bar_draw.h"
+#include "recording/viewer.h"
+#include "scores/run_entry.h"
+
+void draw_frame(BITMAP *target)
+{
+    acquire_bitmap(target);
+    draw_screen(target);
+    draw_time_bar(target);
+
+    if (use_vsync == 1)
+        wait_for_retrace();
+    i_show_frame(target);
+    release_bitmap(target);
+}
+
+// Whether one more tick runs in this pass.  Logic keeps to real time: every
+// tick that has come due gets its update before the next frame, however many
+// there are.  A recording played back says itself how many ticks it has,
+// and the viewer paces a replay at its speed; after "QUIT GAME" the rest of
+// it runs at once, as the rest of that pass did when it was recorded.
+static bool take_tick()
+{
+    if (recording_plays()) {
+        if (recording_over())
+            return false;
+        if (game_running != 1)
+            return true;
+        if (recording_timed())
+            return take_timedemo_tick();
+        return take_viewer_tick();
+    }
+    count_clock_ticks();
+    if (tick_counter <= 0)
+        return false;
+    tick_counter--;
+    return true;
+}
+
+void run_tick()
+{
+    if (recording_plays()) {
+        take_recorded_command(&command);
+    } else {
+        i_read_devices(&command);
+        note_tick_command(command);
+    }
+    update_tick();
+    end_recorded_tick();
+    note_run_tick();
+    note_pace_tick();
+}
+
+bool run_loop_pass()
+{
+    // The only wakeup of a pass is the retrace's; what X sent meanwhile is taken here.
+    i_take_display_events();
+    if (game_running != 1 || i_escape_held() || quit_request.load() != 0 || recording_over()) {
+        report_pace_at_end();
+        return false;
+    }
+    update_viewer();
+
+    while (take_tick())
+        run_tick();
+    note_pace_ticks_consumed();
+
+    draw_frame(back_buffer);
+    note_pace_frame();
+    note_recording_frame();
+    return true;
+}

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// main.cpp: the program: the command line, --scores and --verify, start-up, the main loop until ESC or "QUIT GAME", the run entered, the exit status.
+#include <allegro.h>
+
+#include <cstdio>
+
+#include "platform/i_display_loss.h"
+#include "platform/i_process.h"
+#include "program/loop.h"
+#include "program/options.h"
+#include "program/startup.h"
+#include "recording/recorder.h"
+#include "recording/verify.h"
+#include "scores/run_entry.h"
+
+int main(int argc, char **argv)
+{
+    i_settle_process();
+
+    // Read before the library starts, so --help and a wrong option need no display.
+    switch (read_command_line(argc, argv, stdout, stderr)) {
+    case command_line_done:
+        return 0;
+    case command_line_wrong:
+        return 2;
+    case command_line_run:
+        break;
+    }
+
+    reset_game_state();
+    if (options.show_scores)
+        return print_scores(stdout, stderr);
+    if (!options.verify_file.empty())
+        return run_verify(options.verify_file, stdout, stderr);
+    init_game();
+
+    while (run_loop_pass()) {
+    }
+
+    // Nothing is released by hand: the library's shutdown runs at exit.
+    clear_keybuf();
+    // 0, or 1 when a recording could not be written or a replay went its own way.
+    const int status = finish_recording(stdout, stderr);
+    // A run that ends in play enters the high-score table, also when a
+    // signal ended it (the signal is raised again at exit); the table's
+    // troubles leave the status alone.
+    enter_finished_run(stderr);
+    // A display that went away ends here, with 1, the recording and the run written.
+    i_end_if_display_gone();
+    return status;
+}
+END_OF_MAIN()

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+// startup.cpp: start-up in its order, and the messages that end a start-up which cannot go on.
+#include "program/startup.h"
+
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "archive/archive_check.h"
+#include "config/config.h"
+#include "config/controls.h"
+#include "config/file_places.h"
+#include "game/base/flags.h"
+#include "game/base/images.h"
+#include "game/base/tick_command.h"
+#include "game/front/front_state.h"
+#include "game/pad_input.h"
+#include "game/world/random.h"
+#include "game/world/state.h"
+#include "platform/i_headless.h"
+#include "platform/i_input.h"
+#include "platform/i_library.h"
+#include "platform/i_message.h"
+#include "platform/i_pad.h"
+#include "platform/i_signal.h"
+#include "platform/i_system.h"
+#include "platform/i_tick_clock.h"
+#include "platform/i_video.h"
+#include "program/display_choice.h"
+#include "program/options.h"
+#include "recording/recorder.h"
+#include "recording/verify.h"
+#include "recording/viewer.h"
+#include "scores/run_entry.h"
+
+// Reads [keys] and [gamepad] from the library's configuration (each entry
+// it leaves aside named in one line on standard error) and finds the pads,
+// once config.ini is the library's and the display is open.
+static void start_controls()
+{
+    std::vector<std::string> problems;
+    read_key_bindings(game_key_scancodes, &problems);
+    pad_controls = read_pad_bindings(&problems);
+    for (const std::string &problem : problems)
+        say(stderr, problem);
+    i_find_pads();
+}
+
+void reset_game_state()
+{
+    reset_flags();
+    reset_tick_command();
+    reset_tick_clock();
+    reset_recording();
+    reset_viewer();
+    reset_run_entry();
+    reset_pad_input();
+    reset_front_state();
+    reset_world_state();
+    reset_random();
+    images = nullptr;
+}
+
+std::string make_menu_backdrop()
+{
+    menu_backdrop = create_bitmap(100, 100);
+    return menu_backdrop ? "" : "cannot create the 100x100 menu backdrop";
+}
+
+[[noreturn]] static void fail_start(const std::string &message)
+{
+    say(stderr, message);
+    std::exit(1);
+}
+
+// The recording the command line asks for; else the run is recorded in
+// memory, to be kept if it enters the high-score table.
+static std::string begin_asked_recording()
+{
+    if (!options.record_file.empty())
+        return begin_recording(recording_record, options.record_file, options.force);
+    if (!options.timedemo_file.empty())
+        return begin_recording(recording_timedemo, options.timedemo_file);
+    if (!options.replay_file.empty())
+        return begin_recording(recording_replay, options.replay_file);
+    return begin_recording(recording_memory, "");
+}
+
+void init_game()
+{
+    // The archive first: its check forks, which is safe only while the
+    // program is one thread, before the library starts its own; and a broken
+    // install says so before a window opens.
+    const std::string archive_file = find_archive();
+    if (archive_file.empty())
+        fail_start(archive_not_found());
+    const std::string archive_problem = check_archive(archive_file.c_str());
+    if (!archive_problem.empty())
+        fail_start(archive_file + ": " + archive_problem);
+
+    // Then a recording to play, read whole, or the file to record into: a
+    // bad one is refused before the library starts, with no window shown.
+    const std::string recording_problem = begin_asked_recording();
+    if (!recording_problem.empty())
+        fail_start(recording_problem);
+    show_kept_scores();
+
+    // The library would wait for ever on a display that never answers.
+    // (The probe is a thread, so it comes after the archive's fork.)
+    const std::string silent_display = i_check_display_answers();
+    if (!silent_display.empty())
+        fail_start(silent_display);
+
+    const std::string library_problem = i_start_library();
+    if (!library_problem.empty())
+        fail_start(library_problem);
+
+    // The configuration, merged from its files, before anything reads it:
+    // the display choice and the library's own settings.
+    read_config_files();
+    const chosen_display display = choose_display();
+    const std::string display_problem = i_open_display(display.fullscreen, display.window_scale);
+    if (!display_problem.empty())
+        fail_start(display_problem);
+    // [keys], [gamepad] and the pads, with config.ini now the library's.
+    start_controls();
+
+    screen_state = screen_intro;
+    set_mouse_speed(3, 3);
+
+    back_buffer = create_bitmap(320, 240);
+    if (!back_buffer)
+        fail_start("cannot create the 320x240 back buffer");
+
+    // Loaded after the mode is set, so the pictures come in the 16-bit
+    // pixel format the library settled on with it; the bytes are the ones checked.
+    std::string load_problem;
+    images = load_checked_archive(&load_problem);
+    if (!images)
+        fail_start(archive_file + ": " + load_problem);
+
+    const std::string backdrop_problem = make_menu_backdrop();
+    if (!backdrop_problem.empty())
+        fail_start(backdrop_problem);
+
+    // A timedemo takes its ticks from the recording as fast as they run,
+    // with no clock and no wait for the retrace.
+    if (recording_timed())
+        use_vsync = 0;
+    else
+        start_tick_clock();
+    i_start_up_done();
+}
+
+int run_verify(const std::string &path, std::FILE *out, std::FILE *err)
+{
+    std::string problem = i_start_headless_library();
+    if (problem.empty())
+        problem = make_menu_backdrop();
+    if (!problem.empty()) {
+        say(err, problem);
+        return 1;
+    }
+    return verify_recording(path, out, err);
+}

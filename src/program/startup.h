@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// startup.h: bringing up the library, the display, the bitmaps, the archive and the clock.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Puts every global of the game back to its start value.
+void reset_game_state();
+
+// Start-up, once, before the main loop.  When the recording the command line
+// names, the display, a bitmap or the archive cannot be had, it says so on
+// standard error and ends the program with status 1: the main loop never
+// runs without them.
+void init_game();
+
+// The intro's 100x100 backdrop made, for a start-up with a display or
+// without: "" or why it cannot be.
+std::string make_menu_backdrop();
+
+// --verify from main: the library started without a display and the
+// backdrop made first, then the recording played through (verify.h).
+int run_verify(const std::string &path, std::FILE *out, std::FILE *err);
