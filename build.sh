@@ -25,8 +25,10 @@ play_packages="build-essential cmake pkg-config liballegro4-dev libpng-dev"
 # The window tests: Python, a private X server, xdotool, xwd (x11-apps),
 # xprop and xwininfo (x11-utils).
 window_packages="python3 xvfb xdotool x11-apps x11-utils"
-# The locale test compiles locales with a decimal comma from the definitions in locales.
-test_packages="$play_packages libgtest-dev clang-format $window_packages locales"
+# The locale test compiles locales with a decimal comma from the definitions in locales; the
+# recording reader's fuzz target is built with clang and its libFuzzer runtime.
+fuzz_packages="clang libclang-rt-14-dev"
+test_packages="$play_packages libgtest-dev clang-format $window_packages locales $fuzz_packages"
 bench_packages="$play_packages libbenchmark-dev"
 
 # The package build and the checks of the package (the tests build it too).
