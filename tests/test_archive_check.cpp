@@ -4,6 +4,7 @@
 // share the helpers that build them.
 #include "support/headless.h"
 #include "support/seed.h"
+#include "support/unprivileged.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -562,12 +563,21 @@ TEST_F(archive_check_test, files_that_are_missing_or_not_files_are_refused)
 
 TEST_F(archive_check_test, a_file_without_read_permission_is_refused)
 {
-    // A file mode stops nobody running as root (as the tests do in CI).
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file whatever its mode";
+    // Root reads every file whatever its mode, so a child plays a player who is not.
     const std::string path = put("locked.dat", archive(catalogue()));
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    EXPECT_EQ(check_archive(path.c_str()), "cannot be read: Permission denied");
+    ASSERT_EQ(chmod(folder.c_str(), 0711), 0);
+    std::string said;
+    const int status = in_child(
+        [&](std::FILE *answer) {
+            return play_as_unprivileged() &&
+                           std::fputs(check_archive(path.c_str()).c_str(), answer) >= 0
+                       ? 0
+                       : 2;
+        },
+        &said);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(said, "cannot be read: Permission denied");
 }
 
 TEST_F(archive_check_test, the_load_takes_the_bytes_the_check_read_whatever_becomes_of_the_file)

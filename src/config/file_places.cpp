@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/i_test_hooks.h"
+
 // The build names these (see CMakeLists.txt); the values here serve a build
 // that does not.
 #ifndef KRELLWICK_CONFIG_DIR
@@ -103,7 +105,8 @@ std::string score_folder()
 
 std::string system_config_file()
 {
-    return system_config_folder_for(program_path()) + "/" + config_name;
+    return i_test_path("KRELLWICK_TEST_SYSTEM_CONFIG",
+                       system_config_folder_for(program_path()) + "/" + config_name);
 }
 
 std::string data_folder()
