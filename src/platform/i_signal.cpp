@@ -22,6 +22,7 @@
 #include "platform/i_message.h"
 #include "platform/i_process.h"
 #include "platform/i_system.h"
+#include "platform/i_test_hooks.h"
 #include "platform/i_whole_file.h"
 
 namespace {
@@ -36,6 +37,10 @@ std::atomic<int> end_due_signal{0};
 static_assert(std::atomic<long long>::is_always_lock_free, "set from a signal handler");
 
 std::atomic<bool> start_up_bounded{false};
+const long long start_up_bound =
+    i_test_bound_ms("KRELLWICK_TEST_START_UP_BOUND_MS", start_up_bound_ms);
+const long long write_patience =
+    i_test_bound_ms("KRELLWICK_TEST_FILE_WRITE_PATIENCE_MS", file_write_patience_ms);
 
 pthread_t signal_thread;
 std::atomic<bool> signal_thread_runs{false};
@@ -114,18 +119,18 @@ void *take_signals(void *)
         const bool writing = file_writes_under_way.load() > 0;
         if (start_up_bounded.load()) {
             start_up_ran_ms += step;
-            if (start_up_ran_ms >= start_up_bound_ms)
+            if (start_up_ran_ms >= start_up_bound)
                 i_end_with_line(start_up_line, start_up_line_size);
         }
         if (i_display_gone()) {
             gone_ran_ms += step;
-            if (gone_ran_ms >= display_gone_bound_ms + (writing ? file_write_patience_ms : 0))
+            if (gone_ran_ms >= display_gone_bound_ms + (writing ? write_patience : 0))
                 i_end_display_gone_now();
         }
         const long long due = end_due_ms.load();
         if (due != 0 && now >= due) {
             due_ran_ms += step;
-            if (!writing || due_ran_ms >= file_write_patience_ms)
+            if (!writing || due_ran_ms >= write_patience)
                 end_by_default_action(end_due_signal.load());
         }
     }
@@ -177,7 +182,7 @@ std::string i_hold_end_signals()
 {
     const std::string line = said_line(std::string("the X display ") + XDisplayName(nullptr) +
                                        " stopped answering during start-up (waited " +
-                                       std::to_string(start_up_bound_ms / 1000) + " s)");
+                                       std::to_string(start_up_bound / 1000) + " s)");
     start_up_line_size = std::min(line.size(), sizeof start_up_line - 1);
     line.copy(start_up_line, start_up_line_size);
 

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/i_display_loss.h"
+#include "platform/i_test_hooks.h"
 
 long long i_clock_us()
 {
@@ -69,8 +70,10 @@ std::string i_check_display_answers()
                std::strerror(error.code().value());
     }
 
+    const long long answer_ms =
+        i_test_bound_ms("KRELLWICK_TEST_DISPLAY_ANSWER_MS", display_answer_seconds * 1000);
     std::unique_lock<std::mutex> hold(probe->lock);
-    if (probe->answered_signal.wait_for(hold, std::chrono::seconds(display_answer_seconds),
+    if (probe->answered_signal.wait_for(hold, std::chrono::milliseconds(answer_ms),
                                         [&probe]() { return probe->answered; })) {
         hold.unlock();
         prober.join();
@@ -78,5 +81,5 @@ std::string i_check_display_answers()
     }
     prober.detach();
     return std::string("the X display ") + XDisplayName(nullptr) + " does not answer (waited " +
-           std::to_string(display_answer_seconds) + " s)";
+           std::to_string(answer_ms / 1000) + " s)";
 }

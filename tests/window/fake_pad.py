@@ -13,8 +13,7 @@ import os
 import struct
 import time
 
-from faults import preload_env
-from processes import PATIENCE
+from processes import PATIENCE, preload_env
 
 JS_EVENT_BUTTON, JS_EVENT_AXIS, JS_EVENT_INIT = 0x01, 0x02, 0x80
 

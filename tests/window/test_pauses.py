@@ -19,9 +19,8 @@ import struct
 import tempfile
 import time
 
-from faults import preload_env
 from harness import run, running_game
-from processes import PATIENCE, forbid_core_dumps
+from processes import PATIENCE, forbid_core_dumps, preload_env
 from x_server import Xvfb
 
 CATCH_UP_SECONDS = 10      # catch_up_limit, in seconds

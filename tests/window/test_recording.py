@@ -14,9 +14,9 @@ import signal
 import tempfile
 import time
 
-from faults import preload_env, unnamed_files
+from faults import unnamed_files
 from harness import RESULT_TEXT, clear_level_0, enemy_picture, fresh_folder, game_folder, run, running_game
-from processes import PATIENCE, run_to_end
+from processes import PATIENCE, preload_env, run_to_end
 from x_server import Xvfb
 
 
