@@ -4,6 +4,9 @@
 Window tests wait for the thing itself (a screenshot that shows it, a process that ended, the
 program's threads having run on) instead of sleeping fixed times, so that they hold on a fast
 machine and on a slow, loaded one alike.  Every such wait has one bound against a hang, PATIENCE.
+Where what matters is how far the game gets in a span of its own time (a walk, an aim), the test
+holds the game's clock and runs it on by the ticks it needs (game_clock.py): the game's world then
+stands while the test looks, however slow the test is.
 
 Beside it: processes.py (a program run to its end, how it ended, its signals), x_server.py (the
 X servers, and a connection of our own to one) and pictures.py (numbers and art in a screenshot).
@@ -23,8 +26,9 @@ import sys
 import tempfile
 import time
 
-from pictures import art_picture, find_picture, read_number
-from processes import PATIENCE
+from game_clock import GameClock
+from pictures import art_picture, find_picture, read_left_number, read_number
+from processes import PATIENCE, joined_env
 from x_server import Xvfb, send_close_request
 
 PICTURE_W, PICTURE_H = 320, 240
@@ -72,6 +76,23 @@ class Screen:
         raw = int.from_bytes(self.pixels[at:at + step], "little" if self.little else "big")
         return tuple(round(((raw & m) >> s) * k) for m, s, k in zip(self.masks, self.shifts, self.scales))
 
+    def channel_bytes(self):
+        """The byte of a pixel that holds each of red, green and blue, where each is a whole byte
+        (a 24-bit screen); None otherwise."""
+        step = self.bits_per_pixel // 8
+        places = []
+        for mask, shift in zip(self.masks, self.shifts):
+            if mask >> shift != 0xFF or shift % 8:
+                return None
+            places.append(shift // 8 if self.little else step - 1 - shift // 8)
+        return places
+
+
+@functools.lru_cache(maxsize=None)
+def near_table(wanted, tolerance):
+    """For bytes.translate: 1 for each channel value within tolerance of wanted, else 0."""
+    return bytes(1 if abs(value - wanted) <= tolerance else 0 for value in range(256))
+
 
 def near(colour, wanted, tolerance=10):
     return all(abs(a - b) <= tolerance for a, b in zip(colour, wanted))
@@ -81,10 +102,12 @@ class Game:
     """The program running in a folder of its own, on a private X server, with options if given.
     The picture's pixels are scale x scale display pixels (2 until wait_for_window finds another)."""
 
-    def __init__(self, program, folder, xvfb, env=None, options=(), preexec=None):
+    def __init__(self, program, folder, xvfb, env=None, options=(), preexec=None, clock=None):
         """env: variables to set for the program, over the X server's environment; preexec: run
-        in the child before the program starts (signal dispositions, limits)."""
+        in the child before the program starts (signal dispositions, limits); clock: the GameClock
+        the program reads, whose preload library env names."""
         self.xvfb = xvfb
+        self.clock = clock
         self.folder = folder
         self.stderr = tempfile.TemporaryFile()
         self.stdout = tempfile.TemporaryFile()
@@ -156,6 +179,14 @@ class Game:
                               capture_output=True, timeout=PATIENCE).stdout
         return Screen(data)
 
+    def picture_bytes(self, screen):
+        """The screen's bytes of the picture's display pixels, row by row: equal for equal pictures."""
+        step = screen.bits_per_pixel // 8
+        first = self.origin[1] * screen.bytes_per_line + self.origin[0] * step
+        return b"".join(screen.pixels[first + row * screen.bytes_per_line:
+                                      first + row * screen.bytes_per_line + PICTURE_W * self.scale * step]
+                        for row in range(PICTURE_H * self.scale))
+
     def picture_rgb(self, screen, x, y):
         """The colour of picture pixel (x, y): the top-left of its block of display pixels."""
         return screen.rgb(self.origin[0] + self.scale * x, self.origin[1] + self.scale * y)
@@ -179,6 +210,34 @@ class Game:
     def any_in(self, screen, x1, y1, x2, y2, colour, tolerance=10):
         return any(self.sees(screen, x, y, colour, tolerance)
                    for y in range(y1, y2 + 1) for x in range(x1, x2 + 1))
+
+    def pixels_in(self, screen, box, colour, tolerance=10):
+        """The picture pixels (x, y) of the box (x1, y1, x2, y2, cut to the picture) that show colour,
+        row by row: a whole picture in milliseconds on a 24-bit screen, where each row's channels
+        are sliced and matched by bytes operations."""
+        x1, y1 = max(box[0], 0), max(box[1], 0)
+        x2, y2 = min(box[2], PICTURE_W - 1), min(box[3], PICTURE_H - 1)
+        places = screen.channel_bytes()
+        if places is None or x1 > x2:
+            return [(x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1)
+                    if self.sees(screen, x, y, colour, tolerance)]
+        step = screen.bits_per_pixel // 8
+        stride, width = self.scale * step, x2 - x1 + 1
+        tables = [near_table(wanted, tolerance) for wanted in colour]
+        found = []
+        for y in range(y1, y2 + 1):
+            first = (self.origin[1] + self.scale * y) * screen.bytes_per_line + (self.origin[0] + self.scale * x1) * step
+            hits = -1
+            for place, table in zip(places, tables):
+                row = screen.pixels[first + place:first + place + stride * (width - 1) + 1:stride]
+                hits &= int.from_bytes(row.translate(table), "big")
+            if hits:
+                flags = hits.to_bytes(width, "big")
+                at = flags.find(1)
+                while at >= 0:
+                    found.append((x1 + at, y))
+                    at = flags.find(1, at + 1)
+        return found
 
     def text_pixels(self, screen, box):
         """The picture pixels of the box (x1, y1, x2, y2) drawn in the result texts' colour."""
@@ -206,37 +265,72 @@ class Game:
         """The arena, or at least no briefing any more."""
         return self.sees(screen, 2, 100, GAME_BACKGROUND, 8) or not self.sees(screen, 5, 120, BRIEFING_BACKDROP, 6)
 
-    def readout(self, screen):
-        """The pixels of the grid key's camera readout (its cell and offset), which change while he
-        walks."""
-        x1, y1, x2, y2 = READOUT
-        return frozenset((x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1)
-                         if self.sees(screen, x, y, READOUT_GREEN, 24))
+    def camera_x(self, screen):
+        """The camera's x by the grid key's readout (its cell, of 32 pixels, and its offset in the
+        cell), or None while the readout does not show.  Walking moves it; a jump does not."""
+        cell = read_left_number(self, screen, READOUT_X, READOUT_CELL_Y, READOUT_GREEN)
+        offset = read_left_number(self, screen, READOUT_X, READOUT_OFFSET_Y, READOUT_GREEN)
+        return None if cell is None or offset is None else 32 * cell + offset
 
-    def with_readout(self, look, key=None, grid_key="F1"):
-        """With grid_key held and its readout showing, and key held too if given, returns
-        look(readout), readout being a look at a screenshot's readout."""
+    def with_camera_x(self, look, grid_key="F1"):
+        """With grid_key held and its readout showing, returns look(standing), standing being the
+        camera's x then."""
         self.xdotool("keydown", grid_key)
         try:
-            self.wait_until("%s's readout" % grid_key, self.readout)
-            if key is None:
-                return look(self.readout)
-            self.xdotool("keydown", key)
-            try:
-                return look(self.readout)
-            finally:
-                self.xdotool("keyup", key)
+            screen = self.wait_until("%s's readout" % grid_key, lambda s: self.camera_x(s) is not None)
+            return look(self.camera_x(screen))
         finally:
             self.xdotool("keyup", grid_key)
 
-    def walks(self, what, key=None, grid_key="F1"):
-        """The camera moves (with key held, if given), by the readout; fails with what if it never does."""
-        self.with_readout(lambda look: self.changes(what, look), key, grid_key)
+    def walks(self, what, start, stop=None, grid_key="F1"):
+        """The camera moves once start() is done (or, start being a key's name, while that key is
+        held), by the readout, read before start: a walk that reaches a wall before the first look
+        still counts.  Fails with what if it never moves; stop(), if given, ends the walk."""
+        if isinstance(start, str):
+            key = start
+            start, stop = lambda: self.xdotool("keydown", key), lambda: self.xdotool("keyup", key)
+
+        def look(standing):
+            start()
+            try:
+                self.wait_until(what, lambda s: self.camera_x(s) not in (None, standing))
+            finally:
+                if stop:
+                    stop()
+        self.with_camera_x(look, grid_key)
 
     def stands(self, key=None, grid_key="F1"):
-        """Whether the camera stays where it is (with key held, if given) while the game runs on, by
-        the readout."""
-        return self.with_readout(self.stays, key, grid_key)
+        """Whether the camera stays where it stood before key (if given) went down, while the game
+        runs on, by the readout."""
+        def look(standing):
+            if key:
+                self.xdotool("keydown", key)
+            try:
+                return self.stays(self.camera_x) and self.camera_x(self.screenshot()) == standing
+            finally:
+                if key:
+                    self.xdotool("keyup", key)
+        return self.with_camera_x(look, grid_key)
+
+    def run_ticks(self, ms):
+        """With the game's clock held: once the game has taken what was sent it, moves the clock on by
+        ms milliseconds, and returns once the game has run those ticks and drawn the world after them."""
+        self.run_on("the game to take what was sent it")
+        self.clock.advance(ms)
+        self.run_on("the game to run %d ms of ticks" % ms)
+
+    def held_camera_x(self, grid_key="F1"):
+        """With the game's clock held: the camera's x, by the readout shown for a tick of grid_key
+        held, which is let go again (a tick more)."""
+        self.xdotool("keydown", grid_key)
+        try:
+            self.run_ticks(1)
+            x = self.camera_x(self.screenshot())
+        finally:
+            self.xdotool("keyup", grid_key)
+        self.run_ticks(1)
+        assert x is not None, "no readout with %s held" % grid_key
+        return x
 
     def thread_sleeps(self):
         """How many times each thread of the program has gone to sleep (its voluntary context
@@ -288,22 +382,13 @@ class Game:
                 return True
             time.sleep(0.1)
 
-    def changes(self, what, look):
-        """Waits until look(screen) is no longer what it is now; fails with what after PATIENCE."""
-        first = look(self.screenshot())
-        self.wait_until(what, lambda s: look(s) != first)
-
-    def press(self, key, hold=None):
-        """Holds a key until the program has seen it (or for hold seconds), then lets it go and
-        waits until it has seen that too.  For a key whose effect shows, hold_until is surer."""
+    def press(self, key):
+        """Holds a key until the program has seen it, then lets it go and waits until it has seen
+        that too.  For a key whose effect shows, hold_until is surer."""
         self.xdotool("keydown", key)
-        if hold is None:
-            self.run_on("the program to see %s held" % key)
-        else:
-            time.sleep(hold)
+        self.run_on("the program to see %s held" % key)
         self.xdotool("keyup", key)
-        if hold is None:
-            self.run_on("the program to see %s let go" % key)
+        self.run_on("the program to see %s let go" % key)
 
     def tap(self, *keys):
         """Taps keys at once, each down and up, for the keys the program takes from its typed-key
@@ -331,18 +416,6 @@ class Game:
     def point_at_display(self, x, y):
         """Puts the pointer at display pixel (x, y) of the game's window, from its top-left."""
         self.xdotool("mousemove", self.origin[0] + x, self.origin[1] + y)
-
-    def click(self, button=1, hold=None):
-        """Holds a mouse button until the program has seen it (or for hold seconds), then lets it
-        go and waits until it has seen that too."""
-        self.xdotool("mousedown", button)
-        if hold is None:
-            self.run_on("the program to see button %s held" % button)
-        else:
-            time.sleep(hold)
-        self.xdotool("mouseup", button)
-        if hold is None:
-            self.run_on("the program to see button %s let go" % button)
 
     def click_until(self, what, check, button=1):
         """Holds a mouse button down until a screenshot shows what, then lets it go; returns that
@@ -392,9 +465,14 @@ class Game:
                    if 0 <= ax < PICTURE_W and 0 <= ay < PICTURE_H)
 
     def crosshairs(self, screen):
-        """Every picture pixel the crosshair is centred on (slow: for failure messages)."""
-        return [(x, y) for y in range(PICTURE_H) for x in range(PICTURE_W)
-                if self.sees(screen, x, y, CROSSHAIR, 24) and self.crosshair_at(screen, x, y)]
+        """Every picture pixel the crosshair is centred on, over the whole picture."""
+        return [(x, y) for x, y in self.pixels_in(screen, (0, 0, PICTURE_W - 1, PICTURE_H - 1), CROSSHAIR, 24)
+                if self.crosshair_at(screen, x, y)]
+
+    def crosshair_place(self, screen):
+        """The one picture pixel the crosshair is centred on, or None."""
+        found = self.crosshairs(screen)
+        return found[0] if len(found) == 1 else None
 
     def wait_for_crosshair(self, x, y, timeout=PATIENCE):
         """Waits until the crosshair stands on picture pixel (x, y); says where it is if not."""
@@ -430,14 +508,19 @@ class running_game:
     its own (with apart, one numbered apart), closed at the end.  options go on its command line;
     scale is the window's expected scale; wait=False starts the game without waiting for its
     window; preexec runs in the child before the program; keep_folder leaves the folder for the
-    caller to look into and remove."""
+    caller to look into and remove; clock=True gives the game a clock the test sets (game.clock),
+    which walking to the enemy and aiming with a stick need, and clock="held" one held from the
+    start, so that a replay runs only by the ticks the test gives it."""
 
     def __init__(self, args, xvfb, config=True, program=None, folder=None, env=None, options=(), scale=2,
-                 preexec=None, keep_folder=False, wait=True, apart=False):
+                 preexec=None, keep_folder=False, wait=True, apart=False, clock=False):
         self.own_xvfb = Xvfb(apart=apart) if xvfb is None else None
         self.folder = folder or game_folder(args.build, config=config)
+        self.clock = GameClock(args.build, held=clock == "held") if clock else None
+        if self.clock:
+            env = joined_env(env or {}, self.clock.env())
         self.game = Game(program or args.program, self.folder, xvfb or self.own_xvfb, env=env, options=options,
-                         preexec=preexec)
+                         preexec=preexec, clock=self.clock)
         self.scale = scale
         self.keep_folder = keep_folder
         self.wait = wait
@@ -453,6 +536,8 @@ class running_game:
 
     def __exit__(self, *exc):
         self.game.close()
+        if self.clock:
+            self.clock.close()
         if self.own_xvfb:
             self.own_xvfb.close()
         if not self.keep_folder:
@@ -518,7 +603,8 @@ WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 READOUT_GREEN = (120, 255, 120)
 
-READOUT = (5, 25, 100, 42)         # the grid key's camera readout
+# The grid key's camera readout: "X:cell Y:cell" over "X:offset Y:offset", the x numbers from x 21.
+READOUT_X, READOUT_CELL_Y, READOUT_OFFSET_Y = 21, 25, 35
 RESULT_TEXT = (60, 70, 260, 115)   # the result screen's lines of text
 
 
@@ -538,28 +624,31 @@ def enemy_picture():
     return art_picture("images/17_enemy.px")
 
 
+# A step of the walk to the enemy, in ticks: from standing, about 57 pixels, far less than the 300
+# across which the enemy is in view, so that no step passes it by.
+WALK_STEP_MS = 600
+
+
 def enemy_in_view_at_rest(game, enemy, start_walking, stop_walking):
-    """Walks the player right, from start_walking() to stop_walking() (a key, a stick), until level
-    0's enemy, standing at the far end, comes into view; returns the enemy's top-left once the view
-    stands still."""
-    start_walking()
-    try:
-        game.wait_until("the enemy in view", lambda s: find_picture(
-            game, s, enemy, 215, 148, 300, 158) is not None)
-    finally:
-        stop_walking()
-    # He stops when the walk ends: the enemy, which never moves on level 0, then stands still in
-    # the view, at the same place in two screenshots with the game run on between them.
-    game.run_on("the player to see the walk end")
-    at, deadline = None, time.monotonic() + PATIENCE
-    while True:
-        before = at
-        at = find_picture(game, game.screenshot(), enemy, 170, 148, 319, 158)
-        assert at is not None, "the enemy left the view after the player stopped"
-        if at == before:
-            return at
-        assert time.monotonic() < deadline, "the view never stood still after the player stopped"
-        game.run_on("the player to stop")
+    """Walks the player right by steps, from start_walking() to stop_walking() (a key, a stick), until
+    level 0's enemy, standing at the far end, is in view; returns the enemy's top-left.  The game's
+    clock is held: each step runs WALK_STEP_MS ticks of the walk, and the whole width of the picture
+    is searched between steps, while the world stands.  After it the clock runs again, and the player
+    stands where the last step left him."""
+    with game.clock.held():
+        # The jump that ended the briefing (1.7 s of ticks) is over: the enemy is drawn on its floor.
+        game.run_ticks(2000)
+        for _ in range(40):
+            at = find_picture(game, game.screenshot(), enemy, 0, 148, PICTURE_W - len(enemy[0]), 158)
+            if at is not None:
+                return at
+            start_walking()
+            try:
+                game.run_ticks(WALK_STEP_MS)
+            finally:
+                stop_walking()
+            game.run_on("the game to see the walk end")
+    raise AssertionError("the enemy did not come into view in 40 steps of a walk right")
 
 
 def level_0_result(game):
@@ -569,7 +658,8 @@ def level_0_result(game):
 
 def clear_level_0(game, enemy):
     """From the intro: into level 0's play, the crosshair checked under the pointer, a walk right until
-    the enemy is in view, one shot at it; returns the result screen showing 10 points."""
+    the enemy is in view, one shot at it; returns the result screen showing 10 points.  The game has
+    a clock the test sets (running_game's clock=True)."""
     game.to_play()
 
     # The crosshair stands under the pointer.

@@ -10,7 +10,6 @@ import os
 import re
 import shutil
 import tempfile
-import time
 
 from faults import exited, make_locale, run_program
 from harness import fresh_folder, run, running_game
@@ -29,16 +28,20 @@ def locale_env(locales, name):
 
 
 def record_play(args, xvfb, folder, env):
-    """Into level 0's play, a walk and a jump, so that the player's position is no whole number."""
+    """Into level 0's play, a walk and a jump, so that the player's position is no whole number: with
+    the game's clock held, 0.3 s of ticks of the walk, then the jump, and on past the next checkpoint
+    in the air or landing."""
     with running_game(args, xvfb, folder=folder, keep_folder=True, env=env,
-                      options=["--window", "--record", "run.demo"]) as game:
+                      options=["--window", "--record", "run.demo"], clock=True) as game:
         game.to_play()
-        game.xdotool("keydown", "d")
-        time.sleep(0.3)
-        game.press("space")
-        game.xdotool("keyup", "d")
-        # Past the next checkpoint in the air or landing.
-        time.sleep(1.2)
+        with game.clock.held():
+            game.xdotool("keydown", "d")
+            game.run_ticks(300)
+            game.xdotool("keydown", "space")
+            game.run_ticks(50)
+            game.xdotool("keyup", "space")
+            game.xdotool("keyup", "d")
+            game.run_ticks(1200)
         game.quit_with_escape()
 
 

@@ -38,47 +38,50 @@ def leftovers(folder):
 def record_level_0(args, xvfb, folder):
     """Plays level 0 to its result screen under --record and quits; returns the result texts."""
     enemy = enemy_picture()
-    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"],
+                      clock=True) as game:
         game.wait_until("the intro", game.shows_intro)
         assert not os.path.exists(os.path.join(folder, "run.demo")), "the recording appeared before the run ended"
         assert leftovers(folder) == [], "a named temporary file beside the recording: %s" % os.listdir(folder)
         assert len(unnamed_files(game.process.pid, folder)) == 1, "no unnamed file in the recording's folder"
         clear_level_0(game, enemy)
-        # A while on the result screen, so that the replay, at the recording's pace, shows it for as
-        # long: at least 1.5 s and ten rounds of the replay's look for it, however slow they are.
-        stay_until = time.monotonic() + 1.5
-        for _ in range(10):
+        # A second and a half of ticks on the result screen, which the replay shows as long.
+        with game.clock.held():
+            game.run_ticks(1500)
             wanted = game.text_pixels(game.screenshot(), RESULT_TEXT)
-        while time.monotonic() < stay_until:
-            time.sleep(0.05)
         game.quit_with_escape()
     assert wanted, "no result text on the recorded screen"
     return wanted
 
 
 def check_replay(args, xvfb, folder, wanted):
-    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
-        # Live input is ignored: a key and a click of the player's own change nothing.
-        game.press("Return")
-        game.click(1)
-        game.wait_until("the replay's result screen with the recorded texts",
-                        lambda s: game.text_pixels(s, RESULT_TEXT) == wanted)
+    # The clock held from the start: the replay runs only by the ticks the test gives it, in steps
+    # shorter than the result screen's, each looked at while the replay stands.
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"],
+                      clock="held") as game:
+        # Live input is ignored: a key and a click of the player's own, held over ticks, change nothing.
+        game.xdotool("keydown", "Return")
+        game.xdotool("mousedown", 1)
+        try:
+            game.run_ticks(100)
+        finally:
+            game.xdotool("keyup", "Return")
+            game.xdotool("mouseup", 1)
+        while game.text_pixels(game.screenshot(), RESULT_TEXT) != wanted:
+            assert game.process.poll() is None, "the replay ended before its result screen showed the " \
+                "recorded texts: %s" % game.error_text()
+            game.run_ticks(500)
+        game.clock.release()
         status = game.wait_exit()
         assert status == 0, "the replay ended with %s: %s" % (status, game.error_text())
         assert game.error_text() == "", "the replay said: %s" % game.error_text()
 
 
-def pause_replay(game):
-    """SPACE as soon as the replay's window shows: paused, the replay cannot reach its end by
-    itself before the test's own end of it does, however slow the machine is to look."""
-    game.press("space")
-    assert game.process.poll() is None, "the replay ended before SPACE paused it: %s" % game.error_text()
-
-
 def check_escape_ends_replay(args, xvfb, folder):
-    """ESC is the one key a replay takes from the player: it ends the replay with 0."""
-    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
-        pause_replay(game)
+    """ESC is the one key a replay takes from the player: it ends the replay with 0.  (The clock held:
+    the replay cannot reach its end by itself first.)"""
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"],
+                      clock="held") as game:
         game.quit_with_escape()
 
 
@@ -202,15 +205,14 @@ def check_close_button(args, xvfb):
     with fresh_folder(args.build) as folder:
         with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
             game.to_menu()
-            # Two seconds on the menu, so that its replay lasts long enough to be paused.
-            time.sleep(2)
             game.request_close()
             status = game.wait_exit()
             assert status == 0, "closed under --record, it ended with %s: %s" % (status, game.error_text())
         timed = replay(args, xvfb, folder, "--timedemo", "run.demo")
         assert timed.returncode == 0, "the closed run: %s %s" % (timed.returncode, timed.stderr)
-        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
-            pause_replay(game)
+        # The clock held: the replay cannot reach its end by itself first.
+        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"],
+                          clock="held") as game:
             game.request_close()
             status = game.wait_exit()
             assert status == 0, "a replay closed ended with %s: %s" % (status, game.error_text())

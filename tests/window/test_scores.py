@@ -46,7 +46,7 @@ def verified_score(args, data_home, recording):
 
 
 def play_and_escape(args, xvfb, data_home, enemy):
-    with running_game(args, xvfb, env={"XDG_DATA_HOME": data_home}) as game:
+    with running_game(args, xvfb, env={"XDG_DATA_HOME": data_home}, clock=True) as game:
         clear_level_0(game, enemy)
         game.quit_with_escape()
         assert game.error_text() == "", "standard error: %r" % game.error_text()
@@ -83,7 +83,7 @@ def check_ended_at_once(args, data_home, enemy):
     games = []
     try:
         for server in servers:
-            games.append(running_game(args, server, env={"XDG_DATA_HOME": data_home}))
+            games.append(running_game(args, server, env={"XDG_DATA_HOME": data_home}, clock=True))
             clear_level_0(games[-1].__enter__(), enemy)
         for entered, (_, end, _) in zip(games, ENDS):
             end(entered.game)

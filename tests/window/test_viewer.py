@@ -6,8 +6,9 @@ to 16x; after each the replay plays out with every checkpoint holding and ends w
 
 import time
 
-from harness import (GAME_BACKGROUND, LIGHT_RED, WHITE, PICTURE_H, PICTURE_W, RESULT_TEXT, clear_level_0,
+from harness import (LIGHT_BLUE, LIGHT_RED, WHITE, RESULT_TEXT, clear_level_0,
                      enemy_picture, fresh_folder, run, running_game)
+from pictures import read_number
 from x_server import Xvfb
 
 BAR_GREY = (60, 60, 60)   # the time bar's track, lit in light red as far as the replay has come
@@ -20,18 +21,15 @@ def bar_shows(game, screen):
     return ends and game.any_in(screen, 100, 229, 220, 236, WHITE, 24)
 
 
-def picture(game, screen):
-    return [game.picture_rgb(screen, x, y) for y in range(PICTURE_H) for x in range(PICTURE_W)]
-
-
 def record_level_0(args, xvfb, folder):
     """Level 0 played to its result screen under --record; returns the result texts."""
-    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"],
+                      clock=True) as game:
         clear_level_0(game, enemy_picture())
-        # Two seconds on the result screen, so that the last second shows it: two seconds of ticks,
-        # which come from the clock however loaded the machine.
-        time.sleep(2)
-        wanted = game.text_pixels(game.screenshot(), RESULT_TEXT)
+        # Two seconds of ticks on the result screen, so that the last second shows it.
+        with game.clock.held():
+            game.run_ticks(2000)
+            wanted = game.text_pixels(game.screenshot(), RESULT_TEXT)
         game.quit_with_escape()
     assert wanted, "no result text on the recorded screen"
     return wanted
@@ -45,36 +43,45 @@ def reach_the_end(game, what):
     assert game.error_text() == "", "after %s the replay said: %s" % (what, game.error_text())
 
 
+def in_play(game, screen):
+    """Level 0's play before the shot: the HUD's score 0 (centred on x 160), and no briefing."""
+    return read_number(game, screen, 156, 5, LIGHT_BLUE, 1) == 0 and not game.shows_briefing(screen)
+
+
 def check_bar_pause_and_seeks(args, xvfb, folder, wanted):
-    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
-        game.wait_until("the replay's play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8))
+    # The clock held from the start: the replay runs only by the ticks the test gives it.
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"],
+                      clock="held") as game:
+        for _ in range(100):
+            if in_play(game, game.screenshot()):
+                break
+            game.run_ticks(250)
+        else:
+            raise AssertionError("no play in the replay's first 25 s")
         assert not bar_shows(game, game.screenshot()), "the bar shows before any key"
         # + and - leave the speed at 1x; the bar shows for two seconds after them, and then goes.
-        # (Tapped again until a screenshot, taken at once, falls within those two seconds.)
-        for _ in range(10):
-            game.xdotool("key", "plus", "minus")
-            within = time.monotonic() + 2
-            seen = False
-            while not seen and time.monotonic() < within:
-                seen = bar_shows(game, game.screenshot())
-            if seen:
-                break
-        else:
-            raise AssertionError("no bar after + and -")
-        game.wait_until("the bar gone again", lambda s: not bar_shows(game, s))
+        game.xdotool("key", "plus", "minus")
+        game.run_ticks(1)
+        assert bar_shows(game, game.screenshot()), "no bar after + and -"
+        game.run_ticks(1900)
+        assert bar_shows(game, game.screenshot()), "the bar went within two seconds of + and -"
+        game.run_ticks(200)
+        assert not bar_shows(game, game.screenshot()), "the bar still shows two seconds after + and -"
 
-        # Paused, the picture stands still while the game runs on.  Held for 2 s, past the
+        # Paused, the picture stands still while the clock runs on.  Held for 2 s, past the
         # desktop's key repeat (660 ms), SPACE pauses once: its repeats would go on and off.
         game.xdotool("keydown", "space")
         try:
             first = game.wait_until("the bar of the pause", lambda s: bar_shows(game, s))
+            game.clock.release()
             held_until = time.monotonic() + 2
             while time.monotonic() < held_until:
-                assert picture(game, game.screenshot()) == picture(game, first), "the picture moved, SPACE held"
+                assert game.picture_bytes(game.screenshot()) == game.picture_bytes(first), \
+                    "the picture moved, SPACE held"
         finally:
             game.xdotool("keyup", "space")
         game.run_on()
-        assert picture(game, game.screenshot()) == picture(game, first), "the paused picture moved"
+        assert game.picture_bytes(game.screenshot()) == game.picture_bytes(first), "the paused picture moved"
 
         game.tap("Home")
         game.wait_until("the intro at the start", game.shows_intro)
