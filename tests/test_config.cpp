@@ -353,9 +353,9 @@ TEST_F(config_test, a_long_line_within_the_limit_does_not_hide_the_key)
     EXPECT_FALSE(read_fullscreen_choice(&problem));
 }
 
-// Whatever the files hold, the merged text the library is handed reads back,
-// in the library's own reader, as every key that was merged.
-TEST_F(config_test, the_merged_text_reads_back_in_the_library_as_merged)
+// Whatever the files hold, the game hands the library one merged text, and
+// relies on the library's own reader to read every merged key back from it.
+TEST_F(config_test, the_library_reads_every_merged_key_back_from_the_text_the_game_hands_it)
 {
     const unsigned seed = test_seed(25);
     std::mt19937 rng(seed);
