@@ -48,7 +48,8 @@ void gated_sync()
     if (!gate || !*gate)
         return;
     const int saved = errno;
-    const int held = ::open((std::string(gate) + ".held").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    const int held =
+        ::open((std::string(gate) + ".held").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
     if (held >= 0)
         ::close(held);
     const timespec look = {0, 10 * 1000000};
