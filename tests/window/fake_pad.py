@@ -130,7 +130,7 @@ def aim_at(game, pad, target):
     """Moves the crosshair with the right stick until it stands on target.  The game's clock is held:
     each step pushes the stick towards the target for the ticks that take it a little less than the
     way there, then lets go, and the crosshair is looked for over the whole picture while it stands."""
-    with game.clock.held():
+    with game.clock_held():
         for _ in range(40):
             screen = game.screenshot()
             at = game.crosshair_place(screen)

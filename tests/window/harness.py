@@ -54,9 +54,11 @@ def parse_args():
 
 
 class Screen:
-    """One screenshot of the root window, read from xwd's output."""
+    """One screenshot, of the root window or of one window at corner on the screen, read from xwd's
+    output; rgb() takes the screen's coordinates either way."""
 
-    def __init__(self, data):
+    def __init__(self, data, corner=(0, 0)):
+        self.corner = corner
         fields = struct.unpack(">25I", data[:100])
         header_size = fields[0]
         self.width, self.height = fields[4], fields[5]
@@ -72,7 +74,7 @@ class Screen:
 
     def rgb(self, x, y):
         step = self.bits_per_pixel // 8
-        at = y * self.bytes_per_line + x * step
+        at = (y - self.corner[1]) * self.bytes_per_line + (x - self.corner[0]) * step
         raw = int.from_bytes(self.pixels[at:at + step], "little" if self.little else "big")
         return tuple(round(((raw & m) >> s) * k) for m, s, k in zip(self.masks, self.shifts, self.scales))
 
@@ -175,6 +177,13 @@ class Game:
                     (line.split(":", 1) for line in text.splitlines() if ":" in line))
 
     def screenshot(self):
+        """The game's window, once it is found (a third of the root's bytes, which a loaded machine
+        takes seconds to copy), else the whole screen."""
+        if self.window is not None:
+            data = subprocess.run(["xwd", "-id", self.window, "-silent", "-display", self.xvfb.display],
+                                  capture_output=True, timeout=PATIENCE).stdout
+            if data:
+                return Screen(data, self.origin)
         data = subprocess.run(["xwd", "-root", "-silent", "-display", self.xvfb.display],
                               capture_output=True, timeout=PATIENCE).stdout
         return Screen(data)
@@ -182,7 +191,7 @@ class Game:
     def picture_bytes(self, screen):
         """The screen's bytes of the picture's display pixels, row by row: equal for equal pictures."""
         step = screen.bits_per_pixel // 8
-        first = self.origin[1] * screen.bytes_per_line + self.origin[0] * step
+        first = (self.origin[1] - screen.corner[1]) * screen.bytes_per_line + (self.origin[0] - screen.corner[0]) * step
         return b"".join(screen.pixels[first + row * screen.bytes_per_line:
                                       first + row * screen.bytes_per_line + PICTURE_W * self.scale * step]
                         for row in range(PICTURE_H * self.scale))
@@ -226,7 +235,8 @@ class Game:
         tables = [near_table(wanted, tolerance) for wanted in colour]
         found = []
         for y in range(y1, y2 + 1):
-            first = (self.origin[1] + self.scale * y) * screen.bytes_per_line + (self.origin[0] + self.scale * x1) * step
+            first = ((self.origin[1] - screen.corner[1] + self.scale * y) * screen.bytes_per_line +
+                     (self.origin[0] - screen.corner[0] + self.scale * x1) * step)
             hits = -1
             for place, table in zip(places, tables):
                 row = screen.pixels[first + place:first + place + stride * (width - 1) + 1:stride]
@@ -311,6 +321,14 @@ class Game:
                 if key:
                     self.xdotool("keyup", key)
         return self.with_camera_x(look, grid_key)
+
+    @contextlib.contextmanager
+    def clock_held(self):
+        """with game.clock_held(): the game's clock stands, moved on only by run_ticks, once the game
+        has taken the ticks that were due when it stopped; it runs on again at the end."""
+        with self.clock.held():
+            self.run_on("the game to take the ticks due when its clock stopped")
+            yield
 
     def run_ticks(self, ms):
         """With the game's clock held: once the game has taken what was sent it, moves the clock on by
@@ -635,7 +653,7 @@ def enemy_in_view_at_rest(game, enemy, start_walking, stop_walking):
     clock is held: each step runs WALK_STEP_MS ticks of the walk, and the whole width of the picture
     is searched between steps, while the world stands.  After it the clock runs again, and the player
     stands where the last step left him."""
-    with game.clock.held():
+    with game.clock_held():
         # The jump that ended the briefing (1.7 s of ticks) is over: the enemy is drawn on its floor.
         game.run_ticks(2000)
         for _ in range(40):

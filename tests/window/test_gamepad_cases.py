@@ -4,8 +4,10 @@ press; a pad that goes away in the middle of play lets go of everything, is name
 the keyboard and mouse play on, until a pad plugged in again is taken up, asleep until its first
 press.  (Back held, short and long, is the pad input's headless tests' and test_gamepad_play's.)"""
 
+import concurrent.futures
+
 from fake_pad import FULL, GUIDE, LEFT_X, LEFT_Y, RIGHT_X, SOUTH, FakePad
-from harness import game_folder, run, running_game
+from harness import failure_text, game_folder, report, run, running_game
 from x_server import Xvfb
 
 
@@ -50,7 +52,7 @@ def check_pad_gone_in_play(args, xvfb):
         pad.hold_until(SOUTH, "play", game.shows_play)
         game.point_at(200, 60)
         game.wait_for_crosshair(200, 60)
-        with game.clock.held():
+        with game.clock_held():
             # Walking right, and the aim stick pushed a little, for 0.3 s of ticks when the pad goes:
             # the crosshair moves 3 pixels, the camera more.
             standing = game.held_camera_x()
@@ -90,15 +92,20 @@ def check_pad_gone_in_play(args, xvfb):
         game.quit_with_escape()
 
 
+@failure_text
+def on_its_server(check, args):
+    with Xvfb() as xvfb:
+        check(args, xvfb)
+
+
 def test(args):
-    xvfb = Xvfb()
-    try:
-        check_drift_before_first_press(args, xvfb)
-        print("a drifting pad does nothing until its first press: good")
-        check_pad_gone_in_play(args, xvfb)
-        print("a pad gone in play: let go of, named, the keyboard and mouse on, a new one taken up: good")
-    finally:
-        xvfb.close()
+    # The two side by side, each on its server.
+    checks = [("a drifting pad does nothing until its first press", check_drift_before_first_press),
+              ("a pad gone in play: let go of, named, the keyboard and mouse on, a new one taken up",
+               check_pad_gone_in_play)]
+    with concurrent.futures.ThreadPoolExecutor(len(checks)) as pool:
+        problems = [pool.submit(on_its_server, check, args) for _, check in checks]
+        report([(what, problem.result()) for (what, _), problem in zip(checks, problems)], width=84)
 
 
 run(test)

@@ -6,6 +6,7 @@ recording's numbers, and the timedemo's, are written with a point whatever the l
 The locales are made for the test with localedef into a folder of its own (LOCPATH), so the machine
 needs only the definitions of Debian's locales package; without them the test says why and skips."""
 
+import concurrent.futures
 import os
 import re
 import shutil
@@ -34,7 +35,7 @@ def record_play(args, xvfb, folder, env):
     with running_game(args, xvfb, folder=folder, keep_folder=True, env=env,
                       options=["--window", "--record", "run.demo"], clock=True) as game:
         game.to_play()
-        with game.clock.held():
+        with game.clock_held():
             game.xdotool("keydown", "d")
             game.run_ticks(300)
             game.xdotool("keydown", "space")
@@ -66,24 +67,30 @@ def check_locale(args, xvfb, locales, name):
             name, len(fractions), fractions[0]))
 
 
+def check_locale_on_its_server(args, locales, name):
+    with Xvfb() as xvfb:
+        check_locale(args, xvfb, locales, name)
+
+
 def test(args):
     locales = tempfile.mkdtemp(prefix="krellwick-locales-")
-    xvfb = Xvfb()
     try:
-        made = []
-        for name, point in LOCALES:
-            why_not = make_locale(name, locales)
-            if why_not:
-                print("skipped %s: %s" % (name, why_not))
-                continue
-            made.append(name)
-        if not made:
-            print("SKIPPED: no locale with a decimal comma could be made")
-            return
-        for name in made:
-            check_locale(args, xvfb, locales, name)
+        # Each locale made, and played in, beside the others: localedef takes a few seconds of
+        # processor time.
+        with concurrent.futures.ThreadPoolExecutor(len(LOCALES)) as pool:
+            why_not = list(pool.map(lambda row: make_locale(row[0], locales), LOCALES))
+            made = []
+            for (name, _), problem in zip(LOCALES, why_not):
+                if problem:
+                    print("skipped %s: %s" % (name, problem))
+                else:
+                    made.append(name)
+            if not made:
+                print("SKIPPED: no locale with a decimal comma could be made")
+                return
+            for done in [pool.submit(check_locale_on_its_server, args, locales, name) for name in made]:
+                done.result()
     finally:
-        xvfb.close()
         shutil.rmtree(locales, ignore_errors=True)
 
 

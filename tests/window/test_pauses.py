@@ -15,7 +15,7 @@ import signal
 import time
 
 from harness import run, running_game
-from processes import PATIENCE, forbid_core_dumps, preload_env
+from processes import PATIENCE, forbid_core_dumps
 from x_server import Xvfb
 
 CATCH_UP_SECONDS = 10      # catch_up_limit, in seconds
@@ -58,6 +58,7 @@ def one_pause(args, pause):
         with running_game(args, xvfb, clock=True) as game:
             game.wait_until("the intro's tag", lambda s: game.shows_intro(s) and tag_top(game, s) is not None)
             game.clock.hold()
+            game.run_on("the game to take the ticks due when its clock stopped")
             before = settled_tag_top(game)
 
             pid = game.process.pid

@@ -6,6 +6,7 @@ kill (not even a temporary one: it is unnamed until whole, or named only where t
 refuses unnamed files), not on a full disk.  A run ended by "QUIT GAME", the close button or SIGTERM
 is recorded whole, the close button ends a replay, and a run without --record writes nothing."""
 
+import concurrent.futures
 import os
 import re
 import resource
@@ -15,7 +16,8 @@ import tempfile
 import time
 
 from faults import unnamed_files
-from harness import RESULT_TEXT, clear_level_0, enemy_picture, fresh_folder, game_folder, run, running_game
+from harness import (RESULT_TEXT, clear_level_0, enemy_picture, failure_text, fresh_folder, game_folder, report, run,
+                     running_game)
 from processes import PATIENCE, preload_env, run_to_end
 from x_server import Xvfb
 
@@ -46,7 +48,7 @@ def record_level_0(args, xvfb, folder):
         assert len(unnamed_files(game.process.pid, folder)) == 1, "no unnamed file in the recording's folder"
         clear_level_0(game, enemy)
         # A second and a half of ticks on the result screen, which the replay shows as long.
-        with game.clock.held():
+        with game.clock_held():
             game.run_ticks(1500)
             wanted = game.text_pixels(game.screenshot(), RESULT_TEXT)
         game.quit_with_escape()
@@ -248,8 +250,9 @@ def check_nothing_written(args, xvfb):
         shutil.rmtree(home, ignore_errors=True)
 
 
-def test(args):
-    with Xvfb() as xvfb, fresh_folder(args.build) as folder:
+def check_level_0(args, xvfb):
+    """Level 0 recorded, then its recording timed, replayed, ended by ESC and changed."""
+    with fresh_folder(args.build) as folder:
         wanted = record_level_0(args, xvfb, folder)
         assert leftovers(folder) == [], "temporary files left: %s" % leftovers(folder)
         size = os.path.getsize(os.path.join(folder, "run.demo"))
@@ -258,13 +261,22 @@ def test(args):
         check_replay(args, xvfb, folder, wanted)
         check_escape_ends_replay(args, xvfb, folder)
         check_divergence(args, xvfb, folder)
-        check_killed(args, xvfb)
-        check_named_where_unnamed_is_refused(args, xvfb)
-        check_full_disk(args, xvfb)
-        check_quit_game(args, xvfb)
-        check_close_button(args, xvfb)
-        check_signal(args, xvfb)
-        check_nothing_written(args, xvfb)
+
+
+@failure_text
+def on_its_server(check, args):
+    """check(args, xvfb) on an X server of its own, whose keys go to its game alone."""
+    with Xvfb() as xvfb:
+        check(args, xvfb)
+
+
+def test(args):
+    # The checks go side by side: each mostly waits for its games.
+    checks = [check_level_0, check_killed, check_named_where_unnamed_is_refused, check_full_disk, check_quit_game,
+              check_close_button, check_signal, check_nothing_written]
+    with concurrent.futures.ThreadPoolExecutor(len(checks)) as pool:
+        problems = [pool.submit(on_its_server, check, args) for check in checks]
+        report((check.__name__, problem.result()) for check, problem in zip(checks, problems))
 
 
 run(test)

@@ -86,7 +86,8 @@ def check_slow_write(args, xvfb, what, second, let_go, patience_ms):
         gate = os.path.join(gates, "fsync")
         env = preload_env(args.build, KRELLWICK_FAULT_FSYNC_GATE=gate,
                           KRELLWICK_TEST_FILE_WRITE_PATIENCE_MS=str(patience_ms))
-        with running_game(args, xvfb, options=["--window", "--record", "run.demo"], env=env) as game:
+        # A server of its own: its screenshots show this game alone.
+        with running_game(args, None, options=["--window", "--record", "run.demo"], env=env) as game:
             return slow_write(args, xvfb, game, gate, second, let_go)
 
 

@@ -4,10 +4,11 @@ shows after a key and goes away again, SPACE pauses with the picture still (once
 held), HOME goes back to the intro, END to the recorded result screen, LEFT back into play, and + up
 to 16x; after each the replay plays out with every checkpoint holding and ends with 0."""
 
+import concurrent.futures
 import time
 
-from harness import (LIGHT_BLUE, LIGHT_RED, WHITE, RESULT_TEXT, clear_level_0,
-                     enemy_picture, fresh_folder, run, running_game)
+from harness import (LIGHT_BLUE, LIGHT_RED, WHITE, RESULT_TEXT, clear_level_0, enemy_picture, failure_text,
+                     fresh_folder, report, run, running_game)
 from pictures import read_number
 from x_server import Xvfb
 
@@ -27,7 +28,7 @@ def record_level_0(args, xvfb, folder):
                       clock=True) as game:
         clear_level_0(game, enemy_picture())
         # Two seconds of ticks on the result screen, so that the last second shows it.
-        with game.clock.held():
+        with game.clock_held():
             game.run_ticks(2000)
             wanted = game.text_pixels(game.screenshot(), RESULT_TEXT)
         game.quit_with_escape()
@@ -92,6 +93,8 @@ def check_bar_pause_and_seeks(args, xvfb, folder, wanted):
         game.wait_until("the picture 10 s before", lambda s: game.text_pixels(s, RESULT_TEXT) != wanted)
         game.run_on()
         assert game.process.poll() is None, "the paused replay ended"
+        # On at 16x, so that the last ten seconds play out in one.
+        game.tap("plus", "plus", "plus", "plus")
         game.tap("space")
         reach_the_end(game, "pausing and seeking")
 
@@ -102,11 +105,20 @@ def check_fast(args, xvfb, folder):
         reach_the_end(game, "16x")
 
 
+@failure_text
+def on_its_server(check, *args):
+    with Xvfb() as xvfb:
+        check(args[0], xvfb, *args[1:])
+
+
 def test(args):
     with Xvfb() as xvfb, fresh_folder(args.build) as folder:
         wanted = record_level_0(args, xvfb, folder)
-        check_bar_pause_and_seeks(args, xvfb, folder, wanted)
-        check_fast(args, xvfb, folder)
+        # The two replays side by side, each on its server.
+        with concurrent.futures.ThreadPoolExecutor(2) as pool:
+            seeks = pool.submit(on_its_server, check_bar_pause_and_seeks, args, folder, wanted)
+            fast = pool.submit(on_its_server, check_fast, args, folder)
+            report([("the bar, the pause and the seeks", seeks.result()), ("16x", fast.result())])
 
 
 run(test)
