@@ -29,7 +29,7 @@ import time
 from game_clock import GameClock
 from pictures import art_picture, find_picture, read_left_number, read_number
 from processes import PATIENCE, joined_env
-from x_server import Xvfb, send_close_request
+from x_server import FrameWatch, Xvfb, send_close_request
 
 PICTURE_W, PICTURE_H = 320, 240
 
@@ -117,6 +117,7 @@ class Game:
                                         env=dict(xvfb.env(), **(env or {})),
                                         stdout=self.stdout, stderr=self.stderr, preexec_fn=preexec)
         self.window = None
+        self.frames = None
         self.origin = (0, 0)
         self.scale = 2
 
@@ -330,12 +331,24 @@ class Game:
             self.run_on("the game to take the ticks due when its clock stopped")
             yield
 
+    def frames_taken(self, what):
+        """Returns once the X server has taken the third frame the game shows from now on: one whose
+        pass of the loop began after now, took what had been sent to the game, ran the ticks then due
+        and showed the world after them (a frame is shown only once the one before it is taken, so
+        the first two may come of passes begun before).  Also returns once the program ends."""
+        if self.frames is None:
+            self.frames = FrameWatch(self.xvfb.display, int(self.window))
+        ended = lambda: self.process.poll() is not None
+        if not self.frames.frames_after_mark(3, ended, PATIENCE) and not ended():
+            raise AssertionError("timed out waiting for %s" % what)
+
     def run_ticks(self, ms):
         """With the game's clock held: once the game has taken what was sent it, moves the clock on by
-        ms milliseconds, and returns once the game has run those ticks and drawn the world after them."""
-        self.run_on("the game to take what was sent it")
+        ms milliseconds, and returns once the game has run those ticks and its frame of the world
+        after them is on the screen."""
+        self.frames_taken("the game to take what was sent it")
         self.clock.advance(ms)
-        self.run_on("the game to run %d ms of ticks" % ms)
+        self.frames_taken("the game to run %d ms of ticks" % ms)
 
     def held_camera_x(self, grid_key="F1"):
         """With the game's clock held: the camera's x, by the readout shown for a tick of grid_key
@@ -518,6 +531,8 @@ class Game:
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGKILL)
             self.process.wait()
+        if self.frames:
+            self.frames.close()
 
 
 class running_game:
