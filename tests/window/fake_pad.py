@@ -146,5 +146,5 @@ def aim_at(game, pad, target):
             game.run_ticks(max(1, int(600 * distance / speed)))
             pad.axis(RIGHT_X, 0)
             pad.axis(RIGHT_Y, 0)
-            game.run_on("the game to see the stick let go")
+            game.frames_taken("the game to see the stick let go")
     raise AssertionError("the crosshair did not reach %s in 40 steps; it is at %s" % (target, at))

@@ -130,10 +130,14 @@ class Game:
         None takes any whole scale, short of the whole screen), gives it the keyboard and
         puts the pointer on it."""
         deadline = time.monotonic() + timeout
+        # The root window, which a search lists too, is the screen, never the game's window.
+        root = str(int(self.window_info("root")["xwininfo"].split()[2], 16))
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
                 raise AssertionError("the program ended before its window opened: %s" % self.error_text())
             for wid in self.xdotool("search", "--onlyvisible", "--name", "").split():
+                if wid == root:
+                    continue
                 values = self.window_info(wid)
                 width, height = int(values.get("Width", 0)), int(values.get("Height", 0))
                 found = width // 320 if width % 320 == 0 and width * 3 == height * 4 else 0
@@ -171,8 +175,11 @@ class Game:
                    for line in xwininfo("-children").splitlines())
 
     def window_info(self, wid):
-        """xwininfo's fields; its absolute position holds also inside a full-screen cover window."""
-        text = subprocess.run(["xwininfo", "-id", wid], env=self.xvfb.env(), capture_output=True,
+        """xwininfo's fields ("root" for the root window's; its first line, "xwininfo: Window id: ID
+        ...", is the field "xwininfo"); its absolute position holds also inside a full-screen cover
+        window."""
+        which = ["-root"] if wid == "root" else ["-id", wid]
+        text = subprocess.run(["xwininfo"] + which, env=self.xvfb.env(), capture_output=True,
                               text=True, timeout=PATIENCE).stdout
         return dict((k.strip(), v.strip()) for k, v in
                     (line.split(":", 1) for line in text.splitlines() if ":" in line))
@@ -328,7 +335,7 @@ class Game:
         """with game.clock_held(): the game's clock stands, moved on only by run_ticks, once the game
         has taken the ticks that were due when it stopped; it runs on again at the end."""
         with self.clock.held():
-            self.run_on("the game to take the ticks due when its clock stopped")
+            self.frames_taken("the game to take the ticks due when its clock stopped")
             yield
 
     def frames_taken(self, what):
@@ -680,7 +687,7 @@ def enemy_in_view_at_rest(game, enemy, start_walking, stop_walking):
                 game.run_ticks(WALK_STEP_MS)
             finally:
                 stop_walking()
-            game.run_on("the game to see the walk end")
+            game.frames_taken("the game to see the walk end")
     raise AssertionError("the enemy did not come into view in 40 steps of a walk right")
 
 

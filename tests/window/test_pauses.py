@@ -40,7 +40,7 @@ def settled_tag_top(game):
     at, deadline = None, time.monotonic() + PATIENCE
     while True:
         before = at
-        game.run_on("the game to draw the tag")
+        game.frames_taken("the game to draw the tag")
         at = tag_top(game, game.screenshot())
         if at is not None and at == before:
             return at
@@ -58,7 +58,7 @@ def one_pause(args, pause):
         with running_game(args, xvfb, clock=True) as game:
             game.wait_until("the intro's tag", lambda s: game.shows_intro(s) and tag_top(game, s) is not None)
             game.clock.hold()
-            game.run_on("the game to take the ticks due when its clock stopped")
+            game.frames_taken("the game to take the ticks due when its clock stopped")
             before = settled_tag_top(game)
 
             pid = game.process.pid
