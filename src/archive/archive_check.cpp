@@ -26,7 +26,6 @@
 
 #include "archive/archive_contents.h"
 #include "game/base/images.h"
-#include "platform/i_test_hooks.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ const rlim_t max_load_bytes = 256u << 20;   // address space the trial load may 
 const long max_load_cpu_millis = 1000;
 const long stalled_millis = 500;               // no CPU at all for this long, after...
 const long stall_judged_after_millis = 1000;   // ...this long, is a hang
-const long max_load_wall_millis = i_test_bound_ms("KRELLWICK_TEST_LOAD_WALL_MS", 10000);
+const long max_load_wall_millis = 10000;
 // The parent looks at the child this often; a longer gap between two looks
 // is the game itself stopped, and counts as this much.
 const int look_every_millis = 20;

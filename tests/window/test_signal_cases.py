@@ -8,8 +8,9 @@
   not waited for past the patience, and nothing is left.
 - A long stop of the game during the archive's check, of the game alone or of its whole process
   group, does not turn the honest archive into a refusal (a preload library makes the check work
-  100 ms of processor time, so the stop surely lands in it).  The stop is longer than the check's
-  bound on its running time, which its test hook sets to a few seconds.
+  100 ms of processor time, so the stop surely lands in it).  The stop lasts 12 s, longer than the
+  check's bound on its running time, on the game's clocks: the test moves them on while it is
+  stopped.
 
 The patience for a write is set through its test hook: an hour where the write is to be waited
 for, a second where it must not be, so that the ending tells which, whatever the machine's speed.
@@ -44,9 +45,8 @@ SLOW_WRITES = [
 ]
 END_PATIENCE = 1.0   # end_patience_ms, in seconds
 
-# The archive check's bound on its running time, set through its test hook, and a stop past it.
-LOAD_WALL_MS = 3000
-STOP_SECONDS = LOAD_WALL_MS / 1000 + 1
+# A stop past the archive check's bound on its running time (10 s), on the game's clocks.
+STOP_SECONDS = 12
 
 
 def ignoring(signals):
@@ -135,8 +135,9 @@ def children(pid):
 
 @failure_text
 def check_stopped_during_the_check(args, whole_group):
-    env = preload_env(args.build, KRELLWICK_FAULT_BUSY_OPEN_MS="100", KRELLWICK_TEST_LOAD_WALL_MS=str(LOAD_WALL_MS))
-    with running_game(args, None, wait=False, options=["--window"], env=env, preexec=os.setpgrp) as game:
+    env = preload_env(args.build, KRELLWICK_FAULT_BUSY_OPEN_MS="100")
+    with running_game(args, None, wait=False, options=["--window"], env=env, preexec=os.setpgrp,
+                      clock=True) as game:
         pid = game.process.pid
         deadline = time.monotonic() + PATIENCE
         while not children(pid):
@@ -144,7 +145,7 @@ def check_stopped_during_the_check(args, whole_group):
                 return "the check's child was never seen"
             time.sleep(0.001)
         os.killpg(pid, signal.SIGSTOP) if whole_group else os.kill(pid, signal.SIGSTOP)
-        time.sleep(STOP_SECONDS)
+        game.clock.jump(STOP_SECONDS)
         os.killpg(pid, signal.SIGCONT) if whole_group else os.kill(pid, signal.SIGCONT)
         game.wait_for_window()
         game.wait_until("the intro", game.shows_intro)
