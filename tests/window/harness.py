@@ -338,17 +338,6 @@ class Game:
             self.frames_taken("the game to take the ticks due when its clock stopped")
             yield
 
-    def frames_taken(self, what):
-        """Returns once the X server has taken the third frame the game shows from now on: one whose
-        pass of the loop began after now, took what had been sent to the game, ran the ticks then due
-        and showed the world after them (a frame is shown only once the one before it is taken, so
-        the first two may come of passes begun before).  Also returns once the program ends."""
-        if self.frames is None:
-            self.frames = FrameWatch(self.xvfb.display, int(self.window))
-        ended = lambda: self.process.poll() is not None
-        if not self.frames.frames_after_mark(3, ended, PATIENCE) and not ended():
-            raise AssertionError("timed out waiting for %s" % what)
-
     def run_ticks(self, ms):
         """With the game's clock held: once the game has taken what was sent it, moves the clock on by
         ms milliseconds, and returns once the game has run those ticks and its frame of the world
@@ -392,20 +381,38 @@ class Game:
 
     def run_on(self, what="the program to run on"):
         """Returns once the program has had time to see what was last sent to it, counted in its own
-        steps rather than in seconds: its main thread, which reads the X events and the input at the
-        head of each pass of the loop, has slept 12 times since (it sleeps once or twice a pass,
-        waiting for the display's answer and for the retrace, and seldom more than a few times, so at
-        least two whole passes have run).  Also returns once the program ends."""
+        steps rather than in seconds: the X server has taken the third frame it shows from now on
+        (see frames_taken).  While it shows none (its loop is held elsewhere: a write at the end, a
+        display stopped, no window yet), its main thread has slept 100 times since instead.  Also
+        returns once the program ends."""
+        self._ran_on(what, frames_only=False)
+
+    def frames_taken(self, what):
+        """Returns once the X server has taken the third frame the game shows from now on: one whose
+        pass of the loop began after now, took what had been sent to the game, ran the ticks then due
+        and showed the world after them (a frame is shown only once the one before it is taken, so
+        the first two may come of passes begun before).  Also returns once the program ends."""
+        self._ran_on(what, frames_only=True)
+
+    def _ran_on(self, what, frames_only):
+        if self.frames is None and self.window is not None:
+            self.frames = FrameWatch(self.xvfb.display, int(self.window))
+        if self.frames:
+            self.frames.mark()
         deadline = time.monotonic() + PATIENCE
         main = self.process.pid
         since = self.thread_sleeps().get(main)
         while since is not None:
+            if self.frames and self.frames.taken() >= 3:
+                return
             now = self.thread_sleeps().get(main)
-            if now is None or now - since >= 12:
+            if now is None:
+                return
+            if not frames_only and now - since >= 100 and not (self.frames and self.frames.taken()):
                 return
             if time.monotonic() > deadline:
                 raise AssertionError("timed out waiting for %s" % what)
-            time.sleep(0.005)
+            time.sleep(0.002)
 
     def stays(self, look, seconds=1.0):
         """Whether look(screen) stays what it is now while the program runs on, for at least seconds
@@ -450,6 +457,26 @@ class Game:
         """Puts the pointer over picture pixel (x, y), inside its block of display pixels."""
         self.xdotool("mousemove", self.origin[0] + self.scale * x + self.scale // 2,
                      self.origin[1] + self.scale * y + self.scale // 2)
+
+    def point_until_followed(self, x, y, followed=None):
+        """Puts the pointer over picture pixel (x, y) until a screenshot shows the crosshair there
+        (followed(screen), if given, tells that instead).  For a while after the library has moved
+        the pointer itself it counts the pointer's moves relatively: a jump of the pointer then (a
+        player's hand never jumps) lands the crosshair elsewhere, so after a look that does not find
+        it there the pointer goes there again, by way of the next pixel."""
+        followed = followed or (lambda s: self.crosshair_at(s, x, y))
+        self.point_at(x, y)
+        deadline = time.monotonic() + PATIENCE
+        while True:
+            self.run_on("the game to see the pointer moved")
+            screen = self.screenshot()
+            if followed(screen):
+                return screen
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise AssertionError("the crosshair did not follow the pointer to (%d, %d); it is at %s" % (
+                    x, y, self.crosshairs(screen) or "no place"))
+            self.point_at(x + 1, y)
+            self.point_at(x, y)
 
     def point_at_display(self, x, y):
         """Puts the pointer at display pixel (x, y) of the game's window, from its top-left."""
@@ -703,14 +730,12 @@ def clear_level_0(game, enemy):
     game.to_play()
 
     # The crosshair stands under the pointer.
-    game.point_at(200, 100)
-    game.wait_for_crosshair(200, 100)
+    game.point_until_followed(200, 100)
 
     left, top = enemy_in_view_at_rest(game, enemy, lambda: game.xdotool("keydown", "d"),
                                       lambda: game.xdotool("keyup", "d"))
     hit_x, hit_y = left + 3, top + 3   # the enemy's hit point, 1 right of and 3 above its feet
 
-    game.point_at(hit_x, hit_y)
-    game.wait_until("the crosshair on the enemy", lambda s: game.sees(s, hit_x + 2, hit_y, CROSSHAIR, 24))
+    game.point_until_followed(hit_x, hit_y, lambda s: game.sees(s, hit_x + 2, hit_y, CROSSHAIR, 24))
     # Held, the button fires one shot.
     return game.click_until("level 0's result screen", level_0_result(game))

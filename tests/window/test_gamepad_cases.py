@@ -29,8 +29,7 @@ def check_drift_before_first_press(args, xvfb):
         assert game.stays(lambda s: game.row_selected(s, 160)) and game.row_selected(game.screenshot(), 160), \
             "a drifting stick moved the menu selection before any press"
         game.menu_to_play()
-        game.point_at(100, 100)
-        game.wait_for_crosshair(100, 100)
+        game.point_until_followed(100, 100)
         assert crosshair_stays(game, (100, 100)), "a drifting stick moved the crosshair before any press"
         # By the camera's x, which the briefing's jump leaves as it is.
         assert game.stands(), "a drifting stick walked the player before any press"
@@ -50,8 +49,7 @@ def check_pad_gone_in_play(args, xvfb):
         pad.hold_until(SOUTH, "the menu", game.shows_menu)
         pad.hold_until(SOUTH, "level 0's briefing", game.shows_briefing)
         pad.hold_until(SOUTH, "play", game.shows_play)
-        game.point_at(200, 60)
-        game.wait_for_crosshair(200, 60)
+        game.point_until_followed(200, 60)
         with game.clock_held():
             # Walking right, and the aim stick pushed a little, for 0.3 s of ticks when the pad goes:
             # the crosshair moves 3 pixels, the camera more.
@@ -78,8 +76,7 @@ def check_pad_gone_in_play(args, xvfb):
             assert game.crosshair_place(game.screenshot()) == at, "the crosshair moved on after the pad went"
 
         # The mouse and keyboard play on.
-        game.point_at(100, 100)
-        game.wait_for_crosshair(100, 100)
+        game.point_until_followed(100, 100)
         game.walks("A to walk the player after the pad went", "a")
 
         # A pad plugged in again is taken up, asleep until its first press.

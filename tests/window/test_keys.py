@@ -54,8 +54,7 @@ def test(args):
 
             left, top = enemy_in_view_at_rest(game, enemy, lambda: game.xdotool("keydown", "l"),
                                               lambda: game.xdotool("keyup", "l"))
-            game.point_at(left + 3, top + 3)
-            game.wait_until("the crosshair on the enemy", lambda s: game.sees(s, left + 5, top + 3, CROSSHAIR, 24))
+            game.point_until_followed(left + 3, top + 3, lambda s: game.sees(s, left + 5, top + 3, CROSSHAIR, 24))
             game.click_until("level 0's result screen", level_0_result(game))
             game.hold_until("Return", "level 1's briefing", game.shows_briefing)
             game.quit_with_escape()

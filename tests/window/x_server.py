@@ -177,28 +177,26 @@ class FrameWatch:
             x11.XSelectInput(self.connection, watched, self.PROPERTY_CHANGE_MASK)
         x11.XFlush(self.connection)
 
-    def frames_after_mark(self, frames, ended, timeout):
-        """Marks the window now, then waits until the server has taken that many of the game's frames
-        after the mark; False if ended() first, or after timeout seconds."""
+    def mark(self):
+        """Marks the window now: taken() counts the frames from here on."""
         self.x11.XChangeProperty(self.connection, self.window, self.mark_atom, self.XA_INTEGER, 8, 0, b"\0", 1)
         self.x11.XFlush(self.connection)
-        marked, seen = False, 0
-        deadline = time.monotonic() + timeout
+        self.marks, self.seen = self.marks + 1, 0
+
+    marks = 0
+
+    def taken(self):
+        """How many of the game's frames the server has taken after the last mark, so far."""
         event = self.PropertyEvent()
-        while seen < frames:
-            while seen < frames and self.x11.XPending(self.connection):
-                self.x11.XNextEvent(self.connection, ctypes.byref(event))
-                if event.type != self.PROPERTY_NOTIFY or event.window not in self.windows:
-                    continue
-                if event.atom == self.mark_atom:
-                    marked = True
-                elif event.atom == self.fence and marked:
-                    seen += 1
-            if seen < frames:
-                if ended() or time.monotonic() > deadline:
-                    return False
-                time.sleep(0.002)
-        return True
+        while self.x11.XPending(self.connection):
+            self.x11.XNextEvent(self.connection, ctypes.byref(event))
+            if event.type != self.PROPERTY_NOTIFY or event.window not in self.windows:
+                continue
+            if event.atom == self.mark_atom:
+                self.marks -= 1
+            elif event.atom == self.fence and self.marks == 0:
+                self.seen += 1
+        return self.seen
 
     def close(self):
         self.x11.XCloseDisplay(self.connection)
