@@ -148,9 +148,14 @@ class FrameWatch:
                     ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("atom", ctypes.c_ulong),
                     ("time", ctypes.c_ulong), ("state", ctypes.c_int), ("pad", ctypes.c_long * 18)]
 
+    # Xlib's own handler of an error ends the process: the game's window may go with the game at any
+    # moment, and a mark on it then fails, harmlessly.
+    ignore_errors = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, error: 0)
+
     def __init__(self, display, window):
         self.window = window
         self.x11 = x11 = libx11()
+        x11.XSetErrorHandler(self.ignore_errors)
         self.connection = x11.XOpenDisplay(display.encode())
         assert self.connection, "cannot open X display " + display
         x11.XInternAtom.restype = ctypes.c_ulong
