@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/base/flags.h"
+#include "platform/i_quit.h"
 
 // static const char *krellwick_icon[], the 48-pixel icon that the build draws as XPM.
 #include "krellwick_icon.xpm"

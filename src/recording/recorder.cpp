@@ -5,10 +5,10 @@
 #include <chrono>
 #include <memory>
 
-#include "game/base/flags.h"
 #include "game/tick.h"
 #include "game/world/rules.h"
 #include "platform/i_message.h"
+#include "platform/i_quit.h"
 #include "platform/i_whole_file.h"
 #include "recording/checkpoint.h"
 #include "recording/recording_format.h"
@@ -28,7 +28,7 @@ recording_mode kind = recording_off;
 std::string file_name;
 
 // Recording: the text goes to memory and, with --record, to the file.
-whole_file out_file;
+i_whole_file out_file;
 std::unique_ptr<recording_writer> writer;
 bool recording_failed = false;
 std::string kept_text;

@@ -139,7 +139,7 @@ std::string keep_aside(const std::string &path, const scored_run &run, std::stri
 // Writes text whole to path.  "" or why it could not be.
 std::string write_whole(const std::string &path, const std::string &text)
 {
-    whole_file file;
+    i_whole_file file;
     const std::string problem = file.open(path);
     if (!problem.empty())
         return problem;
