@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 
 #include "config/config_merge.h"
 #include "config/config_read.h"
 #include "config/file_places.h"
 #include "platform/i_message.h"
+#include "platform/i_process.h"
 
 // The keys as merged, each with the file it came from.
 static merged_config config_in_use;
@@ -25,9 +25,8 @@ static std::string shown_place(const std::string &place)
 {
     if (!place.empty() && place[0] == '/')
         return place;
-    std::error_code error;
-    const std::filesystem::path here = std::filesystem::current_path(error);
-    return error ? place : (here / place).string();
+    const std::string here = i_working_folder();
+    return here.empty() ? place : (std::filesystem::path(here) / place).string();
 }
 
 std::vector<std::string> use_config_files(const std::vector<std::string> &places, std::FILE *err)
