@@ -159,8 +159,9 @@ file_reading i_sealed_file::seal(const std::string &file_path, unsigned long lon
     if (file < 0)
         return r;
     const size_t slash = file_path.rfind('/');
-    const int memory = memfd_create(file_path.c_str() + (slash == std::string::npos ? 0 : slash + 1),
-                                    MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    const int memory =
+        memfd_create(file_path.c_str() + (slash == std::string::npos ? 0 : slash + 1),
+                     MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (memory < 0) {
         note(&r, file_memory_failed, errno);
         ::close(file);
