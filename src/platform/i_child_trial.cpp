@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // i_child_trial.cpp: a fork, the child's silence and its bound on address space, its verdict through a pipe, its processor time watched.
+// A process and not a thread: a judge that crashes, runs away or runs out of memory (the library's
+// loader trusts every count it reads) takes only the child with it.
 #include "platform/i_child_trial.h"
 
 #include <fcntl.h>

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // i_signal.cpp: the end signals taken on a thread of their own, the process ended by the same signal after the library's shutdown, the main thread's wake, and the bounds that end a stuck one.
+// Its size is its rules: none of the library's signal handling survives its X driver, and each way
+// an end comes (a first ask, a second, one ignored at start, a stuck start-up, a write under way)
+// keeps its own bound.
 #include "platform/i_signal.h"
 
 #include <X11/Xlib.h>
