@@ -56,7 +56,7 @@ std::string read_archive_bytes(const char *path)
     const std::string error = std::strerror(r.error);
     switch (r.outcome) {
     case file_read:
-        return archive_bytes.size() == 0 ? "is empty" : "";
+        return archive_bytes.byte_count() == 0 ? "is empty" : "";
     case file_absent:
         // Start-up has found it there, so it went away in between.
         return "not found";

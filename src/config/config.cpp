@@ -108,10 +108,10 @@ std::vector<std::string> use_config_files(const std::vector<std::string> &places
             continue;
         }
         // The keys of the files read first win.
-        for (const config_key &key : keys)
-            if (!get_config_string(key.section.c_str(), key.name.c_str(), nullptr)) {
-                set_config_string(key.section.c_str(), key.name.c_str(), key.value.c_str());
-                origins.push_back({key.section, key.name, shown});
+        for (const config_key &given : keys)
+            if (!get_config_string(given.section.c_str(), given.name.c_str(), nullptr)) {
+                set_config_string(given.section.c_str(), given.name.c_str(), given.value.c_str());
+                origins.push_back({given.section, given.name, shown});
             }
         files_read.push_back(places[i]);
     }
@@ -149,10 +149,10 @@ std::string shown(const char *text)
     return value;
 }
 
-// "FILE: [graphics] KEY = VALUE", for a message about the value.
-static std::string named_value(const char *key, const char *text)
+// "FILE: [graphics] NAME = VALUE", for a message about the value.
+static std::string named_value(const char *name, const char *text)
 {
-    return config_file_of("graphics", key) + ": [graphics] " + key + " = " + shown(text);
+    return config_file_of("graphics", name) + ": [graphics] " + name + " = " + shown(text);
 }
 
 bool read_fullscreen_choice(std::string *problem)
@@ -179,12 +179,12 @@ int read_scale_choice(std::string *problem)
     return scale;
 }
 
-std::string config_file_of(const char *section, const char *key)
+std::string config_file_of(const char *section, const char *name)
 {
     const std::string bracketed = std::string("[") + section + "]";
     for (const key_origin &origin : origins)
         if (ustricmp(origin.section.c_str(), bracketed.c_str()) == 0 &&
-            ustricmp(origin.name.c_str(), key) == 0)
+            ustricmp(origin.name.c_str(), name) == 0)
             return origin.file;
     return "config.ini";
 }

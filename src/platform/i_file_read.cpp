@@ -148,7 +148,7 @@ void i_sealed_file::release()
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    size_ = 0;
+    byte_count_ = 0;
 }
 
 file_reading i_sealed_file::seal(const std::string &file_path, unsigned long long most_bytes)
@@ -169,7 +169,7 @@ file_reading i_sealed_file::seal(const std::string &file_path, unsigned long lon
     }
     // To the end, which may lie past the size the file had when it was
     // looked at, should it grow.
-    size_ = read_to_end(file, most_bytes, &r, [&](const char *piece, size_t piece_size) {
+    byte_count_ = read_to_end(file, most_bytes, &r, [&](const char *piece, size_t piece_size) {
         for (size_t put = 0; put < piece_size;) {
             const ssize_t n = ::write(memory, piece + put, piece_size - put);
             if (n < 0 && errno != EINTR) {
@@ -181,10 +181,10 @@ file_reading i_sealed_file::seal(const std::string &file_path, unsigned long lon
         return true;
     });
     ::close(file);
-    if (r.outcome == file_read && size_ > 0 &&
+    if (r.outcome == file_read && byte_count_ > 0 &&
         fcntl(memory, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
         note(&r, file_seal_failed, errno);
-    if (r.outcome != file_read || size_ == 0) {
+    if (r.outcome != file_read || byte_count_ == 0) {
         ::close(memory);
         return r;
     }

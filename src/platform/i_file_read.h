@@ -56,7 +56,7 @@ public:
     // i_read_small_file does into a new memory file and seals it (the
     // reading's bytes stay empty).  The memory file counts against the
     // file-size limit (ulimit -f): a write refused by it is
-    // file_memory_failed with EFBIG.  An empty file is read (size() 0) but
+    // file_memory_failed with EFBIG.  An empty file is read (byte_count() 0) but
     // not sealed.
     file_reading seal(const std::string &file_path, unsigned long long most_bytes);
     // Whether sealed bytes are held; how many were read.
@@ -64,9 +64,9 @@ public:
     {
         return fd_ >= 0;
     }
-    unsigned long long size() const
+    unsigned long long byte_count() const
     {
-        return size_;
+        return byte_count_;
     }
     // The name the library opens the bytes by.
     std::string path() const;
@@ -74,5 +74,5 @@ public:
 
 private:
     int fd_ = -1;
-    unsigned long long size_ = 0;
+    unsigned long long byte_count_ = 0;
 };
