@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "config/config.h"
-#include "config/config_merge.h"
 #include "config/config_read.h"
 #include "config/file_places.h"
 
@@ -334,9 +333,10 @@ TEST_F(config_test, a_long_line_within_the_limit_does_not_hide_the_key)
     EXPECT_FALSE(read_fullscreen_choice(&problem));
 }
 
-// Whatever the files hold, the merged text the library is handed reads back,
-// in the library's own reader, as every key that was merged.
-TEST_F(config_test, the_merged_text_reads_back_in_the_library_as_merged)
+// Whatever the files hold, every key the library reads in one of them alone
+// reads, in the merged configuration, as in the first file that gives it
+// (the game's own keys without a trailing comment).
+TEST_F(config_test, the_merged_keys_read_as_the_library_reads_the_first_file_that_gives_them)
 {
     const unsigned seed = test_seed(25);
     std::mt19937 rng(seed);
@@ -351,30 +351,61 @@ TEST_F(config_test, the_merged_text_reads_back_in_the_library_as_merged)
                                              "0",          "\xc3\xa9",
                                              "\xe2\x80",   "\xff",
                                              "\x80",       std::string(1, '\0')};
+    // The library's own reading of one text: each of its keys, and what it gives for it.
+    struct key {
+        std::string section, name, value;
+    };
+    const auto keys_alone = [](const std::string &text) {
+        std::vector<key> keys;
+        push_config_state();
+        set_config_data(text.c_str(), int(text.size()));
+        const char **sections = nullptr, **names = nullptr;
+        const int s = list_config_sections(&sections);
+        for (int i = -1; i < s; i++) {
+            const char *section = i < 0 ? "" : sections[i];
+            for (int j = 0, n = list_config_entries(section, &names); j < n; j++) {
+                std::string value = get_config_string(section, names[j], "");
+                if (ustricmp(section, "[graphics]") == 0 &&
+                    (ustricmp(names[j], "fullscreen") == 0 || ustricmp(names[j], "scale") == 0)) {
+                    value = value.substr(0, value.find('#'));
+                    value.erase(value.find_last_not_of(" \t\v\f") + 1);
+                }
+                keys.push_back({section, names[j], value});
+            }
+            free_config_entries(&names);
+        }
+        free_config_entries(&sections);
+        pop_config_state();
+        return keys;
+    };
+    const std::vector<std::string> places = {folder + "/none.ini", folder + "/1.ini",
+                                             folder + "/2.ini", folder + "/3.ini"};
     for (int run = 0; run < 300; run++) {
         std::vector<std::string> texts(3);
-        for (std::string &text : texts)
+        for (size_t f = 0; f < texts.size(); f++) {
             for (int i = int(rng() % 200); i > 0; i--)
-                text +=
+                texts[f] +=
                     rng() % 8 ? pieces[rng() % pieces.size()] : std::string(1, char(rng() % 256));
-        merged_config merged;
-        std::vector<config_entry> all;
-        for (const std::string &text : texts) {
-            const config_contents contents = read_config_contents(text, "f");
-            merged.add(contents.entries);
-            all.insert(all.end(), contents.entries.begin(), contents.entries.end());
+            write_file(places[f + 1], texts[f]);
         }
-        const std::string text = merged.text();
-        set_config_data(text.c_str(), int(text.size()));
-        for (const config_entry &e : all) {
-            const config_entry *m = merged.find(e.section, e.name);
-            if (!m)
-                continue;
-            ASSERT_EQ(get_config_string(e.section.c_str(), e.name.c_str(), "none"), m->value)
-                << "seed " << seed << ", run " << run << ", [" << e.section << "] " << e.name
-                << " in:\n"
-                << text;
-        }
+        use(places);
+        for (size_t f = 0; f < texts.size(); f++)
+            for (const key &k : keys_alone(texts[f])) {
+                if (k.name[0] == '[')
+                    continue;   // a broken section line
+                // The first file that gives the key a value, as the library reads it alone.
+                std::string first;
+                for (size_t g = 0; g < texts.size() && first.empty(); g++)
+                    for (const key &other : keys_alone(texts[g]))
+                        if (first.empty() && !other.value.empty() &&
+                            ustricmp(other.section.c_str(), k.section.c_str()) == 0 &&
+                            ustricmp(other.name.c_str(), k.name.c_str()) == 0)
+                            first = other.value;
+                ASSERT_EQ(get_config_string(k.section.c_str(), k.name.c_str(), ""), first)
+                    << "seed " << seed << ", run " << run << ", " << k.section << " " << k.name
+                    << " in file " << f + 1 << ":\n"
+                    << texts[f];
+            }
     }
 }
 

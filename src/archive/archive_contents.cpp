@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // archive_contents.cpp: an archive's framing followed as the loader reads it, and its loaded entries held against what the game draws.
+// The framing is walked by hand because the loader reads a cut file's missing end as bytes of -1
+// and says nothing: only the walk tells a whole archive from a cut one, and names the entry it ends
+// in.
 #include "archive/archive_contents.h"
 
 #include <allegro.h>

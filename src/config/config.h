@@ -43,4 +43,4 @@ std::string shown(const char *text);
 
 // The file a key of the configuration came from, as messages name it:
 // "config.ini" when no file read by use_config_files gave it.
-std::string config_file_of(const char *section, const char *key);
+std::string config_file_of(const char *section, const char *name);

@@ -2,12 +2,11 @@
 // file_places.cpp: the places config.ini and images.dat are looked for, the folders they name, and the scores' folder.
 #include "config/file_places.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
+
+#include "platform/i_file_read.h"
+#include "platform/i_process.h"
 
 // The build names these (see CMakeLists.txt); the values here serve a build
 // that does not.
@@ -61,14 +60,6 @@ std::vector<std::string> config_file_places()
     return places;
 }
 
-// The program's own path, or "" when it cannot be read.
-static std::string program_path()
-{
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error || !program.is_absolute() ? "" : program.string();
-}
-
 // A folder beside the program's, by a path relative to the program's folder, without a
 // trailing "/".
 static std::filesystem::path from_program(const std::string &program, const char *relative)
@@ -103,12 +94,12 @@ std::string score_folder()
 
 std::string system_config_file()
 {
-    return system_config_folder_for(program_path()) + "/" + config_name;
+    return system_config_folder_for(i_program_path()) + "/" + config_name;
 }
 
 std::string data_folder()
 {
-    const std::string program = program_path();
+    const std::string program = i_program_path();
     if (program.empty())
         return KRELLWICK_DATA_DIR;
     return from_program(program, KRELLWICK_DATA_FROM_PROGRAM).string();
@@ -124,8 +115,7 @@ std::string find_archive()
     for (const std::string &place : archive_places()) {
         // Only a file that is not there is passed over; one that cannot be
         // reached is taken, and its check says why.
-        struct stat st;
-        if (stat(place.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR))
+        if (i_path_taken(place))
             return place;
     }
     return "";
@@ -133,10 +123,9 @@ std::string find_archive()
 
 std::string archive_not_found()
 {
-    std::error_code error;
-    const std::filesystem::path here = std::filesystem::current_path(error);
+    const std::string here = i_working_folder();
     const std::string working =
-        error ? "the working folder" : "the working folder (" + here.string() + ")";
+        here.empty() ? "the working folder" : "the working folder (" + here + ")";
     return std::string(archive_name) + ": not found in " + working + " or in the data folder " +
            data_folder();
 }

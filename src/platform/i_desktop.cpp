@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/base/flags.h"
+#include "platform/i_quit.h"
 
 // static const char *krellwick_icon[], the 48-pixel icon that the build draws as XPM.
 #include "krellwick_icon.xpm"
@@ -43,12 +43,12 @@ static std::vector<unsigned long> icon_as_argb(const char *const *xpm)
         return {};
     unsigned long colour_of[256] = {};
     for (int i = 1; i <= colours; i++) {
-        const unsigned char key = (unsigned char)xpm[i][0];
+        const unsigned char symbol = (unsigned char)xpm[i][0];
         unsigned rgb = 0;
         if (std::strcmp(xpm[i] + 1, " c None") == 0)
-            colour_of[key] = 0;   // fully transparent
+            colour_of[symbol] = 0;   // fully transparent
         else if (std::sscanf(xpm[i] + 1, " c #%6x", &rgb) == 1)
-            colour_of[key] = 0xff000000ul | rgb;
+            colour_of[symbol] = 0xff000000ul | rgb;
         else
             return {};
     }

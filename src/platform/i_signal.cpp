@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
-// i_signal.cpp: the end signals taken on a thread of their own, the process ended by the same signal after the library's shutdown, and the bounds that end a stuck one.
+// i_signal.cpp: the end signals taken on a thread of their own, the process ended by the same signal after the library's shutdown, the main thread's wake, and the bounds that end a stuck one.
+// Its size is its rules: none of the library's signal handling survives its X driver, and each way
+// an end comes (a first ask, a second, one ignored at start, a stuck start-up, a write under way)
+// keeps its own bound.
 #include "platform/i_signal.h"
 
 #include <X11/Xlib.h>
@@ -16,11 +19,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "game/base/flags.h"
-#include "platform/i_display_loss.h"
 #include "platform/i_file_commits.h"
 #include "platform/i_message.h"
 #include "platform/i_process.h"
+#include "platform/i_quit.h"
 #include "platform/i_system.h"
 #include "platform/i_whole_file.h"
 
@@ -35,14 +37,46 @@ std::atomic<long long> end_due_ms{0};
 std::atomic<int> end_due_signal{0};
 static_assert(std::atomic<long long>::is_always_lock_free, "set from a signal handler");
 
-std::atomic<bool> start_up_bounded{false};
+// A bound on the running time left, and the line said when it runs out.
+struct end_bound {
+    std::atomic<bool> on{false};
+    std::atomic<long long> after_ms{0};
+    std::atomic<const char *> line{nullptr};
+    std::atomic<size_t> size{0};
+    long long ran_ms = 0;   // counted by the signal thread alone
+
+    void set(long long after, const char *words, size_t words_size)
+    {
+        after_ms.store(after);
+        line.store(words);
+        size.store(words_size);
+        on.store(true);
+    }
+};
+// Start-up's, and that of a game cut off (i_bound_the_end).
+end_bound start_up, cut_off;
 
 pthread_t signal_thread;
 std::atomic<bool> signal_thread_runs{false};
 
 // Said when start-up hangs, made before it can.
 char start_up_line[512];
-size_t start_up_line_size = 0;
+
+pthread_t main_thread;
+std::atomic<bool> main_thread_known{false};
+void (*main_thread_woken)() = nullptr;
+
+void wake_signal_thread()
+{
+    if (signal_thread_runs.load())
+        pthread_kill(signal_thread, SIGRTMIN);
+}
+
+void on_wake(int)
+{
+    if (i_on_main_thread())
+        main_thread_woken();
+}
 
 sigset_t end_signal_set()
 {
@@ -76,7 +110,7 @@ void raise_with_default_action(int signal_number)
 // thread: nothing more of the game runs.
 [[noreturn]] void end_by_default_action(int signal_number)
 {
-    remove_named_temporaries();
+    i_remove_named_temporaries();
     raise_with_default_action(signal_number);
     _exit(128 + signal_number);
 }
@@ -92,9 +126,9 @@ void *take_signals(void *)
     sigset_t waited = end_signal_set();
     sigaddset(&waited, SIGRTMIN);
     long long last_ms = i_clock_ms();
-    long long start_up_ran_ms = 0, gone_ran_ms = 0, due_ran_ms = 0;
+    long long due_ran_ms = 0;
     for (;;) {
-        const bool bounded = start_up_bounded.load() || i_display_gone() || end_due_ms.load() != 0;
+        const bool bounded = start_up.on.load() || cut_off.on.load() || end_due_ms.load() != 0;
         siginfo_t info;
         int got;
         if (bounded) {
@@ -112,15 +146,12 @@ void *take_signals(void *)
                 i_wake_main_thread();
 
         const bool writing = file_writes_under_way.load() > 0;
-        if (start_up_bounded.load()) {
-            start_up_ran_ms += step;
-            if (start_up_ran_ms >= start_up_bound_ms)
-                i_end_with_line(start_up_line, start_up_line_size);
-        }
-        if (i_display_gone()) {
-            gone_ran_ms += step;
-            if (gone_ran_ms >= display_gone_bound_ms + (writing ? file_write_patience_ms : 0))
-                i_end_display_gone_now();
+        for (end_bound *bound : {&start_up, &cut_off}) {
+            if (!bound->on.load())
+                continue;
+            bound->ran_ms += step;
+            if (bound->ran_ms >= bound->after_ms.load() + (writing ? file_write_patience_ms : 0))
+                i_end_with_line(bound->line.load(), bound->size.load());
         }
         const long long due = end_due_ms.load();
         if (due != 0 && now >= due) {
@@ -178,8 +209,8 @@ std::string i_hold_end_signals()
     const std::string line = said_line(std::string("the X display ") + XDisplayName(nullptr) +
                                        " stopped answering during start-up (waited " +
                                        std::to_string(start_up_bound_ms / 1000) + " s)");
-    start_up_line_size = std::min(line.size(), sizeof start_up_line - 1);
-    line.copy(start_up_line, start_up_line_size);
+    const size_t size = std::min(line.size(), sizeof start_up_line);
+    line.copy(start_up_line, size);
 
     // The main thread, and every thread started after it, holds the end
     // signals; the signal thread holds the wake signal too, to take it.
@@ -189,7 +220,7 @@ std::string i_hold_end_signals()
     sigaddset(&with_wake, SIGRTMIN);
     pthread_sigmask(SIG_BLOCK, &with_wake, &before);
 
-    start_up_bounded.store(true);
+    start_up.set(start_up_bound_ms, start_up_line, size);
     pthread_attr_t small;
     pthread_attr_init(&small);
     pthread_attr_setstacksize(&small, 256 * 1024);
@@ -197,7 +228,7 @@ std::string i_hold_end_signals()
     pthread_attr_destroy(&small);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (error != 0) {
-        start_up_bounded.store(false);
+        start_up.on.store(false);
         pthread_sigmask(SIG_UNBLOCK, &ends, nullptr);
         return std::string("cannot start the thread that takes the signals: ") +
                std::strerror(error);
@@ -230,22 +261,39 @@ void i_take_over_end_signals()
     three_finger_flag = FALSE;
 }
 
-void i_start_up_done()
+void i_lift_start_up_bound()
 {
-    start_up_bounded.store(false);
-    i_begin_play();
+    start_up.on.store(false);
 }
 
-void i_wake_signal_thread()
+void i_bound_the_end(long long after_ms, const char *line, size_t size)
 {
-    if (signal_thread_runs.load())
-        pthread_kill(signal_thread, SIGRTMIN);
+    if (!cut_off.on.load())
+        cut_off.set(after_ms, line, size);
+    wake_signal_thread();
 }
 
-void i_end_with_line(const char *line, size_t size)
+void i_note_main_thread(void (*on_woken)())
 {
-    remove_named_temporaries();
-    const ssize_t written = write(STDERR_FILENO, line, size);
-    (void)written;
-    _exit(1);
+    if (main_thread_known.load())
+        return;
+    main_thread = pthread_self();
+    main_thread_woken = on_woken;
+    struct sigaction action = {};
+    action.sa_handler = on_wake;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGRTMIN, &action, nullptr);
+    main_thread_known.store(true);
+}
+
+void i_wake_main_thread()
+{
+    if (main_thread_known.load())
+        pthread_kill(main_thread, SIGRTMIN);
+}
+
+bool i_on_main_thread()
+{
+    return main_thread_known.load() && pthread_equal(pthread_self(), main_thread);
 }

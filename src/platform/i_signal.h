@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// i_signal.h: the platform edge for signals: the end signals taken on a thread of their own, and the bounds that end a stuck process.
+// i_signal.h: the platform edge for signals: the end signals taken on a thread of their own, the main thread woken, and the bounds that end a stuck process.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +22,6 @@ enum {
     end_patience_ms = 1000,          // a second ask ends the process this long after the first
     file_write_patience_ms = 5000,   // ...or, while a whole file is being written, this much later
     start_up_bound_ms = 15000,       // the library's start-up and the display's opening, at most
-    display_gone_bound_ms = 5000,    // from a display gone away to the end
 };
 
 // Before allegro_init: blocks the end signals (the library's threads start
@@ -37,8 +36,8 @@ std::string i_hold_end_signals();
 // switched off.
 void i_take_over_end_signals();
 
-// Start-up is over and the loop begins: the bound on start-up ends.
-void i_start_up_done();
+// Start-up is over: its bound ends.
+void i_lift_start_up_bound();
 
 // What one end signal does: the first is noted in quit_request (true); one
 // more while the game has still not ended makes the end by the signal's
@@ -47,11 +46,21 @@ void i_start_up_done();
 // file_write_patience_ms more (false).
 bool i_ask_end_by_signal(int signal_number);
 
-// The end of a game stuck or cut off: the named temporary files removed,
-// the line (made in advance, as nothing can be made here) written to
-// standard error, and status 1 at once; safe in a signal handler.
-[[noreturn]] void i_end_with_line(const char *line, size_t size);
+// A game cut off from what it waits on ends within after_ms of its running
+// time from now (file_write_patience_ms more while a whole file is being
+// written), with the line and status 1 (i_end_with_line).  Running time,
+// as for every bound here: the thread that keeps them counts at most half a
+// second from one look to the next, so a process stopped does not run out
+// of time.  Safe on any thread.
+void i_bound_the_end(long long after_ms, const char *line, size_t size);
 
-// Wakes the thread that takes the signals, so that it looks at the bounds
-// again (a display gone away starts one).
-void i_wake_signal_thread();
+// From now on the calling thread is the main thread, which can be woken: by
+// the signal thread when an end is asked, so that a sleep is cut short, or
+// by i_wake_main_thread.  on_woken runs on it then, in a signal handler.
+void i_note_main_thread(void (*on_woken)());
+
+// Wakes the main thread; nothing before i_note_main_thread.
+void i_wake_main_thread();
+
+// Whether the calling thread is the one i_note_main_thread noted.
+bool i_on_main_thread();

@@ -9,6 +9,7 @@
 #include "game/tick.h"
 #include "platform/i_display_events.h"
 #include "platform/i_input.h"
+#include "platform/i_quit.h"
 #include "platform/i_tick_clock.h"
 #include "platform/i_video.h"
 #include "program/pace_report.h"

@@ -20,13 +20,13 @@
 #include "game/pad_input.h"
 #include "game/world/random.h"
 #include "game/world/state.h"
+#include "platform/i_display_loss.h"
 #include "platform/i_headless.h"
 #include "platform/i_input.h"
 #include "platform/i_library.h"
 #include "platform/i_message.h"
 #include "platform/i_pad.h"
-#include "platform/i_signal.h"
-#include "platform/i_system.h"
+#include "platform/i_quit.h"
 #include "platform/i_tick_clock.h"
 #include "platform/i_video.h"
 #include "program/display_choice.h"
@@ -52,6 +52,7 @@ static void start_controls()
 void reset_game_state()
 {
     reset_flags();
+    quit_request.store(0);
     reset_tick_command();
     reset_tick_clock();
     reset_recording();
@@ -152,7 +153,7 @@ void init_game()
         use_vsync = 0;
     else
         start_tick_clock();
-    i_start_up_done();
+    i_begin_play();
 }
 
 int run_verify(const std::string &path, std::FILE *out, std::FILE *err)

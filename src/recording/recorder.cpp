@@ -2,13 +2,13 @@
 // recorder.cpp: a run's commands recorded tick by tick in memory and to --record's file, a recording played back in real time or as fast as it goes.
 #include "recording/recorder.h"
 
-#include <chrono>
 #include <memory>
 
-#include "game/base/flags.h"
 #include "game/tick.h"
 #include "game/world/rules.h"
 #include "platform/i_message.h"
+#include "platform/i_quit.h"
+#include "platform/i_system.h"
 #include "platform/i_whole_file.h"
 #include "recording/checkpoint.h"
 #include "recording/recording_format.h"
@@ -22,13 +22,11 @@ namespace {
 // A 70 Hz display shows a frame every 14.3 ms: a frame every 14 ticks.
 const int timedemo_ticks_a_frame = 14;
 
-using timing_clock = std::chrono::steady_clock;
-
 recording_mode kind = recording_off;
 std::string file_name;
 
 // Recording: the text goes to memory and, with --record, to the file.
-whole_file out_file;
+i_whole_file out_file;
 std::unique_ptr<recording_writer> writer;
 bool recording_failed = false;
 std::string kept_text;
@@ -42,7 +40,7 @@ recording_place place;   // where it stands, kept whole so that a snapshot takes
 int ticks_since_frame = 0;
 int64_t frames_shown = 0;
 bool timing = false;
-timing_clock::time_point timing_start;
+long long timing_start_us = 0;   // the monotonic clock's
 
 // The file is given up; the recording kept in memory goes on.
 void stop_recording(const std::string &why)
@@ -171,7 +169,7 @@ void take_recorded_command(tick_command *c)
 {
     if (!timing) {
         timing = true;
-        timing_start = timing_clock::now();
+        timing_start_us = i_clock_us();
     }
     if (place.run_at < played.runs.size()) {
         place.command = played.runs[place.run_at].command;
@@ -280,8 +278,7 @@ int finish_recording(std::FILE *out, std::FILE *err)
     }
     if (kind == recording_timedemo) {
         const double seconds =
-            timing ? std::chrono::duration<double>(timing_clock::now() - timing_start).count()
-                   : 0.0;
+            timing ? static_cast<double>(i_clock_us() - timing_start_us) / 1e6 : 0.0;
         const double per_second = seconds > 0 ? 1.0 / seconds : 0.0;
         char figures[200];
         std::snprintf(figures, sizeof figures,

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/base/flags.h"
 #include "game/base/tick_command.h"
 #include "platform/i_display_events.h"
 #include "platform/i_input.h"
+#include "platform/i_quit.h"
 #include "platform/i_system.h"
 #include "recording/recorder.h"
 #include "recording/snapshot.h"

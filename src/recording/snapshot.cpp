@@ -116,7 +116,6 @@ const char *const left_out[] = {
     "back_buffer",         // the picture: every frame draws all of it afresh
     "images",              // the archive, loaded once at start-up
     "menu_backdrop",       // the same bitmap all run long; its pixels are copied
-    "quit_request",        // asked from outside the game: a seek must not lose it
     "health_shown",        // made by the HUD from health each frame, before it is read
     "armour_shown",        // and from armour
     "floor_strip_angle",   // a constant, made when the program starts

@@ -2,14 +2,13 @@
 // score_table.cpp: the high-score table's text read strictly and written, and the ranking of a run.
 #include "scores/score_table.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string_view>
 
+#include "platform/i_file_read.h"
 #include "recording/recording_values.h"
 
 const char score_table_name[] = "krellwick-scores";
@@ -163,13 +162,17 @@ table_state read_header(std::string_view line, std::string *problem)
 
 }   // namespace
 
+static std::string larger_than_a_table()
+{
+    return "larger than a table can be (" + std::to_string(score_table_largest_file) + " bytes)";
+}
+
 table_state read_score_table(const std::string &text, score_table *out, std::string *problem)
 {
     *out = score_table();
     problem->clear();
     if (text.size() > size_t(score_table_largest_file)) {
-        *problem =
-            "larger than a table can be (" + std::to_string(score_table_largest_file) + " bytes)";
+        *problem = larger_than_a_table();
         return table_damaged;
     }
     if (text.empty()) {
@@ -244,30 +247,25 @@ table_state load_score_table(const std::string &path, score_table *out, std::str
 {
     *out = score_table();
     problem->clear();
-    struct stat status;
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        *problem = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file";
-        return table_unreadable;
-    }
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        if (errno == ENOENT)
+    const file_reading r = i_read_small_file(path, score_table_largest_file);
+    switch (r.outcome) {
+    case file_read:
+        return read_score_table(r.bytes, out, problem);
+    case file_absent:
+        if (r.error == ENOENT)
             return table_sound;
-        *problem = std::string("cannot read it: ") + std::strerror(errno);
+        break;
+    case file_not_regular:
+        *problem = r.kind == kind_folder ? "it is a folder" : "it is not a regular file";
         return table_unreadable;
+    case file_too_large:
+        *problem = larger_than_a_table();
+        return table_damaged;
+    default:
+        break;
     }
-    // One byte more than a table may hold tells a file that is too large.
-    std::string text(score_table_largest_file + 1, '\0');
-    const size_t got = std::fread(&text[0], 1, text.size(), file);
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed) {
-        *problem = std::string("cannot read it: ") + std::strerror(error);
-        return table_unreadable;
-    }
-    text.resize(got);
-    return read_score_table(text, out, problem);
+    *problem = std::string("cannot read it: ") + std::strerror(r.error);
+    return table_unreadable;
 }
 
 std::string write_score_table(const score_table &table)

@@ -12,9 +12,6 @@ uint8_t left_button_down;
 uint8_t right_button_down;
 uint8_t menu_key_latch;
 
-std::atomic<int> quit_request{0};
-static_assert(std::atomic<int>::is_always_lock_free, "quit_request is set from signal handlers");
-
 void reset_flags()
 {
     screen_state = 0;
@@ -24,5 +21,4 @@ void reset_flags()
     left_button_down = 0;
     right_button_down = 0;
     menu_key_latch = 0;
-    quit_request.store(0);
 }

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// flags.h: the state the screens share: which screen runs, the latches, the picture, an end asked for.
+// flags.h: the state the screens share: which screen runs, the latches, the picture.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 struct BITMAP;
@@ -26,14 +25,6 @@ extern uint8_t right_button_down;
 
 // Set by the menu when it acts on a key; cleared once UP, DOWN and ENTER are all up.
 extern uint8_t menu_key_latch;
-
-// An end asked for from outside the game, as ESC asks it from inside: 0 for
-// none, quit_by_close for the window's close button, quit_by_display_loss
-// for an X display that went away, else the number of the signal that
-// asked.  Written from the library's threads and from signal handlers, so
-// it is a lock-free atomic.
-enum { quit_by_close = -1, quit_by_display_loss = -2 };
-extern std::atomic<int> quit_request;
 
 // Puts every flag back to its start value (the picture to null; nothing is
 // freed).  Runs at program start and in tests.
