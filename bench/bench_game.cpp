@@ -51,7 +51,7 @@ void game_tick(benchmark::State &state)
     settle_in_level(static_cast<int>(state.range(0)));
     for (auto _ : state)
         update_tick();
-    state.counters["enemies_left"] = enemies_left;
+    state.counters["enemies_left"] = world.enemies_left;
 }
 BENCHMARK(game_tick)->ArgName("level")->Arg(12)->Arg(0);
 
@@ -69,7 +69,7 @@ BENCHMARK(game_frame)->ArgName("level")->Arg(12)->Arg(0)->Unit(benchmark::kMicro
 void intro_frame(benchmark::State &state)
 {
     start_fresh();
-    screen_state = screen_intro;
+    flags.screen_state = screen_intro;
     play(30000);
     for (auto _ : state)
         draw_frame(back_buffer);

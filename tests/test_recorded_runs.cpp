@@ -87,8 +87,8 @@ TEST_F(recorder_test, the_tests_recording_plays_levels_0_to_2_as_recorded)
     const run_end end = play(levels_0_to_2_path);
     EXPECT_EQ(end.status, 0) << end.err;
     EXPECT_EQ(end.err, "");
-    EXPECT_EQ(level, 3);
-    EXPECT_EQ(score, 310);
+    EXPECT_EQ(world.level, 3);
+    EXPECT_EQ(world.score, 310);
     EXPECT_TRUE(recording_over());
 }
 
@@ -109,8 +109,8 @@ TEST_F(recorder_test, a_check_that_fails_names_its_line_tick_and_values)
               std::string::npos)
         << end.err;
     // The replay stops where it went its own way.
-    EXPECT_EQ(screen_state, screen_game);
-    EXPECT_EQ(briefing_active, 1);
+    EXPECT_EQ(flags.screen_state, screen_game);
+    EXPECT_EQ(world.briefing_active, 1);
 }
 
 TEST_F(recorder_test, a_range_and_a_recording_of_another_version_are_named_in_the_report)
@@ -149,7 +149,7 @@ TEST_F(recorder_test, a_recording_of_other_rules_is_refused_and_one_of_these_rul
                                   "check screen_state 3\n"
                                   "end 2\n");
     EXPECT_EQ(end.status, 0) << end.err;
-    EXPECT_EQ(screen_state, screen_game);
+    EXPECT_EQ(flags.screen_state, screen_game);
 }
 
 TEST_F(recorder_test, keys_buttons_and_pointer_reach_the_game_as_written)
@@ -196,8 +196,8 @@ TEST_F(recorder_test, a_recorded_run_replays_and_a_changed_checkpoint_is_caught)
     EXPECT_FALSE(std::ifstream(path).good()) << "the file appears only when the run ends";
     const run_end recorded = finish();
     ASSERT_EQ(recorded.status, 0) << recorded.err;
-    const float x = player_x;
-    const int left = left_gun_ammo;
+    const float x = world.player_x;
+    const int left = world.left_gun_ammo;
 
     const std::string text = read_file(path);
     // A checkpoint each second and one at the end, and the input in runs.
@@ -211,8 +211,8 @@ TEST_F(recorder_test, a_recorded_run_replays_and_a_changed_checkpoint_is_caught)
     start_program_again();
     const run_end replayed = play(path);
     EXPECT_EQ(replayed.status, 0) << replayed.err;
-    EXPECT_EQ(player_x, x);
-    EXPECT_EQ(left_gun_ammo, left);
+    EXPECT_EQ(world.player_x, x);
+    EXPECT_EQ(world.left_gun_ammo, left);
 
     // The same run with one recorded value changed: the replay says where.
     std::string changed = text;
@@ -239,7 +239,7 @@ TEST_F(recorder_test, a_timedemo_shows_a_frame_every_14_ticks_and_prints_its_fig
     EXPECT_NE(end.out.find(" ticks/s, "), std::string::npos);
     EXPECT_NE(end.out.find(" frames/s, "), std::string::npos);
     EXPECT_NE(end.out.find(" ms a frame\n"), std::string::npos);
-    EXPECT_EQ(level, 3);
+    EXPECT_EQ(world.level, 3);
 }
 
 TEST_F(recorder_test, quit_game_ends_the_replay_with_the_rest_of_its_pass)
@@ -258,7 +258,7 @@ TEST_F(recorder_test, quit_game_ends_the_replay_with_the_rest_of_its_pass)
                                   "end 24\n",
                                   false, 5);
     EXPECT_EQ(end.status, 0) << end.err;
-    EXPECT_EQ(game_running, 0);
+    EXPECT_EQ(flags.game_running, 0);
     EXPECT_TRUE(recording_over());
 }
 
@@ -319,16 +319,16 @@ TEST_F(recorder_test, the_hunter_through_every_level_replays_as_recorded)
     const std::string path = folder() + "/hunt.rec";
     start_recording(path);
     const long long ticks = play_hunt(5000);
-    ASSERT_EQ(level, level_table_size - 1)
+    ASSERT_EQ(world.level, level_table_size - 1)
         << "the hunter did not reach level 12 in " << ticks << " ticks";
-    const int recorded_score = score;
+    const int recorded_score = world.score;
     ASSERT_EQ(finish().status, 0);
 
     start_program_again();
     const run_end replayed = play(path);
     EXPECT_EQ(replayed.status, 0) << replayed.err;
-    EXPECT_EQ(level, level_table_size - 1);
-    EXPECT_EQ(score, recorded_score);
+    EXPECT_EQ(world.level, level_table_size - 1);
+    EXPECT_EQ(world.score, recorded_score);
 }
 
 }   // namespace

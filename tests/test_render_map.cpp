@@ -16,25 +16,25 @@ protected:
     {
         render_test::SetUp();
         // The player in the middle of the arena floor, scrolled into his cell.
-        cam_tile_x = 30;
-        cam_tile_y = 45;
-        cam_fine_x = 7;
-        cam_fine_y = 13;
+        world.cam_tile_x = 30;
+        world.cam_tile_y = 45;
+        world.cam_fine_x = 7;
+        world.cam_fine_y = 13;
     }
 
     // Puts a kind into the map cell shown at view cell (k, m).
     static void put(int k, int m, int kind)
     {
-        tile_map[cam_tile_x - 5 + k][cam_tile_y - 5 + m] = kind;
+        tile_map.cells[world.cam_tile_x - 5 + k][world.cam_tile_y - 5 + m] = kind;
     }
     // Picture position of view cell (k, m)'s top-left corner.
     static int cell_x(int k)
     {
-        return 32 * k - cam_fine_x;
+        return 32 * k - world.cam_fine_x;
     }
     static int cell_y(int m)
     {
-        return 32 * m - cam_fine_y;
+        return 32 * m - world.cam_fine_y;
     }
 };
 
@@ -117,9 +117,9 @@ TEST_F(map_draw_test, empty_and_unknown_kinds_draw_nothing)
 
 TEST_F(map_draw_test, view_cell_5_5_is_the_players_cell_and_the_view_reaches_both_edges_at_fine_31)
 {
-    cam_fine_x = 31;
-    cam_fine_y = 31;
-    tile_map[cam_tile_x][cam_tile_y] = tile_solid;
+    world.cam_fine_x = 31;
+    world.cam_fine_y = 31;
+    tile_map.cells[world.cam_tile_x][world.cam_tile_y] = tile_solid;
     put(0, 0, tile_solid);
     put(10, 8, tile_solid);
     put(0, 5, tile_floor);
@@ -145,8 +145,8 @@ TEST_F(map_draw_test, view_cell_5_5_is_the_players_cell_and_the_view_reaches_bot
 
 TEST_F(map_draw_test, at_fine_0_the_last_column_and_row_lie_outside_the_picture)
 {
-    cam_fine_x = 0;
-    cam_fine_y = 0;
+    world.cam_fine_x = 0;
+    world.cam_fine_y = 0;
     for (int m = 0; m <= 8; m++)
         put(10, m, tile_solid);
     for (int k = 0; k <= 10; k++)
@@ -157,12 +157,12 @@ TEST_F(map_draw_test, at_fine_0_the_last_column_and_row_lie_outside_the_picture)
 
 TEST_F(map_draw_test, cells_beyond_the_maps_edge_read_as_empty)
 {
-    cam_tile_x = 0;
-    cam_tile_y = 0;
-    cam_fine_x = 0;
-    cam_fine_y = 0;
-    tile_map[0][0] = tile_solid;
-    tile_map[4][4] = tile_solid;   // view cell (9, 9) would be below the picture
+    world.cam_tile_x = 0;
+    world.cam_tile_y = 0;
+    world.cam_fine_x = 0;
+    world.cam_fine_y = 0;
+    tile_map.cells[0][0] = tile_solid;
+    tile_map.cells[4][4] = tile_solid;   // view cell (9, 9) would be below the picture
     draw_tile_map(back_buffer);
     EXPECT_EQ(count_colour(back_buffer, whole_picture, makecol(0, 0, 0)), 32 * 32);
     EXPECT_EQ(getpixel(back_buffer, 160, 160), makecol(0, 0, 0));

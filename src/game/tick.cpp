@@ -19,17 +19,17 @@ void update_tick()
 {
     // Each test reads screen_state afresh, so a switch made in one branch
     // carries into the next screen's update within the same tick.
-    if (screen_state == screen_intro)
+    if (flags.screen_state == screen_intro)
         update_intro();
-    if (screen_state == screen_menu)
+    if (flags.screen_state == screen_menu)
         update_menu();
-    if (screen_state == screen_game)
+    if (flags.screen_state == screen_game)
         update_game();
     // Only a button held alone counts, so both held leave both flags clear.
-    left_button_down = (command.buttons == 1) ? 1 : 0;
-    right_button_down = (command.buttons == 2) ? 1 : 0;
+    flags.left_button_down = (command.buttons == 1) ? 1 : 0;
+    flags.right_button_down = (command.buttons == 2) ? 1 : 0;
     if (!key_held(game_key_up) && !key_held(game_key_down) && !key_held(game_key_enter))
-        menu_key_latch = 0;
+        flags.menu_key_latch = 0;
 }
 
 static void draw_game_screen(BITMAP *target)
@@ -46,10 +46,10 @@ static void draw_game_screen(BITMAP *target)
 void draw_screen(BITMAP *target)
 {
     clear_to_color(target, makecol(0, 0, 0));
-    if (screen_state == screen_intro)
+    if (flags.screen_state == screen_intro)
         draw_intro(target);
-    else if (screen_state == screen_menu)
+    else if (flags.screen_state == screen_menu)
         draw_menu(target);
-    else if (screen_state == screen_game)
+    else if (flags.screen_state == screen_game)
         draw_game_screen(target);
 }

@@ -190,7 +190,7 @@ void i_read_pads(tick_command *c, bool mouse_moved)
         }
         for (int n = 0; n < pads_found; n++)
             if (pad_answers[n])
-                take_pad_reading(n, read_pad(n), screen_state, now, c, &aim_x, &aim_y);
+                take_pad_reading(n, read_pad(n), flags.screen_state, now, c, &aim_x, &aim_y);
     }
     settle_pointer(mouse_moved, aim_x, aim_y, c);
 }

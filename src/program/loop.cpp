@@ -23,7 +23,7 @@ void draw_frame(BITMAP *target)
     draw_screen(target);
     draw_time_bar(target);
 
-    if (use_vsync == 1)
+    if (flags.use_vsync == 1)
         wait_for_retrace();
     i_show_frame(target);
     release_bitmap(target);
@@ -39,7 +39,7 @@ static bool take_tick()
     if (recording_plays()) {
         if (recording_over())
             return false;
-        if (game_running != 1)
+        if (flags.game_running != 1)
             return true;
         if (recording_timed())
             return take_timedemo_tick();
@@ -70,7 +70,8 @@ bool run_loop_pass()
 {
     // The only wakeup of a pass is the retrace's; what X sent meanwhile is taken here.
     i_take_display_events();
-    if (game_running != 1 || i_escape_held() || quit_request.load() != 0 || recording_over()) {
+    if (flags.game_running != 1 || i_escape_held() || quit_request.load() != 0 ||
+        recording_over()) {
         report_pace_at_end();
         return false;
     }

@@ -43,20 +43,20 @@ std::string upper(std::string text)
 
 void note_run_tick()
 {
-    if (screen_state == screen_game)
+    if (flags.screen_state == screen_game)
         ticks_of_play++;
 }
 
 bool run_enters()
 {
-    return !recording_plays() && screen_state == screen_game && score > 0;
+    return !recording_plays() && flags.screen_state == screen_game && world.score > 0;
 }
 
 scored_run finished_run()
 {
     scored_run run;
-    run.score = score;
-    run.level = level_for_table(level);
+    run.score = world.score;
+    run.level = level_for_table(world.level);
     run.ticks = ticks_of_play;
     i_local_date_time(&run.date, &run.time);
     run.name = clean_name(i_login_name());
@@ -72,7 +72,7 @@ void enter_finished_run(std::FILE *err)
 
 void show_kept_scores()
 {
-    shown_score_count = 0;
+    front.shown_score_count = 0;
     const std::string folder = score_folder();
     if (folder.empty())
         return;
@@ -81,7 +81,7 @@ void show_kept_scores()
     if (read_kept_table(folder, &table, &problem) != table_sound)
         return;
     for (const scored_run &run : table.runs) {
-        shown_score &shown = shown_scores[shown_score_count++];
+        shown_score &shown = front.shown_scores[front.shown_score_count++];
         shown.score = run.score;
         copy_field(shown.level, upper(level_words(run.level)));
         copy_field(shown.name, run.name);

@@ -58,9 +58,9 @@ void make_every_snapshot()
 
 void begin_level(int n)
 {
-    screen_state = screen_game;
-    level = n;
-    level_start_pending = 1;
+    flags.screen_state = screen_game;
+    world.level = n;
+    world.level_start_pending = 1;
     update_tick();
 }
 

@@ -63,7 +63,7 @@ void headless_test::start_program_again()
     back_buffer = picture;
     menu_backdrop = backdrop;
     images = archive;
-    screen_state = screen_intro;
+    flags.screen_state = screen_intro;
 }
 
 void headless_test::load_archive(const char *path)
@@ -89,7 +89,7 @@ void screen_test::SetUp()
     headless_test::SetUp();
     make_bitmaps();
     load_archive(KRELLWICK_GAME_ARCHIVE);
-    screen_state = screen_intro;
+    flags.screen_state = screen_intro;
 }
 
 void write_file(const std::string &path, const std::string &bytes)

@@ -12,14 +12,14 @@
 
 void start_new_game()
 {
-    level = 0;
-    level_start_pending = 1;
-    score = 0;
+    world.level = 0;
+    world.level_start_pending = 1;
+    world.score = 0;
 }
 
 void update_game()
 {
-    if (level_start_pending == 1)
+    if (world.level_start_pending == 1)
         start_level();
 
     // The briefing and the cleared level hold the player's side only;
