@@ -249,7 +249,7 @@ protected:
         point_at(200, 100);
         auto ticks = [](int n) {
             for (int t = 0; t < n; t++) {
-                update_tick();
+                play(1);
                 if (t % 25 == 0)
                     draw_frame(back_buffer);
             }

@@ -22,7 +22,7 @@ TEST_F(front_test, the_prompt_climbs_and_falls_one_level_every_third_tick_in_a_9
 {
     int previous = front.title_glow, last_change = 0;
     for (int t = 1; t <= 2000; t++) {
-        update_intro();
+        update_intro(held_command());
         ASSERT_GE(front.title_glow, 100);
         ASSERT_LE(front.title_glow, 255);
         if (front.title_glow != previous) {
@@ -46,7 +46,7 @@ TEST_F(front_test, the_scroll_falls_by_0_007_a_tick_in_single_precision)
 {
     float expected = 0.0f;
     for (int t = 0; t < 1000; t++) {
-        update_intro();
+        update_intro(held_command());
         expected = static_cast<float>(expected - 0.007);
     }
     EXPECT_EQ(front.intro_scroll, expected);
@@ -56,7 +56,7 @@ TEST_F(front_test, the_scroll_falls_by_0_007_a_tick_in_single_precision)
 TEST_F(front_test, space_held_leaves_the_intro_at_once_and_paints_the_backdrop)
 {
     hold(game_key_space);
-    update_tick();
+    play(1);
     EXPECT_EQ(flags.screen_state, screen_menu);
     for (int x : {0, 50, 99}) {
         EXPECT_EQ(getpixel(menu_backdrop, x, 0), makecol(57, 100, 100));
@@ -67,8 +67,7 @@ TEST_F(front_test, space_held_leaves_the_intro_at_once_and_paints_the_backdrop)
 
 TEST_F(front_test, nothing_but_space_ends_the_intro)
 {
-    for (int t = 0; t < 200000; t++)
-        update_tick();
+    play(200000);
     EXPECT_EQ(flags.screen_state, screen_intro);
     EXPECT_LT(front.intro_scroll, -868.0f);
 }
@@ -138,7 +137,7 @@ TEST_F(front_test, up_and_down_wrap_and_up_wins_when_both_are_held)
         release_all_keys();
         hold(game_key_up, c.up);
         hold(game_key_down, c.down);
-        update_menu();
+        update_menu(held_command());
         EXPECT_EQ(front.menu_cursor, c.to)
             << "from " << c.from << " up " << c.up << " down " << c.down;
         EXPECT_EQ(flags.menu_key_latch, 1);
@@ -149,13 +148,12 @@ TEST_F(front_test, a_held_key_moves_the_selection_once)
 {
     flags.screen_state = screen_menu;
     hold(game_key_down);
-    for (int t = 0; t < 500; t++)
-        update_tick();
+    play(500);
     EXPECT_EQ(front.menu_cursor, 1);
     hold(game_key_down, false);
-    update_tick();
+    play(1);
     hold(game_key_down);
-    update_tick();
+    play(1);
     EXPECT_EQ(front.menu_cursor, 2);
 }
 
@@ -164,7 +162,7 @@ TEST_F(front_test, enter_on_high_score_opens_the_score_page_and_sets_the_latch)
     flags.screen_state = screen_menu;
     front.menu_cursor = 1;
     hold(game_key_enter);
-    update_tick();
+    play(1);
     EXPECT_EQ(front.menu_page, menu_page_scores);
     EXPECT_EQ(front.menu_cursor, 0) << "the page opens on NEW GAME";
     EXPECT_EQ(flags.menu_key_latch, 1);
@@ -182,7 +180,7 @@ TEST_F(front_test, start_game_starts_level_0_with_score_0_in_the_same_tick)
     world.score = 1234;
     world.level = 7;
     hold(game_key_enter);
-    update_tick();
+    play(1);
     EXPECT_EQ(flags.screen_state, screen_game);
     EXPECT_EQ(world.level, 0);
     EXPECT_EQ(world.score, 0);
@@ -192,7 +190,7 @@ TEST_F(front_test, start_game_starts_level_0_with_score_0_in_the_same_tick)
 TEST_F(front_test, the_selected_row_stands_out_left_in_light_red)
 {
     hold(game_key_space);
-    update_tick();   // paints the backdrop
+    play(1);   // paints the backdrop
     front.menu_cursor = 1;
     draw_frame(back_buffer);
     const int white = makecol(255, 255, 255), light_red = makecol(255, 120, 120);
@@ -234,7 +232,7 @@ TEST_F(front_test, the_score_page_rows_wrap_under_the_menus_latch)
         front.menu_cursor = c.from;
         hold(game_key_up, c.up);
         hold(game_key_down, c.down);
-        update_tick();
+        play(1);
         EXPECT_EQ(front.menu_cursor, c.to)
             << "from " << c.from << " up " << c.up << " down " << c.down;
         play(100);
@@ -254,7 +252,7 @@ TEST_F(front_test, new_game_starts_level_0_as_start_game_does)
             open_score_page();
         world.score = 1234;
         hold(game_key_enter);
-        update_tick();
+        play(1);
         EXPECT_EQ(flags.screen_state, screen_game);
         EXPECT_EQ(world.level, 0);
         EXPECT_EQ(world.score, 0);
@@ -274,7 +272,7 @@ TEST_F(front_test, back_returns_to_high_score_and_sets_the_latch)
     open_score_page();
     front.menu_cursor = 1;
     hold(game_key_enter);
-    update_tick();
+    play(1);
     EXPECT_EQ(front.menu_page, menu_page_first);
     EXPECT_EQ(front.menu_cursor, 1);
     EXPECT_EQ(flags.menu_key_latch, 1);
@@ -282,16 +280,16 @@ TEST_F(front_test, back_returns_to_high_score_and_sets_the_latch)
     EXPECT_EQ(front.menu_page, menu_page_first) << "ENTER held opened the page again";
 
     hold(game_key_enter, false);
-    update_tick();
+    play(1);
     hold(game_key_enter);
-    update_tick();
+    play(1);
     EXPECT_EQ(front.menu_page, menu_page_scores);
 }
 
 TEST_F(front_test, the_score_page_keeps_the_menus_picture_and_draws_its_table_above_it)
 {
     hold(game_key_space);
-    update_tick();   // paints the backdrop
+    play(1);   // paints the backdrop
     release_all_keys();
     BITMAP *first_page = create_bitmap(320, 240);
     draw_frame(back_buffer);

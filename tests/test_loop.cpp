@@ -15,7 +15,7 @@ using loop_test = screen_test;
 
 TEST_F(loop_test, esc_at_the_head_of_a_pass_ends_the_loop_before_any_update)
 {
-    hold_escape();
+    hold_device_key(KEY_ESC);
     tick_counter = 5;
     EXPECT_FALSE(run_loop_pass());
     EXPECT_EQ(tick_counter, 5);
@@ -36,7 +36,8 @@ TEST_F(loop_test, quit_game_lets_the_pass_finish_and_ends_the_loop_at_the_next_h
 {
     flags.screen_state = screen_menu;
     front.menu_cursor = 2;
-    hold(game_key_enter);
+    // The loop's own ticks build their command from the devices.
+    hold_device_key(KEY_ENTER);
     tick_counter = 10;
     EXPECT_TRUE(run_loop_pass());
     EXPECT_EQ(flags.game_running, 0);
@@ -48,7 +49,7 @@ TEST_F(loop_test, space_with_enter_held_goes_from_intro_to_game_in_one_tick)
 {
     hold(game_key_space);
     hold(game_key_enter);
-    update_tick();
+    play(1);
     EXPECT_EQ(flags.screen_state, screen_game);
     EXPECT_EQ(world.level, 0);
     EXPECT_EQ(world.level_start_pending, 0);   // the level start ran in the same tick
@@ -63,7 +64,7 @@ TEST_F(loop_test, the_button_flags_record_a_button_held_alone)
     } cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 1}, {3, 0, 0}};
     for (auto c : cases) {
         buttons(c.buttons);
-        update_tick();
+        play(1);
         EXPECT_EQ(flags.left_button_down, c.left) << "mouse_b " << c.buttons;
         EXPECT_EQ(flags.right_button_down, c.right) << "mouse_b " << c.buttons;
     }
@@ -76,10 +77,10 @@ TEST_F(loop_test, the_menu_latch_clears_only_when_up_down_and_enter_are_all_rele
     for (game_key held : keys) {
         flags.menu_key_latch = 1;
         hold(held);
-        update_tick();
+        play(1);
         EXPECT_EQ(flags.menu_key_latch, 1) << "key " << held;
         hold(held, false);
-        update_tick();
+        play(1);
         EXPECT_EQ(flags.menu_key_latch, 0) << "key " << held;
     }
 }

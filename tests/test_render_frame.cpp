@@ -2,8 +2,8 @@
 // test_render_frame.cpp: the game screen's layers, back to front, in one drawn frame.
 #include "support/render_test.h"
 
+#include "game/tick.h"
 #include "game/world/state.h"
-#include "program/loop.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST_F(game_frame_test, particles_map_player_enemies_and_hud_lie_back_to_front)
     world.enemy_y[1] = 1579.0f;
     point_at(159, 135);
 
-    draw_frame(back_buffer);
+    draw_screen(back_buffer, held_command());
 
     EXPECT_EQ(getpixel(back_buffer, 300, 50), makecol(73, 73, 37));
     EXPECT_EQ(getpixel(back_buffer, 90, 100), makecol(65, 65, 63)) << "a disc";
@@ -59,7 +59,7 @@ TEST_F(game_frame_test, a_briefing_leaves_only_its_texts)
     world.briefing_active = 1;
     world.enemies_left = 20;
     point_at(159, 135);
-    draw_frame(back_buffer);
+    draw_screen(back_buffer, held_command());
     EXPECT_EQ(count_colour(back_buffer, {0, 120, 319, 200}, makecol(25, 25, 25)), 320 * 81);
 }
 

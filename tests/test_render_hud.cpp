@@ -43,7 +43,7 @@ TEST_F(hud_draw_test, health_and_armour_are_truncated_with_a_white_edge_on_their
         clear_to_color(back_buffer, backdrop);
         world.health = c.health;
         world.armour = c.armour;
-        draw_hud(back_buffer);
+        draw_hud(back_buffer, held_command());
         const area left_half = {0, 5, 120, 12}, right_half = {200, 5, 319, 12};
         EXPECT_TRUE(shows_text(back_buffer, left_half, light_red, c.health_text, 5, 5));
         EXPECT_TRUE(shows_text(back_buffer, left_half, white, c.health_text, 4, 5, light_red));
@@ -57,7 +57,7 @@ TEST_F(hud_draw_test, health_and_armour_are_truncated_with_a_white_edge_on_their
 TEST_F(hud_draw_test, the_score_is_centred_on_the_top_row)
 {
     world.score = 1230;
-    draw_hud(back_buffer);
+    draw_hud(back_buffer, held_command());
     EXPECT_TRUE(shows_text(back_buffer, {100, 5, 220, 12}, light_blue, "1230",
                            centred_left("1230", 160), 5));
 }
@@ -79,7 +79,7 @@ TEST_F(hud_draw_test, the_clock_pads_each_small_field_with_a_zero_and_shows_hund
         world.clock_minutes = c.minutes;
         world.clock_seconds = c.seconds;
         world.clock_millis = c.millis;
-        draw_hud(back_buffer);
+        draw_hud(back_buffer, held_command());
         const int left = centred_left(c.shows, 160);
         EXPECT_TRUE(shows_text(back_buffer, clock_row, light_red, c.shows, left, 15));
         EXPECT_TRUE(shows_text(back_buffer, clock_row, grey, c.shows, left + 1, 15, light_red));
@@ -91,7 +91,7 @@ TEST_F(hud_draw_test, a_level_without_time_limit_shows_dashes_with_no_shadow)
     world.no_time_limit = 1;
     world.clock_minutes = 2;
     world.clock_seconds = 30;
-    draw_hud(back_buffer);
+    draw_hud(back_buffer, held_command());
     EXPECT_TRUE(shows_text(back_buffer, clock_row, light_red, "--:--:--",
                            centred_left("--:--:--", 160), 15));
     EXPECT_FALSE(colour_in(back_buffer, clock_row, grey));
@@ -108,7 +108,7 @@ TEST_F(hud_draw_test, rounds_stand_3_pixels_apart_inwards_of_the_pistol_icons_wh
         clear_to_color(back_buffer, backdrop);
         world.left_gun_ammo = c.rounds;
         world.right_gun_ammo = c.rounds;
-        draw_hud(back_buffer);
+        draw_hud(back_buffer, held_command());
         EXPECT_EQ(count_colour(back_buffer, round_row, art.round_left), 2 * c.rounds);
         for (int x = c.first_left; x <= c.last_left; x += 3)
             EXPECT_EQ(getpixel(back_buffer, x, 224), art.round_left) << x;
@@ -118,7 +118,7 @@ TEST_F(hud_draw_test, rounds_stand_3_pixels_apart_inwards_of_the_pistol_icons_wh
     // With 13 the right group reaches under the pistol icon at x 270.
     EXPECT_EQ(getpixel(back_buffer, 304, 224), art.round_left);
     world.left_gun_ammo = world.right_gun_ammo = 13;
-    draw_hud(back_buffer);
+    draw_hud(back_buffer, held_command());
     EXPECT_EQ(getpixel(back_buffer, 271, 221), art.pistol_rest);
     EXPECT_EQ(getpixel(back_buffer, 268, 221), art.round_left);
     EXPECT_EQ(getpixel(back_buffer, 13, 221), art.pistol_rest);
@@ -131,7 +131,7 @@ TEST_F(hud_draw_test, with_no_rounds_a_side_shows_only_its_pistol_icon_mirrored_
         clear_to_color(back_buffer, backdrop);
         world.left_gun_ammo = rounds;
         world.right_gun_ammo = rounds;
-        draw_hud(back_buffer);
+        draw_hud(back_buffer, held_command());
         EXPECT_FALSE(colour_in(back_buffer, whole_picture, art.round_left)) << rounds;
         EXPECT_FALSE(colour_in(back_buffer, whole_picture, art.round_right)) << rounds;
     }
@@ -149,11 +149,11 @@ TEST_F(hud_draw_test, f1_shows_the_camera_cell_and_its_fine_offset)
     world.cam_tile_y = 45;
     world.cam_fine_x = 7;
     world.cam_fine_y = 31;
-    draw_hud(back_buffer);
+    draw_hud(back_buffer, held_command());
     EXPECT_FALSE(colour_in(back_buffer, whole_picture, light_green));
 
     hold(game_key_f1);
-    draw_hud(back_buffer);
+    draw_hud(back_buffer, held_command());
     EXPECT_TRUE(shows_text(back_buffer, {0, 25, 319, 32}, light_green, "X:25 Y:45", 5, 25));
     EXPECT_TRUE(shows_text(back_buffer, {0, 35, 319, 42}, light_green, "X:7 Y:31", 5, 35));
     EXPECT_FALSE(colour_in(back_buffer, {0, 25, 319, 42}, grey)) << "the readout has no shadow";
@@ -169,7 +169,7 @@ TEST_F(hud_draw_test, the_crosshair_is_five_pixels_over_everything_else_and_clip
         clear_to_color(back_buffer, backdrop);
         point_at(c.x, c.y);
         world.left_gun_ammo = world.right_gun_ammo = 12;
-        draw_hud(back_buffer);
+        draw_hud(back_buffer, held_command());
         EXPECT_EQ(count_colour(back_buffer, whole_picture, crosshair), c.shown);
         EXPECT_EQ(getpixel(back_buffer, c.x, c.y), crosshair);
         if (c.x + 2 < 320) {

@@ -55,10 +55,8 @@ protected:
             while (!recording_over())
                 run_tick();
         } else {
-            for (const tick_command &c : levels_0_to_2()) {
-                command = c;
-                run_tick();
-            }
+            for (const tick_command &c : levels_0_to_2())
+                play_tick(c);
         }
         return capture_streams([](std::FILE *out, std::FILE *err) {
                    finish_recording(out, err);
@@ -151,12 +149,12 @@ TEST_F(run_entry_test, only_play_with_a_score_enters_and_its_length_counts_ticks
     // The ticks of the intro and the menu are not the run's.
     start_program_again();
     hold(game_key_space);
-    run_ticks(10);
+    play(10);
     release_all_keys();
     hold(game_key_enter);
-    run_tick();   // START GAME: the first tick of play
+    play(1);   // START GAME: the first tick of play
     release_all_keys();
-    run_ticks(99);
+    play(99);
     world.level = 5000;   // ENTER held past the last level
     const scored_run run = finished_run();
     EXPECT_EQ(run.ticks, 100);

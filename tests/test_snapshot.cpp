@@ -69,7 +69,6 @@ TEST_F(snapshot_test, every_writable_global_of_the_game_is_in_a_snapshot_or_left
         {"menu_backdrop", "the same bitmap all run long: a snapshot copies its pixels"},
         {"quit_request", "asked from outside the game: a seek must not lose it"},
         {"shapes", "the particles' shapes, each worked out from its radius alone"},
-        {"command", "the tick's command: the recording's place holds the last one"},
         {"pad_controls", "the player's pad bindings, read at start-up"},
         {"pads", "the pads' memory from tick to tick: a replay reads no pad"},
         {"pointer_at_x", "the pointer the aim stick moves: a replay reads no pad"},

@@ -186,13 +186,13 @@ private:
     {
         if (chance(0.01)) {
             const key_odds &k = odds[below(sizeof odds / sizeof odds[0])];
-            hold(k.key, !key_held(k.key));
+            hold(k.key, !key_held(held_command(), k.key));
         }
         if (chance(0.05)) {
             point_at(below(320), below(240));
         } else if (chance(0.3)) {
-            point_at(std::min(319, std::max(0, command.pointer_x + below(5) - 2)),
-                     std::min(239, std::max(0, command.pointer_y + below(5) - 2)));
+            point_at(std::min(319, std::max(0, held_command().pointer_x + below(5) - 2)),
+                     std::min(239, std::max(0, held_command().pointer_y + below(5) - 2)));
         }
         if (chance(0.03))
             buttons(below(4));
@@ -239,7 +239,7 @@ TEST_P(soak_test, random_play_through_every_level_keeps_the_world_sound)
         long long past_last_level = 0;
         while (totals.ticks < total_ticks && past_last_level < after_last_level) {
             input.choose();
-            update_tick();
+            play(1);
             totals.ticks++;
             if (const char *broken = broken_invariant())
                 FAIL() << broken << " after tick " << totals.ticks << " (seed " << seed

@@ -43,7 +43,7 @@ protected:
     {
         int ticks = 0;
         do {
-            update_enemies();
+            update_enemies(held_command());
             ticks++;
             if (highest)
                 *highest = std::min(*highest, world.enemy_y[i]);
@@ -71,7 +71,7 @@ TEST_F(enemies_test, a_shot_kills_an_enemy_whose_hit_point_is_strictly_inside_th
         world.enemies_left = 0;
         place_enemy(1, c.x, c.y);
         world.shot_fired = 1;
-        update_enemies();
+        update_enemies(held_command());
         EXPECT_EQ(world.enemy_alive[1], c.dies ? 0 : 1);
         EXPECT_EQ(world.score, c.dies ? 10 : 0);
         EXPECT_EQ(world.enemies_left, c.dies ? 0 : 1);
@@ -87,7 +87,7 @@ TEST_F(enemies_test, without_a_shot_the_pointer_kills_nobody)
     point_at(200, 150);
     place_enemy(1, 839, 1592);
     world.shot_fired = 0;
-    update_enemies();
+    update_enemies(held_command());
     EXPECT_EQ(world.enemy_alive[1], 1);
 }
 
@@ -99,7 +99,7 @@ TEST_F(enemies_test, one_shot_kills_both_enemies_on_one_point_and_only_the_survi
     place_enemy(1, 839, 1592);
     world.score = 40;
     world.shot_fired = 1;
-    update_enemies();
+    update_enemies(held_command());
     const uint32_t after = world.generator_state;
     EXPECT_EQ(world.enemy_alive[3], 0);
     EXPECT_EQ(world.enemy_alive[2], 1);
@@ -114,10 +114,10 @@ TEST_F(enemies_test, no_living_enemy_in_the_used_slots_draws_nothing)
     place_enemy(2, 900);
     place_enemy(1, 1000);
     world.enemy_alive[1] = world.enemy_alive[2] = 0;
-    update_enemies();
+    update_enemies(held_command());
     place_enemy(3, 1100);   // alive, but above the level's slots
     world.enemy_count = 2;
-    update_enemies();
+    update_enemies(held_command());
     const uint32_t after = world.generator_state;
     EXPECT_EQ(after, random_state_after(0));
 }
@@ -129,7 +129,7 @@ TEST_F(enemies_test, contact_drains_armour_to_just_under_1_and_then_health)
     world.health = 100;
     int ticks = 0;
     while (world.armour >= 1 && ticks < 1000) {
-        update_enemies();
+        update_enemies(held_command());
         ticks++;
     }
     EXPECT_EQ(ticks, 34);
@@ -138,13 +138,13 @@ TEST_F(enemies_test, contact_drains_armour_to_just_under_1_and_then_health)
     EXPECT_EQ(world.health, 100.0f);
     const float under_one = world.armour;
     for (int t = 0; t < 1000; t++)
-        update_enemies();
+        update_enemies(held_command());
     EXPECT_EQ(world.armour, under_one);
     EXPECT_NEAR(world.health, 70.0, 0.01);
     // Health is not held at zero and nothing reacts to it.
     world.health = 0.01f;
     for (int t = 0; t < 100; t++)
-        update_enemies();
+        update_enemies(held_command());
     EXPECT_NEAR(world.health, -2.99, 0.001);
     EXPECT_EQ(world.enemy_alive[1], 1);
 }
@@ -155,7 +155,7 @@ TEST_F(enemies_test, each_touching_enemy_drains_once_per_tick)
     place_enemy(2, 803.9f);
     place_enemy(1, 796.1f);
     world.armour = 50;
-    update_enemies();
+    update_enemies(held_command());
     EXPECT_NEAR(world.armour, 50 - 3 * 0.03, 0.0001);
 }
 
@@ -177,7 +177,7 @@ TEST_F(enemies_test, the_contact_box_lies_above_the_players_feet)
         world.enemy_count = world.enemies_left = 0;
         place_enemy(1, c.enemy_x, c.enemy_y);
         world.armour = 5;
-        update_enemies();
+        update_enemies(held_command());
         EXPECT_EQ(world.armour < 5, c.drains);
     }
 }
@@ -201,7 +201,7 @@ TEST_F(enemies_test, a_standing_enemy_jumps_with_chance_4c_in_32768_per_tick)
         place_enemy(1, 900, 1600, c.chance);
         int jumps = 0;
         for (int t = 0; t < ticks; t++) {
-            update_enemies();
+            update_enemies(held_command());
             if (world.enemy_y[1] < 1600)
                 jumps++;
             world.enemy_y[1] = 1600;   // back on the ground for the next tick
@@ -233,7 +233,7 @@ TEST_F(enemies_test, a_jump_goes_up_and_towards_the_player_at_drawn_speeds)
         for (int n = 0; n < 200; n++) {
             world.enemy_count = world.enemies_left = 0;
             place_enemy(1, c.enemy_x);
-            update_enemies();
+            update_enemies(held_command());
             ASSERT_EQ(world.enemy_jump_now[1], 0);
             seen_vy.insert(world.enemy_vy[1]);
             seen_vx.insert(world.enemy_vx[1]);
@@ -251,7 +251,7 @@ TEST_F(enemies_test, an_enemy_right_under_the_player_jumps_straight_up_keeping_i
     place_enemy(1, 800);
     world.enemy_vx[1] = 0.02f;
     hold(game_key_m);
-    update_enemies();
+    update_enemies(held_command());
     EXPECT_LT(world.enemy_y[1], 1600.0f);
     EXPECT_EQ(world.enemy_vx[1], 0.02f);
     EXPECT_EQ(world.enemy_x[1], 800.02f);
@@ -287,7 +287,7 @@ TEST_F(enemies_test, a_standing_enemy_stays_exactly_on_the_ground)
 {
     place_enemy(1, 1000);
     for (int t = 0; t < 1000; t++) {
-        update_enemies();
+        update_enemies(held_command());
         ASSERT_EQ(world.enemy_y[1], 1600.0f);
         ASSERT_EQ(world.enemy_vy[1], 0.0f);
         ASSERT_EQ(world.enemy_vx[1], 0.0f);
@@ -301,12 +301,12 @@ TEST_F(enemies_test, with_m_held_every_standing_enemy_jumps_and_again_right_afte
     place_enemy(2, 1100);
     place_enemy(1, 700);
     hold(game_key_m);
-    update_enemies();
+    update_enemies(held_command());
     for (int i = 1; i <= 3; i++)
         EXPECT_LT(world.enemy_y[i], 1600.0f) << "slot " << i;
     const int ticks = ticks_until_landed(1);
     EXPECT_GT(ticks, 900);
-    update_enemies();
+    update_enemies(held_command());
     EXPECT_LT(world.enemy_y[1], 1600.0f);
 }
 
@@ -315,7 +315,7 @@ TEST_F(enemies_test, the_highest_slot_draws_first)
     place_enemy(2, 900);
     place_enemy(1, 700);
     hold(game_key_m);
-    update_enemies();
+    update_enemies(held_command());
     const float vy2 = world.enemy_vy[2], vx2 = world.enemy_vx[2], vy1 = world.enemy_vy[1],
                 vx1 = world.enemy_vx[1];
 
@@ -343,7 +343,7 @@ TEST_F(enemies_test, a_revived_enemy_goes_on_with_the_speeds_of_its_earlier_life
         world.enemy_vy[1] = c.vy;
         world.level = 0;
         start_level();
-        update_enemies();
+        update_enemies(held_command());
         EXPECT_EQ(world.enemy_x[1], 1400 + c.vx);
         if (c.rises) {
             EXPECT_EQ(world.enemy_y[1],

@@ -155,7 +155,7 @@ TEST_F(level_test, the_menu_starts_level_0_in_the_same_tick_and_resets_the_score
     flags.screen_state = screen_menu;
     world.score = 90;
     hold(game_key_enter);
-    update_tick();
+    play(1);
     EXPECT_EQ(flags.screen_state, screen_game);
     EXPECT_EQ(world.level, 0);
     EXPECT_EQ(world.level_start_pending, 0);

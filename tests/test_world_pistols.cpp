@@ -197,7 +197,7 @@ TEST_F(pistols_test, the_aim_angle_follows_the_pointer_around_the_arms_pivot)
     world.cam_y = 1438;
     for (auto c : cases) {
         point_at(c.mouse_x, c.mouse_y);
-        update_aim();
+        update_aim(held_command());
         EXPECT_NEAR(world.aim_angle, c.angle, 0.001) << c.mouse_x << ", " << c.mouse_y;
     }
 }

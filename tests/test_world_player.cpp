@@ -252,11 +252,11 @@ TEST_F(player_test, the_walk_frames_step_every_60_ticks_and_wrap_both_ways)
         release_all_keys();
         hold(game_key_d);
         for (int t = 0; t < c.d_ticks; t++)
-            update_player();
+            update_player(held_command());
         release_all_keys();
         hold(game_key_a);
         for (int t = 0; t < c.a_ticks; t++)
-            update_player();
+            update_player(held_command());
         EXPECT_EQ(world.walk_frame, c.frame);
         EXPECT_EQ(world.walk_frame_ticks, c.sub);
     }
@@ -266,14 +266,14 @@ TEST_F(player_test, the_sub_counter_survives_a_release_so_the_next_frame_comes_s
 {
     hold(game_key_d);
     for (int t = 0; t < 40; t++)
-        update_player();
+        update_player(held_command());
     hold(game_key_d, false);
     for (int t = 0; t < 100; t++)
-        update_player();
+        update_player(held_command());
     EXPECT_EQ(world.walk_frame_ticks, 40.0f);
     hold(game_key_d);
     for (int t = 0; t < 20; t++)
-        update_player();
+        update_player(held_command());
     EXPECT_EQ(world.walk_frame, 1.0f);
 }
 
@@ -285,7 +285,7 @@ TEST_F(player_test, he_faces_the_half_of_the_picture_that_holds_the_pointer)
     } cases[] = {{0, 0}, {159, 0}, {160, 1}, {319, 1}};
     for (auto c : cases) {
         point_at(c.mouse_x, 100);
-        update_player();
+        update_player(held_command());
         EXPECT_EQ(world.facing_right, c.right) << "mouse_x " << c.mouse_x;
     }
 }

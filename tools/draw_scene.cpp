@@ -60,11 +60,11 @@ int main(int argc, char **argv)
         front.intro_scroll = std::strtof(argv[4], nullptr);
     } else if (scene == "menu" && argc == 4) {
         hold(game_key_space);
-        update_tick();   // leaves the intro and paints the backdrop
+        play(1);   // leaves the intro and paints the backdrop
         hold(game_key_space, false);
     } else if (scene == "scores" && (argc == 4 || argc == 5)) {
         hold(game_key_space);
-        update_tick();
+        play(1);
         hold(game_key_space, false);
         front.menu_page = menu_page_scores;
         front.menu_cursor = 0;

@@ -36,8 +36,6 @@ int pointer_to_picture(int value, int picture_size, int pixel_size)
 
 void i_read_devices(tick_command *c)
 {
-    if (display_opened == display_none)
-        return;
     tick_command read;
     for (int k = 0; k < game_key_count; k++)
         hold_key(&read, game_key(k), key[game_key_scancodes[k]] != 0);
@@ -50,7 +48,9 @@ void i_read_devices(tick_command *c)
     read.pointer_x = int16_t(pointer_to_picture(mouse_x, picture_w, display_scale));
     read.pointer_y = int16_t(pointer_to_picture(mouse_y, picture_h, display_scale));
     read.buttons = uint8_t(mouse_b);
-    i_read_pads(&read, mouse_moved);
+    // Without a display no pad is looked for: a test's machine may have one.
+    if (display_opened != display_none)
+        i_read_pads(&read, mouse_moved);
     *c = read;
     // The game reads held keys only; the typed-key buffer is emptied unread.
     clear_keybuf();

@@ -17,8 +17,7 @@ extern int game_key_scancodes[game_key_count];
 
 // Fills c from the devices as they are now, each read once: the game keys
 // held, the pointer in picture coordinates, the mouse buttons, each with
-// what a pad adds.  Without a display nothing happens (tests fill the
-// command themselves).
+// what a pad adds.  Without a display, the keyboard and the mouse alone.
 void i_read_devices(tick_command *c);
 
 // Whether ESC is held, or a pad's quit button has been for a second, which

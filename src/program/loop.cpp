@@ -15,12 +15,11 @@
 #include "recording/recorder.h"
 #include "recording/time_bar_draw.h"
 #include "recording/viewer.h"
-#include "scores/run_entry.h"
 
 void draw_frame(BITMAP *target)
 {
     acquire_bitmap(target);
-    draw_screen(target);
+    draw_screen(target, last_tick_command());
     draw_time_bar(target);
 
     if (flags.use_vsync == 1)
@@ -54,15 +53,12 @@ static bool take_tick()
 
 void run_tick()
 {
-    if (recording_plays()) {
-        take_recorded_command(&command);
-    } else {
+    tick_command command;
+    if (recording_plays())
+        command = take_recorded_command();
+    else
         i_read_devices(&command);
-        note_tick_command(command);
-    }
-    update_tick();
-    end_recorded_tick();
-    note_run_tick();
+    play_tick(command);
     note_pace_tick();
 }
 

@@ -59,11 +59,9 @@ void reset_game_state()
     menu_backdrop = nullptr;
     images = nullptr;
     quit_request.store(0);
-    reset_tick_command();
     reset_tick_clock();
     reset_recording();
     reset_viewer();
-    reset_run_entry();
     reset_pad_input();
 }
 

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-// hunt_run.cpp: the hunter's run from the intro through level 12, tick by tick through the loop's tick.
+// hunt_run.cpp: the hunter's run from the intro through level 12, tick by tick as live play plays them.
 #include "support/hunt_run.h"
 
 #include "game/base/flags.h"
 #include "game/world/level.h"
 #include "game/world/state.h"
-#include "program/loop.h"
 #include "support/drive.h"
 #include "support/hunter.h"
 
@@ -35,7 +34,7 @@ long long play_hunt(long long level_12_ticks)
                     buttons(0);
             }
         }
-        run_tick();
+        play(1);
         ticks++;
         if (flags.screen_state == screen_game && world.level == last_level &&
             world.briefing_active == 0)

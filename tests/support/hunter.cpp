@@ -46,7 +46,7 @@ void hunter::fire()
     else if (flags.right_button_down == 0 && world.right_gun_recoil == 0 &&
              (world.right_gun_ammo > 0 || world.reload_requested))
         buttons(2);
-    if (command.buttons != 0)
+    if (held_command().buttons != 0)
         shots++;
 }
 

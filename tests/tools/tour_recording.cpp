@@ -27,10 +27,10 @@ namespace {
 
 long long ticks = 0;
 
-// Runs n ticks through the loop's own tick, which notes each command.
+// Plays n ticks as live play does, each command noted for the recording.
 void step(int n)
 {
-    run_ticks(n);
+    play(n);
     ticks += n;
 }
 

@@ -15,9 +15,10 @@ enum { screen_intro = 1, screen_menu = 2, screen_game = 3 };
 
 // Each member declared once, with its start value; a snapshot copies them.
 struct screen_flags {
-    int32_t screen_state = 0;   // 0 until start-up sets screen_intro
-    uint8_t game_running = 1;   // "QUIT GAME" clears it
-    uint8_t use_vsync = 1;      // 0 for a timedemo, which runs without the retrace wait
+    int64_t ticks_of_play = 0;   // updates on the game screen: the run's length
+    int32_t screen_state = 0;    // 0 until start-up sets screen_intro
+    uint8_t game_running = 1;    // "QUIT GAME" clears it
+    uint8_t use_vsync = 1;       // 0 for a timedemo, which runs without the retrace wait
 
     // The mouse buttons as the latest update's command had them: exactly the
     // left button alone, exactly the right button alone.

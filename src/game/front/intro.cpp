@@ -82,7 +82,7 @@ const char credit_line[] = "Blessed and bodged by KRWK, Malmo.";
 
 enum { credit_offset = 860 };
 
-void update_intro()
+void update_intro(const tick_command &command)
 {
     // The prompt climbs and falls one grey level every third tick.
     int32_t t = front.title_glow_ticks + 1;
@@ -103,7 +103,7 @@ void update_intro()
 
     front.intro_scroll = front.intro_scroll - 0.007;
 
-    if (key_held(game_key_space)) {
+    if (key_held(command, game_key_space)) {
         flags.screen_state = screen_menu;
         paint_menu_backdrop();
     }

@@ -9,14 +9,14 @@
 
 const char *const menu_labels[menu_rows] = {"START GAME", "HIGH SCORE", "QUIT GAME"};
 
-void update_menu()
+void update_menu(const tick_command &command)
 {
     if (front.menu_page == menu_page_scores) {
-        update_score_page();
+        update_score_page(command);
         return;
     }
 
-    if (!step_menu_cursor(menu_rows))
+    if (!step_menu_cursor(command, menu_rows))
         return;
     if (front.menu_cursor == row_start_game) {
         start_game_from_menu();

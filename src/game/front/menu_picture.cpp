@@ -36,21 +36,21 @@ void draw_menu_rows(BITMAP *target, const char *const labels[], int rows)
     }
 }
 
-bool step_menu_cursor(int rows)
+bool step_menu_cursor(const tick_command &command, int rows)
 {
     if (flags.menu_key_latch == 1)
         return false;
-    if (key_held(game_key_up)) {
+    if (key_held(command, game_key_up)) {
         front.menu_cursor = (front.menu_cursor == 0) ? rows - 1 : front.menu_cursor - 1;
         flags.menu_key_latch = 1;
         return false;
     }
-    if (key_held(game_key_down)) {
+    if (key_held(command, game_key_down)) {
         front.menu_cursor = (front.menu_cursor == rows - 1) ? 0 : front.menu_cursor + 1;
         flags.menu_key_latch = 1;
         return false;
     }
-    return key_held(game_key_enter);
+    return key_held(command, game_key_enter);
 }
 
 void start_game_from_menu()

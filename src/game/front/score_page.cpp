@@ -56,9 +56,9 @@ void shadowed_centre(BITMAP *target, int x, int y, int colour, const char *text)
 
 }   // namespace
 
-void update_score_page()
+void update_score_page(const tick_command &command)
 {
-    if (!step_menu_cursor(score_page_rows))
+    if (!step_menu_cursor(command, score_page_rows))
         return;
     if (front.menu_cursor == row_new_game) {
         start_game_from_menu();

@@ -49,7 +49,7 @@ void draw_rounds(BITMAP *target)
 
 }   // namespace
 
-void draw_hud(BITMAP *target)
+void draw_hud(BITMAP *target, const tick_command &command)
 {
     const int32_t health_shown = static_cast<int32_t>(world.health);
     const int32_t armour_shown = static_cast<int32_t>(world.armour);
@@ -73,7 +73,7 @@ void draw_hud(BITMAP *target)
     draw_sprite(target, image(image_pistol), 270, 220);
     draw_sprite_h_flip(target, image(image_pistol), 10, 220);
 
-    if (key_held(game_key_f1)) {
+    if (key_held(command, game_key_f1)) {
         textprintf_ex(target, font, 5, 25, light_green, -1, "X:%d Y:%d", world.cam_tile_x,
                       world.cam_tile_y);
         textprintf_ex(target, font, 5, 35, light_green, -1, "X:%d Y:%d", world.cam_fine_x,

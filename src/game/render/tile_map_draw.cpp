@@ -83,11 +83,11 @@ int view_kind(int k, int m)
 
 }   // namespace
 
-void draw_tile_map(BITMAP *target)
+void draw_tile_map(BITMAP *target, const tick_command &command)
 {
     // The grid goes first, so every non-empty cell's black fill covers its
     // outline and the red shows only over empty cells.
-    if (key_held(game_key_f1)) {
+    if (key_held(command, game_key_f1)) {
         const int grid = makecol(255, 100, 100);
         for (int k = view_columns - 1; k >= 0; k--)
             for (int m = view_rows - 1; m >= 0; m--)

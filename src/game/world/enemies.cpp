@@ -47,14 +47,14 @@ void move_enemy(int32_t i)
 
 }   // namespace
 
-void update_enemies()
+void update_enemies(const tick_command &command)
 {
     const float px = world.player_x;
     const float py = world.player_y;
     // The pointer's world point, from the float position.
     const float wx = world.player_x - 160 + command.pointer_x;
     const float wy = world.player_y - 160 + command.pointer_y;
-    const bool all_jump = key_held(game_key_m);
+    const bool all_jump = key_held(command, game_key_m);
     // Without a shot this tick nobody is hit, and the square needs no test.
     const bool shooting = world.shot_fired == 1;
 

@@ -8,11 +8,11 @@
 #include "game/base/tick_command.h"
 #include "game/world/state.h"
 
-bool update_level_flow()
+bool update_level_flow(const tick_command &command)
 {
     // The briefing holds play until SPACE; the tick that ends it plays nothing.
     if (world.briefing_active == 1) {
-        if (key_held(game_key_space))
+        if (key_held(command, game_key_space))
             world.briefing_active = 0;
         return false;
     }
@@ -21,7 +21,7 @@ bool update_level_flow()
     // cleared, so ENTER held raises the level on every tick; it stops at the
     // largest number rather than run over.
     if (world.enemies_left == 0) {
-        if (key_held(game_key_enter)) {
+        if (key_held(command, game_key_enter)) {
             if (world.level < std::numeric_limits<int32_t>::max())
                 world.level = world.level + 1;
             world.level_start_pending = 1;

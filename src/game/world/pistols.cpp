@@ -25,7 +25,8 @@ void count_recoil(uint8_t &recoil, int32_t &cooldown)
 }
 
 // A button counts only when it is the only one held; holding it fires once.
-void pull_trigger(int button, uint8_t was_down, uint8_t &recoil, int32_t &ammo)
+void pull_trigger(const tick_command &command, int button, uint8_t was_down, uint8_t &recoil,
+                  int32_t &ammo)
 {
     if (command.buttons == button && was_down == 0 && recoil == 0 && ammo > 0) {
         recoil = 1;
@@ -36,9 +37,9 @@ void pull_trigger(int button, uint8_t was_down, uint8_t &recoil, int32_t &ammo)
 
 }   // namespace
 
-void update_pistols()
+void update_pistols(const tick_command &command)
 {
-    if (key_held(game_key_r))
+    if (key_held(command, game_key_r))
         world.reload_requested = 1;
 
     // A reload needs no new press and ignores the recoil period.
@@ -55,11 +56,11 @@ void update_pistols()
     count_recoil(world.right_gun_recoil, world.right_gun_cooldown);
 
     world.shot_fired = 0;
-    pull_trigger(1, flags.left_button_down, world.left_gun_recoil, world.left_gun_ammo);
-    pull_trigger(2, flags.right_button_down, world.right_gun_recoil, world.right_gun_ammo);
+    pull_trigger(command, 1, flags.left_button_down, world.left_gun_recoil, world.left_gun_ammo);
+    pull_trigger(command, 2, flags.right_button_down, world.right_gun_recoil, world.right_gun_ammo);
 }
 
-void update_aim()
+void update_aim(const tick_command &command)
 {
     // The pointer's world point, by the integer camera, less the arms' pivot
     // 19 pixels above the feet.

@@ -76,16 +76,16 @@ void test_tiles()
 
 }   // namespace
 
-void update_player()
+void update_player(const tick_command &command)
 {
-    const bool left = key_held(game_key_a);
-    const bool right = key_held(game_key_d);
+    const bool left = key_held(command, game_key_a);
+    const bool right = key_held(command, game_key_d);
 
     world.facing_right = (command.pointer_x > 159) ? 1 : 0;
     world.player_walk_factor = (left || right) ? 2.0f : 1.0f;
     step_walk_animation(left, right);
 
-    if (key_held(game_key_space) && world.player_airborne == 0) {
+    if (key_held(command, game_key_space) && world.player_airborne == 0) {
         world.player_airborne = 1;
         world.player_vy = static_cast<float>(jump_speed);
         world.player_y = world.player_y - 1;
