@@ -69,12 +69,10 @@ TEST_F(snapshot_test, every_writable_global_of_the_game_is_in_a_snapshot_or_left
         {"menu_backdrop", "the same bitmap all run long: a snapshot copies its pixels"},
         {"quit_request", "asked from outside the game: a seek must not lose it"},
         {"shapes", "the particles' shapes, each worked out from its radius alone"},
+        {"key_controls", "the player's key bindings, read at start-up"},
         {"pad_controls", "the player's pad bindings, read at start-up"},
-        {"pads", "the pads' memory from tick to tick: a replay reads no pad"},
-        {"pointer_at_x", "the pointer the aim stick moves: a replay reads no pad"},
-        {"pointer_at_y", "the same"},
-        {"pointer_known", "the same"},
-        {"pad_has_pointer", "the same"},
+        {"remembered", "the command builder's memory of the pads and the pointer: a replay builds "
+                       "no command"},
     };
     const std::set<std::string> found = writable_globals_of_the_game();
     ASSERT_FALSE(found.empty()) << "nm listed nothing of the objects in " KRELLWICK_GAME_OBJECTS;

@@ -6,6 +6,7 @@
 
 #include "game/base/flags.h"
 #include "game/base/tick_command.h"
+#include "game/command_builder.h"
 #include "game/tick.h"
 #include "platform/i_display_events.h"
 #include "platform/i_input.h"
@@ -54,10 +55,13 @@ static bool take_tick()
 void run_tick()
 {
     tick_command command;
-    if (recording_plays())
+    if (recording_plays()) {
         command = take_recorded_command();
-    else
-        i_read_devices(&command);
+    } else {
+        device_report devices;
+        i_read_devices(&devices);
+        command = build_tick_command(devices, flags.screen_state);
+    }
     play_tick(command);
     note_pace_tick();
 }
@@ -66,7 +70,7 @@ bool run_loop_pass()
 {
     // The only wakeup of a pass is the retrace's; what X sent meanwhile is taken here.
     i_take_display_events();
-    if (flags.game_running != 1 || i_escape_held() || quit_request.load() != 0 ||
+    if (flags.game_running != 1 || end_asked_by_devices() || quit_request.load() != 0 ||
         recording_over()) {
         report_pace_at_end();
         return false;

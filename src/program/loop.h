@@ -8,8 +8,8 @@ struct BITMAP;
 // waits for the retrace (when use_vsync is 1) and shows it on the display.
 void draw_frame(BITMAP *target);
 
-// One tick as the loop runs it: the command built from the devices, or
-// taken from the recording played back, through play_tick.
+// One tick as the loop runs it: the command built from what the devices
+// report, or taken from the recording played back, through play_tick.
 void run_tick();
 
 // One pass of the main loop: the head tests (game_running, ESC, an end asked

@@ -17,11 +17,10 @@
 #include "game/base/fresh.h"
 #include "game/base/images.h"
 #include "game/base/tick_command.h"
+#include "game/command_builder.h"
 #include "game/front/front_state.h"
-#include "game/pad_input.h"
 #include "game/world/state.h"
 #include "platform/i_headless.h"
-#include "platform/i_input.h"
 #include "platform/i_library.h"
 #include "platform/i_message.h"
 #include "platform/i_pad.h"
@@ -42,7 +41,7 @@
 static void start_controls()
 {
     std::vector<std::string> problems;
-    read_key_bindings(game_key_scancodes, &problems);
+    key_controls = read_key_bindings(&problems);
     pad_controls = read_pad_bindings(&problems);
     for (const std::string &problem : problems)
         say(stderr, problem);
@@ -62,7 +61,7 @@ void reset_game_state()
     reset_tick_clock();
     reset_recording();
     reset_viewer();
-    reset_pad_input();
+    reset_command_builder();
 }
 
 std::string make_menu_backdrop()
