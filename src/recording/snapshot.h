@@ -9,32 +9,24 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "recording/recorder.h"
 
-struct screen_flags;
-struct front_state;
-struct world_state;
-struct tile_grid;
-
-// A value kept by a snapshot.  One that did not change since the snapshot
-// before shares that one's copy: the tile map changes only when a level
-// starts, the world not at all on the intro and the menu.
-template <typename T> using kept_value = std::shared_ptr<const T>;
+// A value's bytes as a snapshot keeps them, in pages.  A value that did not
+// change since the snapshot before shares that one's copy whole (the tile
+// map, but after the first level's start), and in one that did, each page
+// that did not change shares that one's page (the enemies' jump chances,
+// the dead enemies' places).
+struct kept_pages;
+using kept_value = std::shared_ptr<const kept_pages>;
 
 struct game_snapshot {
-    kept_value<screen_flags> flags;
-    kept_value<front_state> front;
-    kept_value<world_state> world;
-    kept_value<tile_grid> tile_map;
-    kept_value<std::vector<unsigned char>>
-        backdrop;            // the menu backdrop's pixels, once it is made
+    kept_value flags, front, world, tile_map;
+    kept_value backdrop;     // the menu backdrop's pixels, once it is made
     recording_place place;   // where the recording played back stands
 };
 
-// The game's state now into s.  Values equal to those of before (when given)
-// share its copies.
+// The game's state now into s, sharing what it can with before (when given).
 void take_snapshot(game_snapshot *s, const game_snapshot *before = nullptr);
 
 // Puts the game back into the state s holds.
@@ -44,5 +36,5 @@ void restore_snapshot(const game_snapshot &s);
 // "place" for the recording's place), or "" when they hold the same state.
 std::string first_difference(const game_snapshot &a, const game_snapshot &b);
 
-// The bytes s holds of its own, not shared with before.
+// The bytes s holds of its own, not shared with before: its pages and their tables.
 size_t snapshot_own_bytes(const game_snapshot &s, const game_snapshot *before);
