@@ -62,13 +62,15 @@ void play_recorded_tick();
 // The command of the latest tick played, which the frame draws with (the
 // crosshair, F1) until the next; a snapshot puts it back with the place.
 const tick_command &last_tick_command();
+
 // After a frame is shown.
 void note_recording_frame();
 
 // Where a played-back recording stands: the run and the tick of it that come
 // next, the next check, the ticks played, the command of the latest tick
-// (played back or not), and the report once a check failed.  A snapshot of the game keeps it beside
-// the game's state, so that a seek puts both back together.
+// (played back or not), and the report once a check failed.  A snapshot of
+// the game keeps it beside the game's state, so that a seek puts both back
+// together.
 struct recording_place {
     size_t run_at = 0;
     uint32_t run_ticks_taken = 0;
