@@ -67,15 +67,24 @@ void run_tick()
     note_pace_tick();
 }
 
+// Whether the loop ends at this pass's head: ESC, an end asked from outside,
+// "QUIT GAME", or a recording played back to its end (but for a replay that
+// holds its last frame).
+static bool loop_ends()
+{
+    if (end_asked_by_devices() || quit_request.load() != 0)
+        return true;
+    if (viewer_holds_end())
+        return false;
+    return flags.game_running != 1 || recording_over();
+}
+
 bool run_loop_pass()
 {
     // The only wakeup of a pass is the retrace's; what X sent meanwhile is taken here.
     i_take_display_events();
-    if (flags.game_running != 1 || end_asked_by_devices() || quit_request.load() != 0 ||
-        recording_over()) {
-        report_pace_at_end();
+    if (loop_ends())
         return false;
-    }
     update_viewer();
 
     while (take_tick())

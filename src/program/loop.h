@@ -13,6 +13,6 @@ void draw_frame(BITMAP *target);
 void run_tick();
 
 // One pass of the main loop: the head tests (game_running, ESC, an end asked
-// for from outside, a played-back recording over), every tick due, one
-// frame.  Returns false when the loop ends.
+// for from outside, a played-back recording over, unless the viewer holds
+// its end), every tick due, one frame.  Returns false when the loop ends.
 bool run_loop_pass();

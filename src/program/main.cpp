@@ -8,6 +8,7 @@
 #include "platform/i_process.h"
 #include "program/loop.h"
 #include "program/options.h"
+#include "program/pace_report.h"
 #include "program/startup.h"
 #include "recording/recorder.h"
 #include "recording/verify.h"
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
 
     while (run_loop_pass()) {
     }
+    report_pace_at_end();
 
     // Nothing is released by hand: the library's shutdown runs at exit.
     clear_keybuf();
