@@ -7,6 +7,7 @@
 #include "game/base/flags.h"
 #include "game/base/tick_command.h"
 #include "game/command_builder.h"
+#include "game/front/run_cursor.h"
 #include "game/tick.h"
 #include "platform/i_display_events.h"
 #include "platform/i_input.h"
@@ -61,7 +62,7 @@ void run_tick()
     } else {
         device_report devices;
         i_read_devices(&devices);
-        command = build_tick_command(devices, flags.screen_state);
+        command = steer_run_cursor(build_tick_command(devices, flags.screen_state));
     }
     play_tick(command);
     note_pace_tick();

@@ -19,6 +19,7 @@
 #include "game/base/tick_command.h"
 #include "game/command_builder.h"
 #include "game/front/front_state.h"
+#include "game/front/run_cursor.h"
 #include "game/world/state.h"
 #include "platform/i_display_loss.h"
 #include "platform/i_headless.h"
@@ -62,6 +63,7 @@ void reset_game_state()
     reset_recording();
     reset_viewer();
     reset_command_builder();
+    reset_run_cursor();
 }
 
 std::string make_menu_backdrop()

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "config/file_places.h"
 #include "game/base/flags.h"
@@ -19,6 +20,9 @@ static_assert(int(shown_scores_most) == int(score_table_runs), "the page shows t
 static_assert(int(shown_name_size) == int(score_name_longest) + 1, "the page holds a whole name");
 
 namespace {
+
+// The recordings of the runs the page shows, by rank: the paths of their files, "" for none.
+std::vector<std::string> shown_recordings;
 
 // Copies text into a fixed field of the page's table, cut to fit.
 template <size_t size> void copy_field(char (&field)[size], const std::string &text)
@@ -65,6 +69,7 @@ void enter_finished_run(std::FILE *err)
 void show_kept_scores()
 {
     front.shown_score_count = 0;
+    shown_recordings.clear();
     const std::string folder = score_folder();
     if (folder.empty())
         return;
@@ -78,7 +83,15 @@ void show_kept_scores()
         copy_field(shown.level, upper(level_words(run.level)));
         copy_field(shown.name, run.name);
         copy_field(shown.date, run.date);
+        shown_recordings.push_back(run.recording == no_recording ? ""
+                                                                 : folder + "/" + run.recording);
     }
+}
+
+std::string shown_run_recording(int rank)
+{
+    return rank >= 0 && size_t(rank) < shown_recordings.size() ? shown_recordings[size_t(rank)]
+                                                               : "";
 }
 
 int print_scores(std::FILE *out, std::FILE *err)

@@ -10,10 +10,10 @@
 #include "game/front/front_state.h"
 #include "game/front/menu.h"
 #include "game/front/menu_picture.h"
+#include "game/front/run_cursor.h"
 
 namespace {
 
-enum { row_new_game = 0, row_back = 1, score_page_rows = 2 };
 const char *const score_page_labels[score_page_rows] = {"NEW GAME", "BACK"};
 
 // The table stands in the black above the portrait (rows 0 to 108): the
@@ -33,6 +33,7 @@ enum {
     title_centre = 230,   // the middle of the black right of the portrait
     title_y = 128,
     no_runs_y = 50,
+    run_note_y = 224,   // under the portrait, across the picture
 };
 
 // A line with the drop shadow of the level texts: grey one pixel right, then the colour.
@@ -52,6 +53,13 @@ void shadowed_centre(BITMAP *target, int x, int y, int colour, const char *text)
 {
     textprintf_centre_ex(target, font, x + 1, y, makecol(120, 120, 120), -1, "%s", text);
     textprintf_centre_ex(target, font, x, y, colour, -1, "%s", text);
+}
+
+// What watching a run came to, centred under the portrait.
+void draw_run_note(BITMAP *target)
+{
+    if (!run_note.empty())
+        shadowed_centre(target, 160, run_note_y, makecol(244, 174, 11), run_note.c_str());
 }
 
 }   // namespace
@@ -87,16 +95,20 @@ void draw_score_page(BITMAP *target)
     for (int i = 0; i < front.shown_score_count && i < shown_scores_most; i++) {
         const shown_score &shown = front.shown_scores[i];
         const int y = first_run_y + run_step * i;
+        const run_line_look look = look_of_run_line(i);
         char text[shown_name_size + 16];
         std::snprintf(text, sizeof text, "%d", i + 1);
-        shadowed_right(target, rank_right, y, orange, text);
+        shadowed_right(target, rank_right + look.shift, y, look.colour, text);
         std::snprintf(text, sizeof text, "%d", int(shown.score));
-        shadowed_right(target, score_right, y, orange, text);
-        shadowed_centre(target, level_centre, y, orange, shown.level);
+        shadowed_right(target, score_right + look.shift, y, look.colour, text);
+        shadowed_centre(target, level_centre + look.shift, y, look.colour, shown.level);
         std::snprintf(text, sizeof text, "%.*s", int(name_shown), shown.name);
-        shadowed_left(target, name_left, y, orange, text);
-        shadowed_left(target, date_left, y, orange, shown.date);
+        shadowed_left(target, name_left + look.shift, y, look.colour, text);
+        shadowed_left(target, date_left + look.shift, y, look.colour, shown.date);
     }
 
-    draw_menu_rows(target, score_page_labels, score_page_rows);
+    // The cursor is on a run or on a row of the page's own.
+    draw_menu_rows(target, score_page_labels, score_page_rows,
+                   run_cursor == no_run ? int(front.menu_cursor) : -1);
+    draw_run_note(target);
 }
