@@ -65,12 +65,12 @@ TEST_F(run_cursor_test, up_and_down_go_over_the_runs_and_the_game_sees_only_its_
         int run;
         int row;
     } steps[] = {
-        {game_key_up, 2, row_new_game},   {game_key_up, 1, row_new_game},
-        {game_key_up, 0, row_new_game},   {game_key_up, no_run, row_back},
+        {game_key_up, 2, row_new_game},      {game_key_up, 1, row_new_game},
+        {game_key_up, 0, row_new_game},      {game_key_up, no_run, row_back},
         {game_key_up, no_run, row_new_game}, {game_key_down, no_run, row_back},
-        {game_key_down, 0, row_back},     {game_key_down, 1, row_back},
-        {game_key_down, 2, row_back},     {game_key_down, no_run, row_new_game},
-        {game_key_up, 2, row_new_game},   {game_key_down, no_run, row_new_game},
+        {game_key_down, 0, row_back},        {game_key_down, 1, row_back},
+        {game_key_down, 2, row_back},        {game_key_down, no_run, row_new_game},
+        {game_key_up, 2, row_new_game},      {game_key_down, no_run, row_new_game},
     };
     int step = 0;
     for (const auto &s : steps) {
@@ -127,8 +127,7 @@ TEST_F(run_cursor_test, the_run_under_the_cursor_is_marked_as_the_menu_marks_its
     EXPECT_FALSE(colour_in(back_buffer, {0, 27, 319, 33}, orange));
     EXPECT_FALSE(colour_in(back_buffer, {23, 27, 23, 33}, light_red));
     for (int line : {0, 2})
-        EXPECT_TRUE(colour_in(back_buffer, {0, 18 + 9 * line, 319, 24 + 9 * line}, orange))
-            << line;
+        EXPECT_TRUE(colour_in(back_buffer, {0, 18 + 9 * line, 319, 24 + 9 * line}, orange)) << line;
     // Neither of the page's own rows is selected.
     EXPECT_FALSE(colour_in(back_buffer, {150, 160, 319, 177}, light_red));
     EXPECT_TRUE(colour_in(back_buffer, {190, 160, 250, 167}, white));
@@ -257,9 +256,9 @@ TEST_F(watch_test, a_watched_run_plays_to_its_end_and_the_page_comes_back_as_it_
     release_all_keys();
     const int32_t score = world.score;
     const float x = world.player_x;
-    ASSERT_EQ(capture_streams([](std::FILE *out, std::FILE *err) { finish_recording(out, err); })
-                  .err,
-              "");
+    ASSERT_EQ(
+        capture_streams([](std::FILE *out, std::FILE *err) { finish_recording(out, err); }).err,
+        "");
 
     // Its recording holds its own ticks alone, and plays the same where the
     // table is empty.
