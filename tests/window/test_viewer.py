@@ -157,7 +157,8 @@ def check_long_seek(args, xvfb, folder):
     write_longest(folder)
     with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "longest.rec"]) as game:
         game.wait_until("the intro", game.shows_intro)
-        game.tap("space")
+        # Paused at the start: the bar's line as it reads at tick 0.
+        game.tap("space", "Home")
         start = bar_text(game, game.wait_until("the bar of the pause", lambda s: bar_shows(game, s)))
         game.tap("End")
         seek_shows_progress(game, "the seek to the end")
