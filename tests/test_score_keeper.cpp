@@ -464,6 +464,49 @@ TEST_F(keeper_test, a_full_disk_keeps_the_old_table_and_says_so_in_one_line)
     }
 }
 
+TEST_F(keeper_test, a_table_kept_beside_a_refused_replace_keeps_the_recording_it_names)
+{
+    ASSERT_EQ(enter(folder_, a_run(10, "old")).outcome, run_entered);
+    const std::string before = read_file(table_path(folder_));
+    std::string err;
+    const int status = in_child(
+        [&](std::FILE *err_out) {
+            // As a sticky folder refuses to replace another user's file.
+            const std::string refused = refuse_system_calls(
+                {
+#ifdef __NR_rename
+                    __NR_rename,
+#endif
+                    __NR_renameat, __NR_renameat2},
+                EPERM);
+            if (!refused.empty()) {
+                std::fputs(refused.c_str(), err_out);
+                return 99;
+            }
+            const std::string recording = recording_of("new");
+            return int(enter_run(folder_, a_run(20, "new"), &recording, err_out));
+        },
+        &err);
+    ASSERT_NE(status, 99) << err;
+    EXPECT_EQ(status, int(run_not_entered)) << err;
+    ASSERT_TRUE(is_one_line(err)) << err;
+    EXPECT_EQ(read_file(table_path(folder_)), before);
+
+    // The line names the kept table and the recording, and the one names the other.
+    const size_t as = err.find("it is kept as ");
+    ASSERT_NE(as, std::string::npos) << err;
+    const std::string kept_table = err.substr(as + 14, err.find(';', as) - as - 14);
+    const size_t stays = err.find("its recording stays as ");
+    ASSERT_NE(stays, std::string::npos) << err;
+    const std::string kept_recording = err.substr(stays + 23, err.size() - 1 - stays - 23);
+    score_table table;
+    std::string problem;
+    ASSERT_EQ(read_score_table(read_file(kept_table), &table, &problem), table_sound) << problem;
+    ASSERT_EQ(table.runs.size(), 2u);
+    EXPECT_EQ(folder_ + "/" + table.runs[0].recording, kept_recording);
+    EXPECT_EQ(read_file(kept_recording), recording_of("new"));
+}
+
 // In a child: a user and mount namespace of its own, in which a tmpfs of
 // the given size is mounted on folder.  0, or why it could not be done.
 std::string mount_small_tmpfs(const std::string &folder, const char *size)

@@ -300,7 +300,8 @@ void i_whole_file::discard()
     }
 }
 
-std::string i_write_whole_file(const std::string &path, const std::string &bytes)
+std::string i_write_whole_file(const std::string &path, const std::string &bytes,
+                               std::string *kept_as)
 {
     i_whole_file file;
     const std::string problem = file.open(path);
@@ -308,7 +309,10 @@ std::string i_write_whole_file(const std::string &path, const std::string &bytes
         return problem;
     // After a failed write the commit gives its error and leaves nothing.
     file.write(bytes);
-    return file.commit();
+    const std::string committed = file.commit();
+    if (kept_as)
+        *kept_as = file.kept_path();
+    return committed;
 }
 
 void i_remove_named_temporaries()

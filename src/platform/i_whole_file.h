@@ -70,8 +70,10 @@ private:
     std::string error_;
 };
 
-// Writes bytes whole to path with an i_whole_file.  "" or why it could not be.
-std::string i_write_whole_file(const std::string &path, const std::string &bytes);
+// Writes bytes whole to path with an i_whole_file.  "" or why it could not
+// be; when the bytes are kept beside path (kept_path()), *kept_as says where.
+std::string i_write_whole_file(const std::string &path, const std::string &bytes,
+                               std::string *kept_as = nullptr);
 
 // Removes every named temporary file still open, for an end that runs no
 // destructors (_exit); safe in a signal handler.  Unnamed files need nothing.

@@ -153,11 +153,17 @@ entry_outcome enter_run(const std::string &folder, const scored_run &run,
     }
 
     const std::vector<scored_run> dropped = insert_run(&table, entry);
-    const std::string wrong = i_write_whole_file(table_path, write_score_table(table));
+    std::string kept_as;
+    const std::string wrong = i_write_whole_file(table_path, write_score_table(table), &kept_as);
     if (!wrong.empty()) {
-        if (recording)
+        std::string recording_kept;
+        // A table kept whole beside the old one keeps what it names.
+        if (recording && kept_as.empty())
             i_remove_file(folder + "/" + entry.recording);
-        say(err, table_path + ": cannot write the high-score table: " + wrong + not_entered);
+        else if (recording)
+            recording_kept = ", and its recording stays as " + folder + "/" + entry.recording;
+        say(err, table_path + ": cannot write the high-score table: " + wrong + not_entered +
+                     recording_kept);
         return run_not_entered;
     }
 
