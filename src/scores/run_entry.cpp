@@ -50,7 +50,7 @@ scored_run finished_run()
     run.score = world.score;
     run.level = level_for_table(world.level);
     run.ticks = flags.ticks_of_play;
-    i_local_date_time(&run.date, &run.time);
+    set_run_moment(i_local_moment(), &run);
     run.name = clean_name(i_login_name());
     return run;
 }
