@@ -116,6 +116,18 @@ std::string fd_path(int fd)
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
+// What is at path itself (a link as the link) as a word that changes when
+// the file is replaced or written: its device, inode and change time; ""
+// for nothing.
+std::string identity_word(const std::string &path)
+{
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0)
+        return "";
+    return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + ":" +
+           std::to_string(status.st_ctim.tv_sec) + "." + std::to_string(status.st_ctim.tv_nsec);
+}
+
 }   // namespace
 
 i_whole_file::~i_whole_file()
@@ -136,7 +148,9 @@ std::string i_whole_file::open(const std::string &path)
     discard();
     error_.clear();
     kept_path_.clear();
+    replaced_another_ = false;
     path_ = path;
+    target_at_open_ = identity_word(path);
 
     // Only a regular file is replaced: renaming over a device or a folder
     // would do harm or fail only at the end.
@@ -237,6 +251,7 @@ bool i_whole_file::link_beside(std::string *name)
 // they are kept under when they are kept.
 std::string i_whole_file::put_in_place()
 {
+    replaced_another_ = identity_word(path_) != target_at_open_;
     const std::string target = name_of(path_);
     std::string beside;
     if (temporary_path_.empty()) {

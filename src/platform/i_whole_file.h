@@ -55,6 +55,13 @@ public:
     {
         return kept_path_;
     }
+    // After a commit(): whether something else had been put at the target's
+    // name, or the file there changed, since open() (another game recording
+    // into the same file), so that these bytes replaced it.
+    bool replaced_another() const
+    {
+        return replaced_another_;
+    }
 
 private:
     void fail(const char *what);
@@ -65,6 +72,8 @@ private:
     std::string path_;
     std::string temporary_path_;
     std::string kept_path_;
+    std::string target_at_open_;   // what was at the target's name then, as a word
+    bool replaced_another_ = false;
     std::FILE *file_ = nullptr;
     int folder_fd_ = -1;
     std::string error_;
