@@ -239,6 +239,43 @@ TEST_F(keeper_test, a_lock_held_by_another_game_is_waited_for_and_given_up_after
     EXPECT_EQ(kept(folder_).runs.size(), 2u);
 }
 
+TEST_F(keeper_test, recording_into_the_tables_folder_is_refused_however_the_path_reaches_it)
+{
+    ASSERT_EQ(enter(folder_, a_run(10, "kept")).outcome, run_entered);
+    const std::string kept_recording = folder_ + "/" + kept(folder_).runs[0].recording;
+    ASSERT_EQ(::mkdir((folder_ + "/within").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(folder_.c_str(), (base_ + "/alias").c_str()), 0);
+    ASSERT_EQ(::symlink(kept_recording.c_str(), (base_ + "/link.rec").c_str()), 0);
+    ASSERT_EQ(::mkdir((base_ + "/elsewhere").c_str(), 0700), 0);
+    const struct {
+        std::string path;
+        bool refused;
+    } cases[] = {
+        {folder_ + "/scores.txt", true},
+        {folder_ + "/scores.lock", true},
+        {kept_recording, true},
+        {folder_ + "/a-new-name.rec", true},
+        {folder_ + "/within/deeper.rec", true},
+        {base_ + "/alias/scores.txt", true},
+        {base_ + "/data/../data/krellwick/./scores.txt", true},
+        {base_ + "/elsewhere/../alias/run.rec", true},
+        {base_ + "/elsewhere/run.rec", false},
+        {base_ + "/data/run.rec", false},
+        // Recording replaces the link, and the file it leads to stays the proof.
+        {base_ + "/link.rec", false},
+    };
+    for (const auto &c : cases) {
+        const std::string refusal = record_refusal(folder_, c.path);
+        EXPECT_EQ(!refusal.empty(), c.refused) << c.path << ": " << refusal;
+        if (c.refused) {
+            EXPECT_EQ(refusal, c.path + ": it is in the high-score table's folder (" + folder_ +
+                                   "), which is the game's own; record elsewhere (--force does "
+                                   "not change this)");
+        }
+    }
+    EXPECT_EQ(record_refusal("", base_ + "/elsewhere/run.rec"), "") << "no folder for a table";
+}
+
 // A bound against a hang in a child: SIGALRM ends it, far above the slowest
 // honest run, which takes milliseconds.
 const unsigned hang_bound_s = 20;

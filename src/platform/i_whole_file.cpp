@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/i_file_commits.h"
+#include "platform/i_file_identity.h"
 
 namespace {
 
@@ -121,11 +122,11 @@ std::string fd_path(int fd)
 // for nothing.
 std::string identity_word(const std::string &path)
 {
-    struct stat status;
-    if (::lstat(path.c_str(), &status) != 0)
+    file_identity id;
+    if (!i_identity_of(path, &id, true))
         return "";
-    return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + ":" +
-           std::to_string(status.st_ctim.tv_sec) + "." + std::to_string(status.st_ctim.tv_nsec);
+    return std::to_string(id.device) + ":" + std::to_string(id.inode) + ":" +
+           std::to_string(id.changed_ns);
 }
 
 }   // namespace

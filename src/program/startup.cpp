@@ -34,6 +34,7 @@
 #include "recording/verify.h"
 #include "recording/viewer.h"
 #include "scores/run_entry.h"
+#include "scores/score_keeper.h"
 
 // Reads [keys] and [gamepad] from the library's configuration (each entry
 // it leaves aside named in one line on standard error) and finds the pads,
@@ -80,8 +81,12 @@ std::string make_menu_backdrop()
 // memory, to be kept if it enters the high-score table.
 static std::string begin_asked_recording()
 {
-    if (!options.record_file.empty())
-        return begin_recording(recording_record, options.record_file, options.force);
+    if (!options.record_file.empty()) {
+        const std::string refused = record_refusal(score_folder(), options.record_file);
+        return refused.empty()
+                   ? begin_recording(recording_record, options.record_file, options.force)
+                   : refused;
+    }
     if (!options.timedemo_file.empty())
         return begin_recording(recording_timedemo, options.timedemo_file);
     if (!options.replay_file.empty())

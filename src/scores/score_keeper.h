@@ -45,6 +45,13 @@ entry_outcome enter_run(const std::string &folder, const scored_run &run,
                         const std::string *recording, std::FILE *err,
                         int patience_ms = lock_patience_ms);
 
+// Why --record must not write the file at path, or "": the table's folder
+// is the game's own, every file in it and in any folder within it, however
+// the path reaches it (a link, another mount: folders are compared by
+// identity).  A link elsewhere to a kept recording is no reason: recording
+// replaces the link, not the file it leads to.
+std::string record_refusal(const std::string &folder, const std::string &path);
+
 // The table in folder, for showing: table_sound with an empty table when
 // there is none yet.  Nothing is changed, and no lock is taken: the table is
 // only ever replaced whole.
