@@ -19,9 +19,9 @@
 #include "game/base/tick_command.h"
 #include "game/command_builder.h"
 #include "game/front/front_state.h"
+#include "game/front/menu_picture.h"
 #include "game/world/state.h"
 #include "platform/i_display_loss.h"
-#include "platform/i_headless.h"
 #include "platform/i_library.h"
 #include "platform/i_message.h"
 #include "platform/i_pad.h"
@@ -63,12 +63,6 @@ void reset_game_state()
     reset_recording();
     reset_viewer();
     reset_command_builder();
-}
-
-std::string make_menu_backdrop()
-{
-    menu_backdrop = create_bitmap(100, 100);
-    return menu_backdrop ? "" : "cannot create the 100x100 menu backdrop";
 }
 
 [[noreturn]] static void fail_start(const std::string &message)
@@ -162,12 +156,10 @@ void init_game()
 
 int run_verify(const std::string &path, std::FILE *out, std::FILE *err)
 {
-    std::string problem = i_start_headless_library();
-    if (problem.empty())
-        problem = make_menu_backdrop();
+    const std::string problem = start_playing_through();
     if (!problem.empty()) {
         say(err, problem);
         return 1;
     }
-    return verify_recording(path, out, err);
+    return verify_kept_recording(path, out, err);
 }
