@@ -2,13 +2,13 @@
 // score_keeper.h: a run entered into the table on disk: under the folder's lock, the table read afresh, the run's recording kept beside it.
 //
 // The folder holds the table (scores.txt), the lock file (scores.lock) and
-// the recordings of the runs in the table.  Every change to the folder is
-// made under an exclusive flock on the lock file, and every file is written
-// whole (a temporary file, fsync, rename, fsync of the folder), so two games
-// that end at once both get their runs in and a kill at any moment leaves
-// the old table or the new one.  A table that cannot be read as its format
-// says is never overwritten or removed: it is moved aside, and a new one
-// starts.
+// the recordings of the runs in the table (and proofs.txt, run_proof.h).
+// Every change to the table and its recordings is made under an exclusive
+// flock on the lock file, and every file is written whole (a temporary file,
+// fsync, rename, fsync of the folder), so two games that end at once both
+// get their runs in and a kill at any moment leaves the old table or the
+// new one.  A table that cannot be read as its format says is never
+// overwritten or removed: it is moved aside, and a new one starts.
 #pragma once
 
 #include <cstdio>
