@@ -86,7 +86,7 @@ def check_game(args, root, xvfb):
             assert game.error_text() == "", game.error_text()
         print("the unpacked game found its data, opened a window and quit on ESC with 0")
 
-        # Without its archive, the game names both folders it looked in.
+        # Without its archive, the game names every folder it looked in.
         os.remove(os.path.join(data, "images.dat"))
         empty = tempfile.mkdtemp(prefix="krellwick-empty-")
         try:
@@ -94,8 +94,10 @@ def check_game(args, root, xvfb):
         finally:
             shutil.rmtree(empty)
         assert done.status == 1, (done.ending, done.stderr)
-        assert done.stderr == "krellwick: images.dat: not found in the working folder (%s) or in the data " \
-                              "folder %s\n" % (os.path.realpath(empty), data), done.stderr
+        assert done.stderr == "krellwick: images.dat: not found in the working folder (%s), in the program's " \
+                              "folder %s or in the data folder %s\n" % (
+                                  os.path.realpath(empty), os.path.dirname(os.path.realpath(program)), data), \
+            done.stderr
     finally:
         shutil.rmtree(own)
 
