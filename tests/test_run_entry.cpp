@@ -90,8 +90,8 @@ TEST_F(run_entry_test, a_played_run_enters_with_its_recording_and_a_replay_or_ti
         const std::string file = c.mode == recording_record   ? record_file
                                  : c.mode == recording_memory ? ""
                                                               : levels_0_to_2_path;
-        const std::string err = play_to_the_end(c.mode, file);
-        EXPECT_EQ(err, "") << c.what;
+        const std::string said = play_to_the_end(c.mode, file);
+        EXPECT_EQ(said, "") << c.what;
         ASSERT_EQ(world.score, 310) << c.what;
         ASSERT_EQ(flags.screen_state, screen_game) << c.what;
         if (!c.enters) {
