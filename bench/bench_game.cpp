@@ -112,7 +112,7 @@ void show_frame(benchmark::State &state)
                 sweep[i]++;
             state.ResumeTiming();
         }
-        i_scale_picture(back_buffer, display, scale, colours.data(), copy);
+        i_scale_picture(back_buffer, display, scale, colours.data(), copy, lines_direct);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * display->w * display->h * 4);
     destroy_bitmap(display);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// test_picture_scale.cpp: the picture scaled into a display bitmap: every display pixel its picture pixel's colour, both ways of copying rows.
+// test_picture_scale.cpp: the picture scaled into a display bitmap: every display pixel its picture pixel's colour, both ways of copying rows and of reaching the lines.
 #include "support/headless.h"
 #include "support/seed.h"
 
@@ -34,29 +34,34 @@ TEST_F(picture_scale_test, every_display_pixel_is_its_picture_pixels_colour_at_e
         colours[c] = uint32_t(c * 2654435761u);
     for (int scale : {1, 2, 3, 4, 5, 8}) {
         for (row_copy copy : {row_copy_cached, row_copy_streaming}) {
-            for (bool deep : {true, false}) {
-                SCOPED_TRACE(::testing::Message()
-                             << "scale " << scale << (copy ? ", streaming" : ", cached")
-                             << (deep ? ", 32-bit" : ", 16-bit") << ", seed " << seed);
-                BITMAP *display = create_bitmap_ex(deep ? 32 : 16, 320 * scale, 240 * scale);
-                ASSERT_NE(display, nullptr);
-                clear_to_color(display, 0);
-                i_scale_picture(picture, display, scale, deep ? colours.data() : nullptr, copy);
-                int wrong = 0;
-                for (int y = 0; y < display->h; y++) {
-                    const uint16_t *from = reinterpret_cast<uint16_t *>(picture->line[y / scale]);
-                    for (int x = 0; x < display->w; x++) {
-                        const uint16_t p = from[x / scale];
-                        const uint32_t want = deep ? colours[p] : p;
-                        const uint32_t got =
-                            deep ? reinterpret_cast<uint32_t *>(display->line[y])[x]
-                                 : reinterpret_cast<uint16_t *>(display->line[y])[x];
-                        if (got != want && wrong++ == 0)
-                            ADD_FAILURE() << "display pixel (" << x << ", " << y << ")";
+            for (line_access access : {lines_direct, lines_selected}) {
+                for (bool deep : {true, false}) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << "scale " << scale << (copy ? ", streaming" : ", cached")
+                                 << (access == lines_direct ? ", direct" : ", selected")
+                                 << (deep ? ", 32-bit" : ", 16-bit") << ", seed " << seed);
+                    BITMAP *display = create_bitmap_ex(deep ? 32 : 16, 320 * scale, 240 * scale);
+                    ASSERT_NE(display, nullptr);
+                    clear_to_color(display, 0);
+                    i_scale_picture(picture, display, scale, deep ? colours.data() : nullptr, copy,
+                                    access);
+                    int wrong = 0;
+                    for (int y = 0; y < display->h; y++) {
+                        const uint16_t *from =
+                            reinterpret_cast<uint16_t *>(picture->line[y / scale]);
+                        for (int x = 0; x < display->w; x++) {
+                            const uint16_t p = from[x / scale];
+                            const uint32_t want = deep ? colours[p] : p;
+                            const uint32_t got =
+                                deep ? reinterpret_cast<uint32_t *>(display->line[y])[x]
+                                     : reinterpret_cast<uint16_t *>(display->line[y])[x];
+                            if (got != want && wrong++ == 0)
+                                ADD_FAILURE() << "display pixel (" << x << ", " << y << ")";
+                        }
                     }
+                    EXPECT_EQ(wrong, 0);
+                    destroy_bitmap(display);
                 }
-                EXPECT_EQ(wrong, 0);
-                destroy_bitmap(display);
             }
         }
     }
