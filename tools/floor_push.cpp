@@ -80,8 +80,9 @@ int main(int argc, char **argv)
     const GC gc = DefaultGC(display, screen);
 
     XShmSegmentInfo segment = {};
-    XImage *image = XShmCreateImage(display, DefaultVisual(display, screen),
-                                    DefaultDepth(display, screen), ZPixmap, nullptr, &segment, w, h);
+    XImage *image =
+        XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
+                        ZPixmap, nullptr, &segment, w, h);
     segment.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * h, IPC_CREAT | 0600);
     segment.shmaddr = image->data = static_cast<char *>(shmat(segment.shmid, nullptr, 0));
     segment.readOnly = False;
