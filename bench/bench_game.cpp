@@ -116,7 +116,8 @@ void show_frame(benchmark::State &state)
                 sweep[i]++;
             state.ResumeTiming();
         }
-        i_scale_picture(back_buffer, display, scale, colours.data(), copy, lines_direct);
+        i_scale_picture(back_buffer, display, scale, colours.data(), copy, lines_direct,
+                        {0, back_buffer->h});
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * display->w * display->h * 4);
     destroy_bitmap(display);

@@ -47,7 +47,7 @@ void widen_row(const uint16_t *from, int w, int n, pixel *to, convert to_display
 
 template <int fixed_n, typename pixel, typename convert>
 void scale_rows(BITMAP *picture, BITMAP *display, int n, convert to_display, row_copy copy,
-                line_access access)
+                line_access access, row_run rows)
 {
     const size_t row_bytes = size_t(picture->w) * n * sizeof(pixel);
     auto line_at = [display, access](int y) {
@@ -58,7 +58,7 @@ void scale_rows(BITMAP *picture, BITMAP *display, int n, convert to_display, row
         acquire_bitmap(display);
         bmp_select(display);
     }
-    for (int y = 0; y < picture->h; y++) {
+    for (int y = rows.first; y < rows.end; y++) {
         const uint16_t *from = reinterpret_cast<const uint16_t *>(picture->line[y]);
         // Selecting a line tells a screen's driver that the one before
         // changed; the lines of every screen this runs on stay in memory,
@@ -76,31 +76,51 @@ void scale_rows(BITMAP *picture, BITMAP *display, int n, convert to_display, row
 
 template <typename pixel, typename convert>
 void scale_picture(BITMAP *picture, BITMAP *display, int n, convert to_display, row_copy copy,
-                   line_access access)
+                   line_access access, row_run rows)
 {
     switch (n) {
     case 1:
-        return scale_rows<1, pixel>(picture, display, n, to_display, copy, access);
+        return scale_rows<1, pixel>(picture, display, n, to_display, copy, access, rows);
     case 2:
-        return scale_rows<2, pixel>(picture, display, n, to_display, copy, access);
+        return scale_rows<2, pixel>(picture, display, n, to_display, copy, access, rows);
     case 3:
-        return scale_rows<3, pixel>(picture, display, n, to_display, copy, access);
+        return scale_rows<3, pixel>(picture, display, n, to_display, copy, access, rows);
     case 4:
-        return scale_rows<4, pixel>(picture, display, n, to_display, copy, access);
+        return scale_rows<4, pixel>(picture, display, n, to_display, copy, access, rows);
     default:
-        return scale_rows<0, pixel>(picture, display, n, to_display, copy, access);
+        return scale_rows<0, pixel>(picture, display, n, to_display, copy, access, rows);
     }
 }
 
 }   // namespace
 
+std::vector<row_run> i_take_changed_rows(BITMAP *picture, std::vector<uint16_t> *shown)
+{
+    const size_t w = size_t(picture->w);
+    const bool first_picture = shown->size() != w * picture->h;
+    shown->resize(w * picture->h);
+    std::vector<row_run> runs;
+    for (int y = 0; y < picture->h; y++) {
+        uint16_t *was = shown->data() + w * y;
+        if (!first_picture && std::memcmp(was, picture->line[y], w * 2) == 0)
+            continue;
+        std::memcpy(was, picture->line[y], w * 2);
+        if (!runs.empty() && runs.back().end == y)
+            runs.back().end = y + 1;
+        else
+            runs.push_back({y, y + 1});
+    }
+    return runs;
+}
+
 void i_scale_picture(BITMAP *picture, BITMAP *display, int scale, const uint32_t *colours,
-                     row_copy copy, line_access access)
+                     row_copy copy, line_access access, row_run rows)
 {
     if (colours)
         scale_picture<uint32_t>(
-            picture, display, scale, [colours](uint16_t c) { return colours[c]; }, copy, access);
+            picture, display, scale, [colours](uint16_t c) { return colours[c]; }, copy, access,
+            rows);
     else
         scale_picture<uint16_t>(
-            picture, display, scale, [](uint16_t c) { return c; }, copy, access);
+            picture, display, scale, [](uint16_t c) { return c; }, copy, access, rows);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct BITMAP;
 
@@ -20,10 +21,21 @@ enum row_copy { row_copy_cached, row_copy_streaming };
 // of every line that changed.
 enum line_access { lines_direct, lines_selected };
 
-// Puts each pixel of the 16-bit picture scale x scale times into display
-// (which is scale times the picture's size): a 32-bit display takes each
-// pixel's colour from colours (65536 entries), a 16-bit one (colours null)
-// the pixel as it is.  Each picture row is widened straight into the first of
-// its display lines, which is then copied into the others.
+// Picture rows first to end - 1.
+struct row_run {
+    int first, end;
+};
+
+// The runs of rows of the 16-bit picture that differ from shown, a copy of
+// the picture last put on a display (empty before the first: every row
+// differs), which takes them: the display's lines of the other rows already
+// show what they would be given.
+std::vector<row_run> i_take_changed_rows(BITMAP *picture, std::vector<uint16_t> *shown);
+
+// Puts each pixel of the 16-bit picture's rows in rows scale x scale times
+// into display (which is scale times the picture's size): a 32-bit display
+// takes each pixel's colour from colours (65536 entries), a 16-bit one
+// (colours null) the pixel as it is.  Each picture row is widened straight
+// into the first of its display lines, which is then copied into the others.
 void i_scale_picture(BITMAP *picture, BITMAP *display, int scale, const uint32_t *colours,
-                     row_copy copy, line_access access);
+                     row_copy copy, line_access access, row_run rows);

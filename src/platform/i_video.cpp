@@ -35,9 +35,12 @@ static std::vector<uint32_t> display_colour;   // 32-bit screen: the pixel for e
 // the library's sources; none of its installed headers declares it), which
 // converts the rectangle if the screen's format is not the X server's and
 // sends it in one request.  The frame goes the same way: written straight
-// into the lines, then sent whole.  Other drivers keep the selected lines.
+// into the lines, then sent in one request for each run of picture rows that
+// changed since the frame before (the image keeps the rest, and the X server
+// has them).  Other drivers keep the selected lines, for the whole picture.
 extern "C" void _xwin_update_screen(int x, int y, int w, int h);
 static bool display_is_x_window = false;
+static std::vector<uint16_t> shown_picture;   // what the X window's image shows
 
 // Whether the mode opened at the depth asked; if not, the library's reason.
 static bool try_mode(int card, int w, int h, int depth, std::string *reason)
@@ -101,6 +104,7 @@ static std::string watch_display()
 {
     display_is_x_window =
         gfx_driver && (gfx_driver->id == GFX_XWINDOWS || gfx_driver->id == GFX_XWINDOWS_FULLSCREEN);
+    shown_picture.clear();
     i_watch_frames();
     return "";
 }
@@ -148,12 +152,15 @@ void i_show_frame(BITMAP *picture)
     i_call_display([picture] {
         i_wait_until_frame_taken();
         const uint32_t *colours = display_colour.empty() ? nullptr : display_colour.data();
+        const int n = display_scale;
         if (display_is_x_window) {
-            i_scale_picture(picture, screen, display_scale, colours, row_copy_cached, lines_direct);
-            _xwin_update_screen(0, 0, screen->w, screen->h);
+            for (const row_run rows : i_take_changed_rows(picture, &shown_picture)) {
+                i_scale_picture(picture, screen, n, colours, row_copy_cached, lines_direct, rows);
+                _xwin_update_screen(0, rows.first * n, screen->w, (rows.end - rows.first) * n);
+            }
         } else {
-            i_scale_picture(picture, screen, display_scale, colours, row_copy_cached,
-                            lines_selected);
+            i_scale_picture(picture, screen, n, colours, row_copy_cached, lines_selected,
+                            {0, picture->h});
         }
         i_send_frame();
     });
