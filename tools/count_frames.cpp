@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: MIT
 // count_frames.cpp: frames a second as the X server draws them, from its DAMAGE extension, for tools/measure_peers.py.
 //
-//   count_frames SECONDS WIDTH HEIGHT    prints "frames F seconds S reports R" after SECONDS
+//   count_frames SECONDS WIDTH HEIGHT
+//       prints "updates U windows W seconds S reports R" after SECONDS
 //
 // A program's own count of its frames is not what reaches the display: this
 // asks the X server to report whenever its screen (the root window and all in
-// it) is drawn to, and adds up the area drawn, in windows of WIDTH x HEIGHT:
-// a program that redraws its whole window 70 times a second has 70 frames a
-// second, however many requests a frame takes and however they are spread in
-// time.  The reports are of the NonEmpty kind, one when the damage goes from
-// none to some; the damage is then taken into a region, whose area is read,
-// and the next drawing is reported again: a few reports a frame at most.
+// it) is drawn to, and counts two things.  Updates: bursts of drawing, the
+// reports less than `burst_gap_ms` apart by the server's clock being one (a
+// frame of many requests arrives within a millisecond or two; frames at 70 a
+// second are 14 ms apart; a program drawing more than 250 times a second is
+// undercounted).  Windows: the area drawn, in windows of WIDTH x HEIGHT, so
+// that a program that redraws its whole window 70 times a second draws 70
+// windows a second however it spreads a frame's requests in time, and one
+// that sends only what changed draws fewer.  The reports are of the NonEmpty
+// kind, one when the damage goes from none to some; the damage is then taken
+// into a region, whose area is read, and the next drawing is reported again:
+// a few reports a frame at most.
 //
 // The DAMAGE requests are sent through Xlib's own request buffer, from the
 // protocol's headers, so that nothing beyond libX11 and libXfixes (for the
@@ -26,14 +32,18 @@
 
 namespace {
 
+const unsigned long burst_gap_ms = 4;
+
 int damage_opcode = 0;
 
 // DamageNotify events come to Xlib as an extension's events, which it drops
-// unless told how to take them; their content is not needed.
+// unless told how to take them: kept with the server's time of the drawing.
 Bool take_notify(Display *display, XEvent *event, xEvent *wire)
 {
-    event->xany.type = wire->u.u.type & 0x7f;
-    event->xany.display = display;
+    const xDamageNotifyEvent *notify = reinterpret_cast<const xDamageNotifyEvent *>(wire);
+    event->xclient.type = notify->type & 0x7f;
+    event->xclient.display = display;
+    event->xclient.data.l[0] = long(notify->timestamp);
     return True;
 }
 
@@ -116,7 +126,8 @@ int main(int argc, char **argv)
     subtract_all(display, damage, parts);
     XSync(display, True);
 
-    long reports = 0;
+    long reports = 0, updates = 0;
+    unsigned long last_ms = 0;
     double area = 0;
     const double start = seconds_now(), end = start + seconds;
     for (double now = start; now < end; now = seconds_now()) {
@@ -125,7 +136,10 @@ int main(int argc, char **argv)
             XNextEvent(display, &event);
             if (event.type != notify_type)
                 continue;
-            reports++;
+            const unsigned long ms = static_cast<unsigned long>(event.xclient.data.l[0]);
+            if (reports++ == 0 || ms - last_ms >= burst_gap_ms)
+                updates++;
+            last_ms = ms;
             subtract_all(display, damage, parts);
             int count = 0;
             XRectangle *drawn = XFixesFetchRegion(display, parts, &count);
@@ -140,7 +154,7 @@ int main(int argc, char **argv)
         struct timeval wait = {long(left), long((left - long(left)) * 1e6)};
         select(ConnectionNumber(display) + 1, &readable, nullptr, nullptr, &wait);
     }
-    std::printf("frames %.1f seconds %.3f reports %ld\n", area / window_area, seconds_now() - start,
-                reports);
+    std::printf("updates %ld windows %.1f seconds %.3f reports %ld\n", updates, area / window_area,
+                seconds_now() - start, reports);
     return 0;
 }

@@ -30,12 +30,13 @@ through the steps given after its command:
     wait SECONDS     key KEYSYM     click X,Y (a left click at that point of the screen)
 
 Once there, it measures for --seconds: the CPU time of the program (all its
-threads) and of its X server, as a share of one core; the frames a second that
-the X server draws (tools/count_frames.cpp, from its DAMAGE extension, not what
-the program says it draws: the area drawn a second, in whole windows); the voluntary context switches a second, summed
+threads) and of its X server, as a share of one core; what the X server draws
+(tools/count_frames.cpp, from its DAMAGE extension, not what the program says it
+draws): its updates a second, bursts of drawing, one a frame, and the area drawn
+a second, in whole windows; the voluntary context switches a second, summed
 over the program's threads; and the program's peak resident memory (VmHWM).
-The report gives the median of the rounds, and each program's CPU per frame,
-alone and with its X server's, as a ratio to the game's.  --shots saves a
+The report gives the median of the rounds, and each program's CPU per frame
+(per update), alone and with its X server's, as a ratio to the game's.  --shots saves a
 picture of every window as the first round's measurement begins, to show what
 was measured.
 """
@@ -158,7 +159,8 @@ def measure_once(subject, args, round_number):
         peak = memory_kib(pid)[1]
         switches = sum(v1[t] - v0[t] for t in v1 if t in v0)
         subject.runs.append({"cpu": 100 * (cpu1 - cpu0) / wall, "x": 100 * (x1 - x0) / wall,
-                             "fps": float(counted["frames"]) / float(counted["seconds"]),
+                             "updates": int(counted["updates"]) / float(counted["seconds"]),
+                             "fps": float(counted["windows"]) / float(counted["seconds"]),
                              "rss": peak / 1024, "switches": switches / wall})
         subject.stop(game)
     finally:
@@ -182,7 +184,8 @@ def report(subjects, args):
                                  args.seconds, len(subjects[0].runs)))
     print()
     columns = (("cpu", "CPU, % of a core", "%.2f"), ("x", "X server, % of a core", "%.2f"),
-               ("fps", "frames/s (X server)", "%.1f"), ("rss", "peak RSS, MiB", "%.1f"),
+               ("updates", "updates/s (X server)", "%.1f"), ("fps", "windows/s (X server)", "%.1f"),
+               ("rss", "peak RSS, MiB", "%.1f"),
                ("switches", "voluntary switches/s", "%.0f"))
     print("%-15s" % "program" + "".join(" %28s" % title for _, title, _ in columns))
     for s in subjects:
@@ -192,14 +195,15 @@ def report(subjects, args):
         print("%-15s" % s.name + "".join(" %28s" % cell for cell in cells))
     game = subjects[0]
     print()
-    print("a frame's cost as a ratio to the game's (medians): the program's CPU, and with its X server's")
+    print("a frame's (an update's) cost as a ratio to the game's (medians): the program's CPU, and with its "
+          "X server's")
     for s in subjects:
-        if not median(s, "fps"):
+        if not median(s, "updates"):
             print("%-15s no frames drawn" % s.name)
             continue
-        alone = (median(s, "cpu") / median(s, "fps")) / (median(game, "cpu") / median(game, "fps"))
-        both = (((median(s, "cpu") + median(s, "x")) / median(s, "fps")) /
-                ((median(game, "cpu") + median(game, "x")) / median(game, "fps")))
+        alone = (median(s, "cpu") / median(s, "updates")) / (median(game, "cpu") / median(game, "updates"))
+        both = (((median(s, "cpu") + median(s, "x")) / median(s, "updates")) /
+                ((median(game, "cpu") + median(game, "x")) / median(game, "updates")))
         print("%-15s %.2f, %.2f" % (s.name, alone, both))
 
 
