@@ -64,11 +64,25 @@ std::string i_check_display_answers()
            std::to_string(display_answer_seconds) + " s)";
 }
 
-// The library says nothing when no X display answers, the usual reason.
+// 0 when a thread can start now, else the reason it cannot.
+static int thread_refusal()
+{
+    try {
+        std::thread([] {}).join();
+    } catch (const std::system_error &error) {
+        return error.code().value();
+    }
+    return 0;
+}
+
+// The library says nothing when no X display answers, the usual reason, nor
+// when its background thread cannot start (a seccomp filter, a process limit).
 static std::string library_failure()
 {
     if (allegro_error[0])
         return allegro_error;
+    if (const int error = thread_refusal())
+        return std::string("a thread could not start (") + std::strerror(error) + ")";
     const char *display = std::getenv("DISPLAY");
     if (!display || !*display)
         return "no X display (DISPLAY is not set)";
