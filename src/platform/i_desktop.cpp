@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// i_desktop.cpp: the window's name, class, icon and close button, and the desktop's size.
+// i_desktop.cpp: the window's name, class, icon, process, machine and close button, and the desktop's size.
 #include "platform/i_desktop.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <allegro.h>
 #include <xalleg.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -64,20 +67,32 @@ static std::vector<unsigned long> icon_as_argb(const char *const *xpm)
 }
 
 // Taskbars read the icon from _NET_WM_ICON; the pixmap hint is the old way,
-// which the library sets by itself.
-static void give_the_window_its_icon()
+// which the library sets by itself.  The process and the machine let a
+// desktop match the window to the program that runs it.
+static void give_the_window_its_identity()
 {
     const std::vector<unsigned long> argb = icon_as_argb(krellwick_icon);
-    if (argb.empty())
-        return;
+    char machine[256] = "";
+    gethostname(machine, sizeof machine - 1);
+    const unsigned long pid = (unsigned long)getpid();
     XLOCK();
     // The window the window manager frames, which holds the class and the
     // pixmap hint; the game draws into a child of it.
     if (_xwin.display && _xwin.wm_window) {
-        const Atom net_wm_icon = XInternAtom(_xwin.display, "_NET_WM_ICON", False);
-        XChangeProperty(_xwin.display, _xwin.wm_window, net_wm_icon, XA_CARDINAL, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char *>(argb.data()),
-                        int(argb.size()));
+        if (!argb.empty())
+            XChangeProperty(_xwin.display, _xwin.wm_window,
+                            XInternAtom(_xwin.display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                            PropModeReplace, reinterpret_cast<const unsigned char *>(argb.data()),
+                            int(argb.size()));
+        XChangeProperty(_xwin.display, _xwin.wm_window,
+                        XInternAtom(_xwin.display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char *>(&pid), 1);
+        char *names[] = {machine};
+        XTextProperty text;
+        if (machine[0] && XStringListToTextProperty(names, 1, &text)) {
+            XSetWMClientMachine(_xwin.display, _xwin.wm_window, &text);
+            XFree(text.value);
+        }
         XFlush(_xwin.display);
     }
     XUNLOCK();
@@ -87,7 +102,7 @@ void i_join_the_desktop()
 {
     set_window_title("Krellwick");
     set_close_button_callback(ask_to_close);
-    give_the_window_its_icon();
+    give_the_window_its_identity();
 }
 
 void i_read_desktop_size(int *w, int *h)

@@ -8,8 +8,9 @@
 void i_name_the_window();
 
 // After the library started: the title "Krellwick", the icon also as
-// _NET_WM_ICON (the same picture, which taskbars read), and the close button
-// (the window manager's WM_DELETE_WINDOW) asking the loop to end, as ESC does.
+// _NET_WM_ICON (the same picture, which taskbars read), the process and the
+// machine (_NET_WM_PID, WM_CLIENT_MACHINE), and the close button (the window
+// manager's WM_DELETE_WINDOW) asking the loop to end, as ESC does.
 void i_join_the_desktop();
 
 // The desktop's size in pixels, or 0 x 0 when the library cannot tell.

@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
-"""test_desktop.py: the window as the desktop sees it: title, class and the game's own icon, both as
-the pixmap hint and as _NET_WM_ICON, which taskbars read; the close button ends the game with 0 on
-the intro and in play, as ESC does."""
+"""test_desktop.py: the window as the desktop sees it: title, class, process and machine, and the
+game's own icon, both as the pixmap hint and as _NET_WM_ICON, which taskbars read; the close button
+ends the game with 0 on the intro and in play, as ESC does."""
 
 import os
+import socket
 import subprocess
 
 from harness import run, running_game
@@ -25,6 +26,10 @@ def check_identity(game):
     assert 'WM_CLASS(STRING) = "krellwick", "Krellwick"' in text, text
     assert 'WM_NAME(STRING) = "Krellwick"' in text, text
     assert "WM_DELETE_WINDOW" in text, text
+    # Desktops match the window to its process by these two.
+    text = xprop(game, window, "_NET_WM_PID", "WM_CLIENT_MACHINE")
+    assert "_NET_WM_PID(CARDINAL) = %d\n" % game.process.pid in text, text
+    assert 'WM_CLIENT_MACHINE(STRING) = "%s"' % socket.gethostname() in text, text
     # Taskbars match the window to the desktop entry by its class.
     entry = dict(line.split("=", 1) for line in open(os.path.join(SOURCE, "data", "krellwick.desktop"))
                  .read().splitlines() if "=" in line)
