@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// i_desktop.cpp: the window's name, class, icon, process, machine and close button, and the desktop's size.
+// i_desktop.cpp: the window's name, class, icon, process, machine and close button, its keyboard focus, and the desktop's size.
 #include "platform/i_desktop.h"
 
 #include <X11/Xatom.h>
@@ -103,6 +103,20 @@ void i_join_the_desktop()
     set_window_title("Krellwick");
     set_close_button_callback(ask_to_close);
     give_the_window_its_identity();
+}
+
+void i_take_focus_without_window_manager()
+{
+    XLOCK();
+    // A window manager is the one client that redirects the root window's
+    // children; it gives the keyboard to new windows.  Without one the
+    // keyboard follows the pointer, and keys typed beside the window are lost.
+    XWindowAttributes root;
+    if (_xwin.display && _xwin.window &&
+        XGetWindowAttributes(_xwin.display, DefaultRootWindow(_xwin.display), &root) &&
+        !(root.all_event_masks & SubstructureRedirectMask))
+        XSetInputFocus(_xwin.display, _xwin.window, RevertToParent, CurrentTime);
+    XUNLOCK();
 }
 
 void i_read_desktop_size(int *w, int *h)

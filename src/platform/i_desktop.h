@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// i_desktop.h: the platform edge for the desktop: the window's identity and close button.
+// i_desktop.h: the platform edge for the desktop: the window's identity, close button and focus.
 #pragma once
 
 // Before the library starts: the game's own icon and the window class
@@ -12,6 +12,10 @@ void i_name_the_window();
 // machine (_NET_WM_PID, WM_CLIENT_MACHINE), and the close button (the window
 // manager's WM_DELETE_WINDOW) asking the loop to end, as ESC does.
 void i_join_the_desktop();
+
+// Once the window is mapped (the display open): on an X display with no
+// window manager, which would give it, the window takes the keyboard focus.
+void i_take_focus_without_window_manager();
 
 // The desktop's size in pixels, or 0 x 0 when the library cannot tell.
 void i_read_desktop_size(int *w, int *h);

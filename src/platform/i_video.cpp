@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/i_desktop.h"
 #include "platform/i_display_events.h"
 #include "platform/i_display_loss.h"
 #include "platform/i_message.h"
@@ -85,10 +86,11 @@ static bool try_display(int card, int w, int h, std::string *reason)
     return try_mode(card, w, h, 16, reason);
 }
 
-// The frames from now on are fenced.
+// The frames from now on are fenced, and the keys come to the window.
 static std::string watch_display()
 {
     i_watch_frames();
+    i_take_focus_without_window_manager();
     return "";
 }
 
