@@ -45,13 +45,14 @@ void settle_in_level(int n)
 }
 
 // Level 12 is the goal; level 0, with its one enemy, is the level the
-// window measurement of the real program plays.
+// window measurement of the real program plays.  The update alone, as
+// tools/count_instructions.py counts it.
 void game_tick(benchmark::State &state)
 {
     settle_in_level(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        update_tick();
-    state.counters["enemies_left"] = enemies_left;
+        update_tick(held_command());
+    state.counters["enemies_left"] = world.enemies_left;
 }
 BENCHMARK(game_tick)->ArgName("level")->Arg(12)->Arg(0);
 
@@ -69,7 +70,7 @@ BENCHMARK(game_frame)->ArgName("level")->Arg(12)->Arg(0)->Unit(benchmark::kMicro
 void intro_frame(benchmark::State &state)
 {
     start_fresh();
-    screen_state = screen_intro;
+    flags.screen_state = screen_intro;
     play(30000);
     for (auto _ : state)
         draw_frame(back_buffer);
@@ -81,8 +82,7 @@ void level_12_catch_up_300_ticks(benchmark::State &state)
 {
     settle_in_level(12);
     for (auto _ : state)
-        for (int t = 0; t < 300; t++)
-            update_tick();
+        play(300);
 }
 BENCHMARK(level_12_catch_up_300_ticks)->Unit(benchmark::kMicrosecond);
 

@@ -105,9 +105,9 @@ TEST_F(level_texts_test, every_briefing_covers_the_picture_with_its_title_body_a
     for (int n = 0; n <= 12; n++) {
         SCOPED_TRACE("level " + std::to_string(n));
         clear_to_color(back_buffer, makecol(255, 255, 255));   // the world and HUD under it
-        level = n;
-        briefing_active = 1;
-        enemies_left = 7;
+        world.level = n;
+        world.briefing_active = 1;
+        world.enemies_left = 7;
         draw_level_texts(back_buffer);
 
         // The timed levels' prompts are the only lines without a shadow.
@@ -124,15 +124,15 @@ TEST_F(level_texts_test, every_briefing_covers_the_picture_with_its_title_body_a
 TEST_F(level_texts_test,
        every_result_screen_lies_over_the_game_picture_with_the_bonus_line_only_without_time_limit)
 {
-    score = 1230;
+    world.score = 1230;
     for (int n = 0; n <= 12; n++) {
         SCOPED_TRACE("level " + std::to_string(n));
         for (uint8_t unlimited : {0, 1}) {
             clear_to_color(back_buffer, backdrop);
-            level = n;
-            briefing_active = 0;
-            enemies_left = 0;
-            no_time_limit = unlimited;
+            world.level = n;
+            world.briefing_active = 0;
+            world.enemies_left = 0;
+            world.no_time_limit = unlimited;
             draw_level_texts(back_buffer);
 
             std::vector<line> lines = {centred(35, briefings[n].title, light_red),
@@ -148,10 +148,10 @@ TEST_F(level_texts_test,
 
 TEST_F(level_texts_test, a_cleared_level_still_in_its_briefing_shows_the_result_over_the_briefing)
 {
-    level = 1;
-    briefing_active = 1;
-    enemies_left = 0;
-    score = 40;
+    world.level = 1;
+    world.briefing_active = 1;
+    world.enemies_left = 0;
+    world.score = 40;
     draw_level_texts(back_buffer);
     EXPECT_EQ(getpixel(back_buffer, 0, 0), briefing_backdrop);
     const area band = {0, 105, 319, 112};
@@ -167,9 +167,9 @@ TEST_F(level_texts_test, while_playing_and_after_level_12_no_texts_are_drawn)
         int left;
     } cases[] = {{3, 0, 12}, {13, 1, 0}, {13, 0, 0}, {14, 1, 0}, {100, 0, 0}};
     for (const auto &c : cases) {
-        level = c.level;
-        briefing_active = c.briefing;
-        enemies_left = c.left;
+        world.level = c.level;
+        world.briefing_active = c.briefing;
+        world.enemies_left = c.left;
         draw_level_texts(back_buffer);
         EXPECT_EQ(count_colour(back_buffer, whole_picture, backdrop), 320 * 240)
             << "level " << c.level;

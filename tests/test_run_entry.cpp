@@ -55,10 +55,8 @@ protected:
             while (!recording_over())
                 run_tick();
         } else {
-            for (const tick_command &c : levels_0_to_2()) {
-                command = c;
-                run_tick();
-            }
+            for (const tick_command &c : levels_0_to_2())
+                play_tick(c);
         }
         return capture_streams([](std::FILE *out, std::FILE *err) {
                    finish_recording(out, err);
@@ -92,10 +90,10 @@ TEST_F(run_entry_test, a_played_run_enters_with_its_recording_and_a_replay_or_ti
         const std::string file = c.mode == recording_record   ? record_file
                                  : c.mode == recording_memory ? ""
                                                               : levels_0_to_2_path;
-        const std::string err = play_to_the_end(c.mode, file);
-        EXPECT_EQ(err, "") << c.what;
-        ASSERT_EQ(score, 310) << c.what;
-        ASSERT_EQ(screen_state, screen_game) << c.what;
+        const std::string said = play_to_the_end(c.mode, file);
+        EXPECT_EQ(said, "") << c.what;
+        ASSERT_EQ(world.score, 310) << c.what;
+        ASSERT_EQ(flags.screen_state, screen_game) << c.what;
         if (!c.enters) {
             EXPECT_FALSE(std::filesystem::exists(folder_)) << c.what;
             continue;
@@ -143,21 +141,21 @@ TEST_F(run_entry_test, only_play_with_a_score_enters_and_its_length_counts_ticks
         {screen_game, 10, true},
     };
     for (const auto &c : cases) {
-        screen_state = c.screen;
-        score = c.points;
+        flags.screen_state = c.screen;
+        world.score = c.points;
         EXPECT_EQ(run_enters(), c.enters) << c.screen << " " << c.points;
     }
 
     // The ticks of the intro and the menu are not the run's.
     start_program_again();
     hold(game_key_space);
-    run_ticks(10);
+    play(10);
     release_all_keys();
     hold(game_key_enter);
-    run_tick();   // START GAME: the first tick of play
+    play(1);   // START GAME: the first tick of play
     release_all_keys();
-    run_ticks(99);
-    level = 5000;   // ENTER held past the last level
+    play(99);
+    world.level = 5000;   // ENTER held past the last level
     const scored_run run = finished_run();
     EXPECT_EQ(run.ticks, 100);
     EXPECT_EQ(run.level, level_all_cleared);
@@ -246,16 +244,16 @@ TEST_F(run_entry_test, the_score_page_is_filled_from_the_table_at_start_up)
                "run 10 0 7999 2026-12-22 09:00:00 - bob\n"
                "end 2\n");
     show_kept_scores();
-    ASSERT_EQ(shown_score_count, 2);
-    EXPECT_EQ(shown_scores[0].score, 61230);
-    EXPECT_STREQ(shown_scores[0].level, "ALL");
-    EXPECT_STREQ(shown_scores[0].name, "a name longer than a page shows");
-    EXPECT_STREQ(shown_scores[1].level, "0");
-    EXPECT_STREQ(shown_scores[1].date, "2026-12-22");
+    ASSERT_EQ(front.shown_score_count, 2);
+    EXPECT_EQ(front.shown_scores[0].score, 61230);
+    EXPECT_STREQ(front.shown_scores[0].level, "ALL");
+    EXPECT_STREQ(front.shown_scores[0].name, "a name longer than a page shows");
+    EXPECT_STREQ(front.shown_scores[1].level, "0");
+    EXPECT_STREQ(front.shown_scores[1].date, "2026-12-22");
 
     write_file(folder_ + "/scores.txt", "not a table\n");
     show_kept_scores();
-    EXPECT_EQ(shown_score_count, 0);
+    EXPECT_EQ(front.shown_score_count, 0);
 }
 
 }   // namespace

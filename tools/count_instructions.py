@@ -18,8 +18,8 @@ import tempfile
 
 # (benchmark, the function collected and counted)
 CASES = [
-    ("game_tick/level:12", "update_tick()"),
-    ("game_tick/level:0", "update_tick()"),
+    ("game_tick/level:12", "update_tick(tick_command const&)"),
+    ("game_tick/level:0", "update_tick(tick_command const&)"),
     ("game_frame/level:12", "draw_frame(BITMAP*)"),
     ("game_frame/level:0", "draw_frame(BITMAP*)"),
     ("intro_frame", "draw_frame(BITMAP*)"),

@@ -76,7 +76,7 @@ bool take_shots(const char *archive, const std::string &recording, const std::ve
     // A new run of the program, with the bitmaps and the archive kept.
     start_headless_program(archive, "screenshots");
     show_kept_scores();
-    use_vsync = 0;   // nothing to wait for without a display
+    flags.use_vsync = 0;   // nothing to wait for without a display
     const std::string problem = begin_recording(recording_replay, recording);
     if (!problem.empty()) {
         std::fprintf(stderr, "screenshots: %s\n", problem.c_str());

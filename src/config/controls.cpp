@@ -9,6 +9,7 @@
 #include <charconv>
 
 #include "config/config.h"
+#include "platform/i_input.h"
 
 const char *const pad_action_names[pad_action_count] = {
     "jump",       "enter", "reload",    "all_jump",   "grid", "fire_left",
@@ -328,18 +329,19 @@ const char *scancode_name(int scancode)
     return "?";
 }
 
-void read_key_bindings(int scancodes[game_key_count], std::vector<std::string> *problems)
+key_bindings read_key_bindings(std::vector<std::string> *problems)
 {
+    key_bindings keys = designed_key_bindings();
     // The menu's keys and ESC come first, fixed, so that no action takes them.
     std::vector<binding> all = {
         {"the menu's key", KEY_UP, KEY_UP, false, true},
         {"the menu's key", KEY_DOWN, KEY_DOWN, false, true},
         {"the menu's key", KEY_ENTER, KEY_ENTER, false, true},
-        {"the key that quits", KEY_ESC, KEY_ESC, false, true},
+        {"the key that quits", quit_scancode, quit_scancode, false, true},
     };
     const size_t first_action = all.size();
     for (int a = 0; a < key_action_count; a++) {
-        const int designed = scancodes[key_action_game_keys[a]];
+        const int designed = keys.scancodes[key_action_game_keys[a]];
         binding b{key_action_names[a], designed, designed, false, false};
         std::string text;
         if (read_value("keys", key_action_names[a], &text)) {
@@ -358,7 +360,8 @@ void read_key_bindings(int scancodes[game_key_count], std::vector<std::string> *
                    listed(key_action_names, key_action_count), problems);
     settle_clashes(all, "keys", "key", key_text, problems);
     for (int a = 0; a < key_action_count; a++)
-        scancodes[key_action_game_keys[a]] = all[first_action + size_t(a)].value;
+        keys.scancodes[key_action_game_keys[a]] = all[first_action + size_t(a)].value;
+    return keys;
 }
 
 pad_bindings read_pad_bindings(std::vector<std::string> *problems)

@@ -6,9 +6,8 @@
 
 struct BITMAP;
 
-#include "game/base/flags.h"
-
-enum { display_w = 640, display_h = 480, designed_scale = 2 };
+// The picture every screen draws into, in its own pixels, and the display it is designed for.
+enum { picture_w = 320, picture_h = 240, display_w = 640, display_h = 480, designed_scale = 2 };
 
 enum display_kind { display_none = 0, display_fullscreen = 1, display_window = 2 };
 

@@ -4,13 +4,12 @@
 
 struct BITMAP;
 
-// Draws the current screen into target, waits for the retrace (when
-// use_vsync is 1) and shows it on the display.
+// Draws the current screen into target with the latest tick's command,
+// waits for the retrace (when use_vsync is 1) and shows it on the display.
 void draw_frame(BITMAP *target);
 
-// One tick as the loop runs it: the command filled from the devices (and
-// noted for a recording) or taken from the recording played back, the
-// update, a checkpoint.
+// One tick as the loop runs it: the command built from what the devices
+// report, or taken from the recording played back, through play_tick.
 void run_tick();
 
 // One pass of the main loop: the head tests (game_running, ESC, an end asked

@@ -14,15 +14,14 @@
 #include "config/controls.h"
 #include "config/file_places.h"
 #include "game/base/flags.h"
+#include "game/base/fresh.h"
 #include "game/base/images.h"
 #include "game/base/tick_command.h"
+#include "game/command_builder.h"
 #include "game/front/front_state.h"
-#include "game/pad_input.h"
-#include "game/world/random.h"
 #include "game/world/state.h"
 #include "platform/i_display_loss.h"
 #include "platform/i_headless.h"
-#include "platform/i_input.h"
 #include "platform/i_library.h"
 #include "platform/i_message.h"
 #include "platform/i_pad.h"
@@ -42,7 +41,7 @@
 static void start_controls()
 {
     std::vector<std::string> problems;
-    read_key_bindings(game_key_scancodes, &problems);
+    key_controls = read_key_bindings(&problems);
     pad_controls = read_pad_bindings(&problems);
     for (const std::string &problem : problems)
         say(stderr, problem);
@@ -51,18 +50,18 @@ static void start_controls()
 
 void reset_game_state()
 {
-    reset_flags();
+    start_afresh(&flags);
+    start_afresh(&front);
+    start_afresh(&world);
+    start_afresh(&tile_map);
+    back_buffer = nullptr;
+    menu_backdrop = nullptr;
+    images = nullptr;
     quit_request.store(0);
-    reset_tick_command();
     reset_tick_clock();
     reset_recording();
     reset_viewer();
-    reset_run_entry();
-    reset_pad_input();
-    reset_front_state();
-    reset_world_state();
-    reset_random();
-    images = nullptr;
+    reset_command_builder();
 }
 
 std::string make_menu_backdrop()
@@ -129,7 +128,7 @@ void init_game()
     // [keys], [gamepad] and the pads, with config.ini now the library's.
     start_controls();
 
-    screen_state = screen_intro;
+    flags.screen_state = screen_intro;
     set_mouse_speed(3, 3);
 
     back_buffer = create_bitmap(320, 240);
@@ -150,7 +149,7 @@ void init_game()
     // A timedemo takes its ticks from the recording as fast as they run,
     // with no clock and no wait for the retrace.
     if (recording_timed())
-        use_vsync = 0;
+        flags.use_vsync = 0;
     else
         start_tick_clock();
     i_begin_play();

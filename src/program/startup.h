@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <string>
 
-// Puts every global of the game back to its start value.
+// The game back to program start: every state value made afresh, every
+// global of the program back to its start.
 void reset_game_state();
 
 // Start-up, once, before the main loop.  When the recording the command line

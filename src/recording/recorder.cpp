@@ -110,6 +110,40 @@ void compare_checks()
     }
 }
 
+// Recording: the tick's command, before its update.
+void note_tick_command(const tick_command &c)
+{
+    if (!writer)
+        return;
+    if (!writer->add_tick(c)) {
+        if (kind == recording_record)
+            say(stderr, file_name + ": the recording stops at " +
+                            std::to_string(recording_longest) + " ticks, all a recording holds");
+        const std::string problem = close_recording();
+        kept_whole = false;   // the rest of the run is in no recording
+        if (!problem.empty())
+            stop_recording("cannot write the recording: " + problem);
+    }
+}
+
+// After the update: a checkpoint written, or the played-back recording's checks compared.
+void end_recorded_tick()
+{
+    if (kind == recording_record || kind == recording_memory) {
+        if (writer && writer->checkpoint_due()) {
+            double values[checkpoint_value_count];
+            read_checkpoint_values(values);
+            writer->add_checkpoint(values);
+            write_recorded_text();
+        }
+        return;
+    }
+    if (!recording_plays())
+        return;
+    place.ticks_played++;
+    compare_checks();
+}
+
 }   // namespace
 
 std::string begin_recording(recording_mode mode, const std::string &file, bool over_any_file)
@@ -165,7 +199,7 @@ bool take_timedemo_tick()
     return true;
 }
 
-void take_recorded_command(tick_command *c)
+tick_command take_recorded_command()
 {
     if (!timing) {
         timing = true;
@@ -178,46 +212,25 @@ void take_recorded_command(tick_command *c)
             place.run_ticks_taken = 0;
         }
     }
-    *c = place.command;
+    return place.command;
 }
 
-void note_tick_command(const tick_command &c)
+void play_tick(const tick_command &c)
 {
-    if (!writer)
-        return;
-    if (!writer->add_tick(c)) {
-        if (kind == recording_record)
-            say(stderr, file_name + ": the recording stops at " +
-                            std::to_string(recording_longest) + " ticks, all a recording holds");
-        const std::string problem = close_recording();
-        kept_whole = false;   // the rest of the run is in no recording
-        if (!problem.empty())
-            stop_recording("cannot write the recording: " + problem);
-    }
+    note_tick_command(c);
+    place.command = c;
+    update_tick(c);
+    end_recorded_tick();
 }
 
 void play_recorded_tick()
 {
-    take_recorded_command(&command);
-    update_tick();
-    end_recorded_tick();
+    play_tick(take_recorded_command());
 }
 
-void end_recorded_tick()
+const tick_command &last_tick_command()
 {
-    if (kind == recording_record || kind == recording_memory) {
-        if (writer && writer->checkpoint_due()) {
-            double values[checkpoint_value_count];
-            read_checkpoint_values(values);
-            writer->add_checkpoint(values);
-            write_recorded_text();
-        }
-        return;
-    }
-    if (!recording_plays())
-        return;
-    place.ticks_played++;
-    compare_checks();
+    return place.command;
 }
 
 const recording_place &recording_place_now()

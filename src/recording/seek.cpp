@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/base/tick_command.h"
+#include "game/base/flags.h"
+#include "game/command_builder.h"
 #include "platform/i_display_events.h"
-#include "platform/i_input.h"
 #include "platform/i_quit.h"
 #include "platform/i_system.h"
 #include "recording/recorder.h"
@@ -101,7 +101,7 @@ void seek_replay(int64_t tick)
         if (n % ticks_between_looks != 0)
             continue;
         i_take_display_events();
-        if (quit_request.load() != 0 || i_escape_held())
+        if (quit_request.load() != 0 || end_asked_by_devices())
             break;
     }
 }

@@ -15,7 +15,7 @@ int verify_recording(const std::string &path, std::FILE *out, std::FILE *err)
         say(err, problem);
         return 1;
     }
-    screen_state = screen_intro;
+    flags.screen_state = screen_intro;
     // Every recorded tick runs, also those after "QUIT GAME", as the loop
     // runs the rest of a pass; nothing but the updates reads the world.
     while (!recording_over())
@@ -23,9 +23,9 @@ int verify_recording(const std::string &path, std::FILE *out, std::FILE *err)
     const int status = finish_recording(out, err);
     if (status != 0)
         return status;
-    const int32_t shown = level_for_table(level);
+    const int32_t shown = level_for_table(world.level);
     say(out,
-        path + ": score " + std::to_string(score) + ", " +
+        path + ": score " + std::to_string(world.score) + ", " +
             (shown == level_all_cleared ? "all levels cleared" : "level " + level_words(shown)) +
             ", " + std::to_string(recording_ticks_played()) + " ticks, as recorded");
     return 0;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// run_entry.cpp: the run's ticks of play, its entry at the program's end, the table for the score page and for --scores.
+// run_entry.cpp: the run's entry at the program's end, the table for the score page and for --scores.
 #include "scores/run_entry.h"
 
 #include <algorithm>
@@ -20,8 +20,6 @@ static_assert(int(shown_name_size) == int(score_name_longest) + 1, "the page hol
 
 namespace {
 
-int64_t ticks_of_play = 0;
-
 // Copies text into a fixed field of the page's table, cut to fit.
 template <size_t size> void copy_field(char (&field)[size], const std::string &text)
 {
@@ -41,23 +39,17 @@ std::string upper(std::string text)
 
 }   // namespace
 
-void note_run_tick()
-{
-    if (screen_state == screen_game)
-        ticks_of_play++;
-}
-
 bool run_enters()
 {
-    return !recording_plays() && screen_state == screen_game && score > 0;
+    return !recording_plays() && flags.screen_state == screen_game && world.score > 0;
 }
 
 scored_run finished_run()
 {
     scored_run run;
-    run.score = score;
-    run.level = level_for_table(level);
-    run.ticks = ticks_of_play;
+    run.score = world.score;
+    run.level = level_for_table(world.level);
+    run.ticks = flags.ticks_of_play;
     i_local_date_time(&run.date, &run.time);
     run.name = clean_name(i_login_name());
     return run;
@@ -72,7 +64,7 @@ void enter_finished_run(std::FILE *err)
 
 void show_kept_scores()
 {
-    shown_score_count = 0;
+    front.shown_score_count = 0;
     const std::string folder = score_folder();
     if (folder.empty())
         return;
@@ -81,7 +73,7 @@ void show_kept_scores()
     if (read_kept_table(folder, &table, &problem) != table_sound)
         return;
     for (const scored_run &run : table.runs) {
-        shown_score &shown = shown_scores[shown_score_count++];
+        shown_score &shown = front.shown_scores[front.shown_score_count++];
         shown.score = run.score;
         copy_field(shown.level, upper(level_words(run.level)));
         copy_field(shown.name, run.name);
@@ -132,9 +124,4 @@ int print_scores(std::FILE *out, std::FILE *err)
                      recording.c_str());
     }
     return 0;
-}
-
-void reset_run_entry()
-{
-    ticks_of_play = 0;
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// run_entry.h: this program's run: its ticks of play counted, entered into the table when the program ends, the table shown on the score page and by --scores.
+// run_entry.h: this program's run entered into the table when the program ends, the table shown on the score page and by --scores.
 //
 // A run is the play from "START GAME" (or "NEW GAME") to the end of the
 // program.  It enters the table when the program ends during play with a
@@ -10,9 +10,6 @@
 #include <cstdio>
 
 #include "scores/score_table.h"
-
-// Once per tick, after its update: counts the ticks of play.
-void note_run_tick();
 
 // Whether the run as it stands now enters the table when the program ends.
 bool run_enters();
@@ -33,6 +30,3 @@ void show_kept_scores();
 // --scores: the table of score_folder() printed on out; 0, or 1 with one
 // line on err when there is no table to be read.
 int print_scores(std::FILE *out, std::FILE *err);
-
-// Back to no tick of play (program start, tests).
-void reset_run_entry();

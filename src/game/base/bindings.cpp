@@ -1,8 +1,17 @@
 // SPDX-License-Identifier: MIT
-// bindings.cpp: the designed pad layout.
+// bindings.cpp: the designed keys and pad layout.
 #include "game/base/bindings.h"
 
+#include <allegro.h>
+
 #include <algorithm>
+
+const int quit_scancode = KEY_ESC;
+
+key_bindings designed_key_bindings()
+{
+    return {{KEY_SPACE, KEY_ENTER, KEY_UP, KEY_DOWN, KEY_A, KEY_D, KEY_R, KEY_M, KEY_F1}};
+}
 
 pad_bindings designed_pad_bindings()
 {

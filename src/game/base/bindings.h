@@ -1,8 +1,21 @@
 // SPDX-License-Identifier: MIT
-// bindings.h: what a pad's buttons and axes stand for, by kernel number, and the layout the game is designed for.
+// bindings.h: the keys that hold the game keys, what a pad's buttons and axes stand for by kernel number, and the layout the game is designed for.
 #pragma once
 
 #include <cstdint>
+
+#include "game/base/tick_command.h"
+
+// The library's scancode held for each game key.
+struct key_bindings {
+    int scancodes[game_key_count];
+};
+
+// SPACE, ENTER, UP, DOWN, A, D, R, M and F1, in the order of game_key.
+key_bindings designed_key_bindings();
+
+// ESC, which quits on any screen; no binding moves it.
+extern const int quit_scancode;
 
 // What the pad's buttons may do, by the game key or the act each stands for.
 enum pad_action {
@@ -32,11 +45,7 @@ enum pad_axis_use {
     axis_trigger_right,
     pad_axis_use_count
 };
-enum {
-    pad_unbound = -1,
-    pad_button_slots = 32,   // the library's buttons per pad
-    pad_axis_slots = 15,     // the library's axes per pad: 5 sticks of at most 3
-};
+enum { pad_unbound = -1 };
 
 struct pad_bindings {
     int8_t buttons[pad_action_count];   // a button number, or pad_unbound

@@ -11,5 +11,7 @@ extern const char *const story_lines[story_line_count];
 extern const int story_offsets[story_line_count];
 extern const char credit_line[];
 
-void update_intro();
+struct tick_command;
+
+void update_intro(const tick_command &command);
 void draw_intro(BITMAP *target);

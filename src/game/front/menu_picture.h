@@ -3,6 +3,7 @@
 #pragma once
 
 struct BITMAP;
+struct tick_command;
 
 // Paints the 100 x 100 gradient into menu_backdrop: once, on the tick the intro ends.
 void paint_menu_backdrop();
@@ -18,7 +19,7 @@ void draw_menu_rows(BITMAP *target, const char *const labels[], int rows);
 // DOWN and ENTER are all up), else UP or DOWN moves menu_cursor, wrapping
 // over the page's rows, and sets the latch.  True when ENTER is the
 // press, for the page to act on its row.
-bool step_menu_cursor(int rows);
+bool step_menu_cursor(const tick_command &command, int rows);
 
 // ENTER on a row that starts the game at level 0.
 void start_game_from_menu();

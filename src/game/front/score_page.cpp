@@ -56,16 +56,16 @@ void shadowed_centre(BITMAP *target, int x, int y, int colour, const char *text)
 
 }   // namespace
 
-void update_score_page()
+void update_score_page(const tick_command &command)
 {
-    if (!step_menu_cursor(score_page_rows))
+    if (!step_menu_cursor(command, score_page_rows))
         return;
-    if (menu_cursor == row_new_game) {
+    if (front.menu_cursor == row_new_game) {
         start_game_from_menu();
-    } else if (menu_cursor == row_back) {
-        menu_key_latch = 1;
-        menu_page = menu_page_first;
-        menu_cursor = row_high_score;
+    } else if (front.menu_cursor == row_back) {
+        flags.menu_key_latch = 1;
+        front.menu_page = menu_page_first;
+        front.menu_cursor = row_high_score;
     }
 }
 
@@ -75,7 +75,7 @@ void draw_score_page(BITMAP *target)
 
     const int light_red = makecol(255, 120, 120), orange = makecol(244, 174, 11);
     shadowed_centre(target, title_centre, title_y, light_red, "HIGH SCORE");
-    if (shown_score_count == 0) {
+    if (front.shown_score_count == 0) {
         shadowed_centre(target, 160, no_runs_y, orange, "No runs yet: play one!");
     } else {
         shadowed_right(target, rank_right, heads_y, light_red, "#");
@@ -84,8 +84,8 @@ void draw_score_page(BITMAP *target)
         shadowed_left(target, name_left, heads_y, light_red, "NAME");
         shadowed_left(target, date_left, heads_y, light_red, "DATE");
     }
-    for (int i = 0; i < shown_score_count && i < shown_scores_most; i++) {
-        const shown_score &shown = shown_scores[i];
+    for (int i = 0; i < front.shown_score_count && i < shown_scores_most; i++) {
+        const shown_score &shown = front.shown_scores[i];
         const int y = first_run_y + run_step * i;
         char text[shown_name_size + 16];
         std::snprintf(text, sizeof text, "%d", i + 1);

@@ -102,10 +102,10 @@ void draw_result(BITMAP *target, const level_texts &t)
 {
     centred(target, 161, title_row, grey(), t.title);
     centred(target, 160, title_row, light_red(), t.title);
-    textprintf_ex(target, font, 71, 105, grey(), -1, "Total Score: %d", score);
-    textprintf_ex(target, font, 70, 105, light_red(), -1, "Total Score: %d", score);
+    textprintf_ex(target, font, 71, 105, grey(), -1, "Total Score: %d", world.score);
+    textprintf_ex(target, font, 70, 105, light_red(), -1, "Total Score: %d", world.score);
     // No bonus is ever computed; a level without a time limit only says so.
-    if (no_time_limit == 1) {
+    if (world.no_time_limit == 1) {
         textprintf_ex(target, font, 71, 75, grey(), -1, "Time Bonus: NONE");
         textprintf_ex(target, font, 70, 75, light_red(), -1, "Time Bonus: NONE");
     }
@@ -119,13 +119,13 @@ void draw_result(BITMAP *target, const level_texts &t)
 
 void draw_level_texts(BITMAP *target)
 {
-    if (level < 0 || level >= text_levels)
+    if (world.level < 0 || world.level >= text_levels)
         return;
-    const level_texts &t = texts[level];
+    const level_texts &t = texts[world.level];
     // Tested one after the other: a cleared level still in its briefing
     // shows the result texts over the briefing.
-    if (briefing_active == 1)
+    if (world.briefing_active == 1)
         draw_briefing(target, t);
-    if (enemies_left == 0)
+    if (world.enemies_left == 0)
         draw_result(target, t);
 }
