@@ -18,6 +18,7 @@
 #include "platform/i_desktop.h"
 #include "platform/i_display_events.h"
 #include "platform/i_display_loss.h"
+#include "platform/i_input.h"
 #include "platform/i_process.h"
 #include "platform/i_signal.h"
 
@@ -104,6 +105,7 @@ std::string i_start_library()
     // wake dozens of times a second: it is not installed.
     i_hold_library_thread();
     install_keyboard();
+    i_note_key_presses();
     // The keyboard made the player's locale the program's; numbers stay plain.
     i_keep_numbers_plain();
     install_mouse();
