@@ -11,6 +11,7 @@
 #include <atomic>
 #include <string>
 
+#include "platform/i_display_probe.h"
 #include "platform/i_message.h"
 #include "platform/i_quit.h"
 #include "platform/i_signal.h"
@@ -26,13 +27,38 @@ std::atomic<bool> gone{false};
 sigjmp_buf leave_display;
 std::atomic<bool> in_display{false};
 
-// The line, made before it can be needed.
+// The lines, made before they can be needed: the display gone, and a
+// display still there that closed the game's connection.
 char gone_line[512];
 size_t gone_line_size = 0;
+char closed_line[512];
+size_t closed_line_size = 0;
+
+// How long the end waits for a display that closed the connection to answer a new one.
+const long long closed_probe_ms = 1000;
+
+template <size_t capacity>
+void make_line(const std::string &message, char (&line)[capacity], size_t *size)
+{
+    const std::string said = said_line(message);
+    *size = std::min(said.size(), capacity);
+    said.copy(line, *size);
+}
 
 [[noreturn]] void end_display_gone_now()
 {
     i_end_with_line(gone_line, gone_line_size);
+}
+
+// The end on the main thread outside any handler, where a new connection can
+// be tried: the server ends the connections of a client killed by another
+// (XKillClient) as it ends them all when it dies, so only a new one tells
+// whether the display is still there.
+[[noreturn]] void end_display_lost_now()
+{
+    if (i_probe_display(closed_probe_ms).answer == display_answers)
+        i_end_with_line(closed_line, closed_line_size);
+    end_display_gone_now();
 }
 
 // What the main thread does when it learns that the display is gone, in a
@@ -80,10 +106,11 @@ void i_watch_the_display()
     if (watching)
         return;
     watching = true;
-    const std::string line =
-        said_line(std::string("the X display ") + XDisplayName(nullptr) + " went away");
-    gone_line_size = std::min(line.size(), sizeof gone_line);
-    line.copy(gone_line, gone_line_size);
+    const std::string display = XDisplayName(nullptr);
+    make_line("the X display " + display + " went away", gone_line, &gone_line_size);
+    make_line("the connection to the X display " + display +
+                  " was closed by the server or by another client",
+              closed_line, &closed_line_size);
     i_note_main_thread(on_woken);
     XSetIOErrorHandler(on_io_error);
 }
@@ -93,7 +120,7 @@ void i_begin_play()
     i_lift_start_up_bound();
     run_phase.store(phase_playing);
     if (gone.load() && i_on_main_thread())
-        end_display_gone_now();
+        end_display_lost_now();
 }
 
 bool i_call_display(void (*call)(void *), void *context)
@@ -117,5 +144,5 @@ void i_end_if_display_gone()
 {
     run_phase.store(phase_closing);
     if (gone.load())
-        end_display_gone_now();
+        end_display_lost_now();
 }

@@ -14,6 +14,8 @@
 // call at once.  The loop then ends as on ESC, the recording is written
 // whole, and the program ends with status 1 and one line, without the
 // library's shutdown, which would wait for ever on the dead connection.
+// The line says that the display went away, or, when the display answers a
+// new connection, that the server or another client closed the game's.
 // During start-up, with nothing yet to keep, the line and the status come
 // at once; should the main thread not get to the end, the signal thread
 // ends the game display_gone_bound_ms after the display went.
