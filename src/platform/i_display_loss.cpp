@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// i_display_loss.cpp: Xlib's I/O error taken from its exit(), the main thread woken or let out of the display, one line and status 1.
+// i_display_loss.cpp: Xlib's I/O error taken from its exit(), the main thread woken or let out of the display, one line and status 1; a stalled display left for an end signal.
 #include "platform/i_display_loss.h"
 
 #include <X11/Xlib.h>
@@ -22,6 +22,9 @@ enum phase { phase_starting, phase_playing, phase_closing };
 std::atomic<int> run_phase{phase_starting};
 
 std::atomic<bool> gone{false};
+// The main thread left a display that stalled while an end signal waited:
+// the display is not called again, and the process ends by the signal.
+std::atomic<bool> left{false};
 
 // Set while the main thread is inside i_call_display's call.
 sigjmp_buf leave_display;
@@ -75,8 +78,12 @@ void take_the_loss_on_main()
 // On the main thread, in the wake's handler.
 void on_woken()
 {
-    if (gone.load())
+    if (gone.load()) {
         take_the_loss_on_main();
+    } else if (i_display_call_overdue() && in_display.exchange(false)) {
+        left.store(true);
+        siglongjmp(leave_display, 1);
+    }
 }
 
 int on_io_error(Display *)
@@ -125,24 +132,33 @@ void i_begin_play()
 
 bool i_call_display(void (*call)(void *), void *context)
 {
-    if (gone.load())
+    if (gone.load() || left.load())
         return false;
-    if (sigsetjmp(leave_display, 1) != 0)
+    if (sigsetjmp(leave_display, 1) != 0) {
+        i_note_display_call(display_call_none);
         return false;
+    }
     in_display.store(true);
+    i_note_display_call(display_call_loop);
     // Gone between the test above and now: the call is not made.
     if (gone.load()) {
         in_display.store(false);
+        i_note_display_call(display_call_none);
         return false;
     }
     call(context);
     in_display.store(false);
+    i_note_display_call(display_call_none);
     return true;
 }
 
-void i_end_if_display_gone()
+void i_end_display()
 {
     run_phase.store(phase_closing);
     if (gone.load())
         end_display_lost_now();
+    // The library's shutdown would wait on the display, as the loop did.
+    if (left.load())
+        i_end_by_signal_now();
+    i_note_display_call(display_call_shutdown);
 }
