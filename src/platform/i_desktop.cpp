@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// i_desktop.cpp: the window's name, class, icon, process, machine and close button, its keyboard focus, and the desktop's size.
+// i_desktop.cpp: the window's name, class, icon, process, machine and close button, its keyboard focus, and the desktop's size and modes.
 #include "platform/i_desktop.h"
 
 #include <X11/Xatom.h>
@@ -123,4 +123,17 @@ void i_read_desktop_size(int *w, int *h)
 {
     if (get_desktop_resolution(w, h) != 0 || *w <= 0 || *h <= 0)
         *w = *h = 0;
+}
+
+bool i_desktop_has_mode(int w, int h)
+{
+    // Without the video mode extension the list is the screen's own size.
+    GFX_MODE_LIST *modes = get_gfx_mode_list(GFX_XWINDOWS_FULLSCREEN);
+    if (!modes)
+        return false;
+    bool found = false;
+    for (int i = 0; i < modes->num_modes; i++)
+        found = found || (modes->mode[i].width == w && modes->mode[i].height == h);
+    destroy_gfx_mode_list(modes);
+    return found;
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// i_desktop.h: the platform edge for the desktop: the window's identity, close button and focus.
+// i_desktop.h: the platform edge for the desktop: the window's identity, close button and focus, the desktop's size and modes.
 #pragma once
 
 // Before the library starts: the game's own icon and the window class
@@ -19,3 +19,7 @@ void i_take_focus_without_window_manager();
 
 // The desktop's size in pixels, or 0 x 0 when the library cannot tell.
 void i_read_desktop_size(int *w, int *h);
+
+// Whether the X display can show a full-screen mode of w x h: one of the
+// video modes it lists (the library switches to it), or its own size.
+bool i_desktop_has_mode(int w, int h);
