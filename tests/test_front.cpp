@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "game/base/bindings.h"
 #include "game/base/flags.h"
 #include "game/front/front_state.h"
 #include "game/front/intro.h"
@@ -94,6 +95,25 @@ TEST_F(front_test, the_first_frame_shows_tag_and_title_and_the_story_below_the_e
     EXPECT_FALSE(colour_in(back_buffer, {0, 0, 319, 239}, makecol(244, 169, 11)));
     EXPECT_TRUE(colour_in(back_buffer, {30, 225, 290, 232},
                           makecol(100, 100, 100)));   // prompt at its first grey
+}
+
+TEST_F(front_test, the_prompt_names_the_key_that_leaves_the_intro_as_the_player_has_it)
+{
+    front.intro_scroll = -500.0f;   // the story and the title far above the prompt
+    front.title_glow = 200;
+    key_bindings moved = designed_key_bindings();
+    moved.scancodes[game_key_space] = KEY_LSHIFT;
+    const struct {
+        key_bindings keys;
+        std::string prompt;
+    } cases[] = {{designed_key_bindings(), "- PRESS [SPACE] TO SKIP INTRO -"},
+                 {moved, "- PRESS [LSHIFT] TO SKIP INTRO -"}};
+    for (const auto &c : cases) {
+        clear_to_color(back_buffer, 0);
+        draw_intro(back_buffer, c.keys);
+        EXPECT_TRUE(shows_text(back_buffer, {0, 225, 319, 232}, makecol(200, 200, 200), c.prompt,
+                               centred_left(c.prompt, 160), 225));
+    }
 }
 
 TEST_F(front_test, story_lines_show_a_fringe_on_the_left_of_their_face)

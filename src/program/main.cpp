@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/i_display_loss.h"
+#include "platform/i_message.h"
 #include "platform/i_process.h"
 #include "program/loop.h"
 #include "program/options.h"
@@ -25,6 +26,13 @@ int main(int argc, char **argv)
         return 2;
     case command_line_run:
         break;
+    }
+
+    // A stack too small would end the program by a signal somewhere deep in the library.
+    const std::string short_stack = stack_problem();
+    if (!short_stack.empty()) {
+        say(stderr, short_stack);
+        return 1;
     }
 
     reset_game_state();

@@ -86,7 +86,9 @@ void print_file_places(std::FILE *out)
         "  the folder the game runs in (only a config.ini with a [graphics] section),\n"
         "  $XDG_CONFIG_HOME/krellwick/ (~/.config/krellwick/),\n"
         "  %s/\n"
-        "images.dat is read from the folder the game runs in, else from\n"
+        "images.dat is read from the first of these that holds it:\n"
+        "  the folder the game runs in,\n"
+        "  %s/ (the program's own folder),\n"
         "  %s/\n"
         "The high-score table and its runs' recordings are kept in\n"
         "  $XDG_DATA_HOME/krellwick/ (~/.local/share/krellwick/)\n"
@@ -107,7 +109,7 @@ void print_file_places(std::FILE *out)
         "last second; ESC ends the replay.  A bar at the bottom shows the time while\n"
         "paused and for two seconds after any of these keys.\n",
         printable(std::filesystem::path(system_config_file()).parent_path().string()).c_str(),
-        printable(data_folder()).c_str());
+        printable(program_folder()).c_str(), printable(data_folder()).c_str());
 }
 
 const char version_text[] = "krellwick " KRELLWICK_VERSION "\n"

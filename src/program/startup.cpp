@@ -23,6 +23,7 @@
 #include "platform/i_display_loss.h"
 #include "platform/i_headless.h"
 #include "platform/i_library.h"
+#include "platform/i_limits.h"
 #include "platform/i_message.h"
 #include "platform/i_pad.h"
 #include "platform/i_quit.h"
@@ -68,6 +69,20 @@ std::string make_menu_backdrop()
 {
     menu_backdrop = create_bitmap(100, 100);
     return menu_backdrop ? "" : "cannot create the 100x100 menu backdrop";
+}
+
+// The library's start-up in a window takes about 40 KB of stack (deep in
+// Xlib, reading the window's icon), and no function of the game's own more
+// than 4 KB: a stack half as large again leaves room for the environment.
+enum { stack_needed = 64 * 1024 };
+
+std::string stack_problem()
+{
+    const unsigned long long limit = i_stack_limit();
+    if (limit >= stack_needed)
+        return "";
+    return "the stack limit (ulimit -s) of " + std::to_string(limit / 1024) + " KB is below the " +
+           std::to_string(stack_needed / 1024) + " KB the game needs";
 }
 
 [[noreturn]] static void fail_start(const std::string &message)

@@ -9,6 +9,10 @@
 // global of the program back to its start.
 void reset_game_state();
 
+// The one line that says the stack limit (ulimit -s) is too small for the
+// game, or "" when it is large enough.
+std::string stack_problem();
+
 // Start-up, once, before the main loop.  When the recording the command line
 // names, the display, a bitmap or the archive cannot be had, it says so on
 // standard error and ends the program with status 1: the main loop never

@@ -2,7 +2,8 @@
 """test_command_line.py: every kind of command line against the real program: --help and --version
 answer with 0 and no display at all; a wrong command line is one line and status 2 before any
 display is sought; the display and scale options, alone, together and against config.ini, open
-the window or full-screen display they ask for."""
+the window or full-screen display they ask for.  Started from a folder without images.dat, the
+build's program plays with the one beside it."""
 
 import os
 
@@ -121,11 +122,21 @@ def check_start(args, xvfbs, what, options, config, screen, shown, notice):
     print("%-34s %s" % (what, "full-screen" if fullscreen else "a %dx%d window" % (320 * shown, 240 * shown)))
 
 
+def check_archive_beside(args, xvfb):
+    folder = game_folder(args.build, archive=False)
+    with running_game(args, xvfb, folder=folder) as game:
+        game.wait_until("the intro", game.shows_intro)
+        game.quit_with_escape()
+        assert game.error_text() == "", game.error_text()
+    print("started from a folder without images.dat, it plays with the one beside it")
+
+
 def test(args):
     check_answered(args)
     xvfbs = {(1024, 768): Xvfb()}
     try:
         check_wrong(args, xvfbs[(1024, 768)])
+        check_archive_beside(args, xvfbs[(1024, 768)])
         for case in STARTS:
             check_start(args, xvfbs, *case)
     finally:

@@ -12,6 +12,8 @@ ends with status 1 and one line naming what is short, never by a signal.
 - Threads refused (the faults library: the first N start, every later one is refused, as under a
   seccomp filter that refuses clone3), for every N short of what the game needs: one line that says
   a thread could not start, whichever thread it was, the library's included.
+- A small stack (ulimit -s 64): --verify plays the shipped recording through and the game plays in
+  a window (a 64 KB buffer on the stack was a crash); below what the game needs, one line says so.
 
 The sanitizers reserve terabytes of address space, so the address-space cases run in the plain
 build only."""
@@ -144,6 +146,27 @@ def check_threads_refused(args, xvfb):
         raise AssertionError("the game never played with the first 7 threads started")
 
 
+def check_small_stack(args, xvfb):
+    recording = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "recordings",
+                             "levels_0_to_2.rec")
+    with fresh_folder(args.build) as folder:
+        # The hard limit stays: a library thread's stack is the soft limit's size.
+        enough = limited(RLIMIT_STACK=(64 * 1024, resource.RLIM_INFINITY))
+        done = run_program(args.program, folder, ["--verify", recording], env=xvfb.env(), preexec=enough)
+        assert done.ending == exited(0) and "as recorded" in done.stdout, \
+            "--verify under ulimit -s 64: %s, %r" % (done.ending, done.stdout + done.stderr)
+        outcome = plays_or_says(args, xvfb, folder, enough)
+        assert outcome[0] == "plays", "the game under ulimit -s 64: %s" % (outcome,)
+        print("ulimit -s 64: --verify plays as recorded, and the game plays")
+        wanted = "krellwick: the stack limit (ulimit -s) of 32 KB is below the 64 KB the game needs"
+        for options in (["--verify", recording], ["--window"]):
+            done = run_program(args.program, folder, options, env=xvfb.env(),
+                               preexec=limited(RLIMIT_STACK=(32 * 1024, resource.RLIM_INFINITY)))
+            assert done.ending == exited(1) and done.lines() == [wanted], \
+                "%s under ulimit -s 32: %s, %r" % (options[0], done.ending, done.lines())
+        print("ulimit -s 32: %s" % wanted)
+
+
 def test(args):
     forbid_core_dumps()
     xvfb = Xvfb()
@@ -155,6 +178,7 @@ def test(args):
             check_address_space_sweep(args, xvfb)
         check_file_size(args, xvfb)
         check_threads_refused(args, xvfb)
+        check_small_stack(args, xvfb)
     finally:
         xvfb.close()
 
