@@ -29,6 +29,20 @@ int display_scale = designed_scale;
 // are copied scale x scale times unchanged.
 static std::vector<uint32_t> display_colour;   // 32-bit screen: the pixel for each 16-bit colour
 
+// The library's X driver sends a changed line to the X server each time the
+// next line is selected: at scale 2, 480 requests a frame.  Its screen's
+// lines are its own image in memory, and its drawing functions write them
+// directly and then call this, its update of a rectangle (src/x/xwin.c in
+// the library's sources; none of its installed headers declares it), which
+// converts the rectangle if the screen's format is not the X server's and
+// sends it in one request.  The frame goes the same way: written straight
+// into the lines, then sent in one request for each run of picture rows that
+// changed since the frame before (the image keeps the rest, and the X server
+// has them).  Other drivers keep the selected lines, for the whole picture.
+extern "C" void _xwin_update_screen(int x, int y, int w, int h);
+static bool display_is_x_window = false;
+static std::vector<uint16_t> shown_picture;   // what the X window's image shows
+
 // Whether the mode opened at the depth asked; if not, the library's reason.
 static bool try_mode(int card, int w, int h, int depth, std::string *reason)
 {
@@ -89,6 +103,9 @@ static bool try_display(int card, int w, int h, std::string *reason)
 // The frames from now on are fenced, and the keys come to the window.
 static std::string watch_display()
 {
+    display_is_x_window =
+        gfx_driver && (gfx_driver->id == GFX_XWINDOWS || gfx_driver->id == GFX_XWINDOWS_FULLSCREEN);
+    shown_picture.clear();
     i_watch_frames();
     i_take_focus_without_window_manager();
     return "";
@@ -139,8 +156,17 @@ void i_show_frame(BITMAP *picture)
     // taken before they are written again.
     i_call_display([picture] {
         i_wait_until_frame_taken();
-        i_scale_picture(picture, screen, display_scale,
-                        display_colour.empty() ? nullptr : display_colour.data(), row_copy_cached);
+        const uint32_t *colours = display_colour.empty() ? nullptr : display_colour.data();
+        const int n = display_scale;
+        if (display_is_x_window) {
+            for (const row_run rows : i_take_changed_rows(picture, &shown_picture)) {
+                i_scale_picture(picture, screen, n, colours, row_copy_cached, lines_direct, rows);
+                _xwin_update_screen(0, rows.first * n, screen->w, (rows.end - rows.first) * n);
+            }
+        } else {
+            i_scale_picture(picture, screen, n, colours, row_copy_cached, lines_selected,
+                            {0, picture->h});
+        }
         i_send_frame();
     });
 }
