@@ -128,7 +128,8 @@ const long long look_every_ms = 100;
 
 // On the signal thread, once an end has been asked by a signal: a display
 // call of the main thread that has held the end display_stall_ms of running
-// time is left, or, the library's shutdown, cut short by the signal.
+// time is left, the main thread woken to leave it; the library's shutdown
+// is cut short by the signal's default action.
 void bound_display_call(long long step)
 {
     static unsigned call_seen = 0;
