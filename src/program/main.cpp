@@ -53,8 +53,9 @@ int main(int argc, char **argv)
     // signal ended it (the signal is raised again at exit); the table's
     // troubles leave the status alone.
     enter_finished_run(stderr);
-    // A display that went away ends here, with 1, the recording and the run written.
-    i_end_if_display_gone();
+    // A display that went away ends here, with 1, the recording and the run
+    // written, and one left stalled for an end signal by that signal.
+    i_end_display();
     return status;
 }
 END_OF_MAIN()

@@ -136,7 +136,8 @@ void init_game()
     // the display choice and the library's own settings.
     read_config_files();
     const chosen_display display = choose_display();
-    const std::string display_problem = i_open_display(display.fullscreen, display.window_scale);
+    const std::string display_problem =
+        i_open_display(display.fullscreen, display.fullscreen_scale, display.window_scale);
     if (!display_problem.empty())
         fail_start(display_problem);
     // [keys], [gamepad] and the pads, with config.ini now the library's.
