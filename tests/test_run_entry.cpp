@@ -318,6 +318,34 @@ TEST_F(run_entry_test, each_run_says_whether_its_recording_plays_to_its_score_an
     EXPECT_EQ(proofs(), expected);
 }
 
+TEST_F(run_entry_test, a_run_the_game_enters_is_proven_by_its_own_recording_without_playing_it)
+{
+    // The keeper does not read what it keeps: a text that would fail if it
+    // were played shows that the next start takes the entry's own word.
+    scored_run run;
+    run.score = 40;
+    run.level = 2;
+    run.ticks = 9000;
+    run.date = "2026-12-24";
+    run.time = "21:14:02";
+    run.name = "ada";
+    const std::string recording = "not a recording\n";
+    std::string said;
+    entry_outcome outcome = run_not_entered;
+    said = capture_streams([&](std::FILE *, std::FILE *err) {
+               outcome = enter_run(folder_, run, &recording, err);
+           }).err;
+    ASSERT_EQ(outcome, run_entered) << said;
+    score_table table;
+    std::string problem;
+    ASSERT_EQ(read_kept_table(folder_, &table, &problem), table_sound) << problem;
+    EXPECT_EQ(prove_runs(folder_, table), std::vector<proof_state>{proof_holds});
+    EXPECT_NE(read_file(folder_ + "/" + proof_file).find(" score 40 2\n"), std::string::npos);
+    // Rewritten since, the same recording is played again, and fails.
+    write_file(folder_ + "/" + table.runs[0].recording, recording);
+    EXPECT_EQ(prove_runs(folder_, table), std::vector<proof_state>{proof_fails});
+}
+
 TEST_F(run_entry_test, verify_of_a_kept_recording_names_its_run_and_fails_when_they_differ)
 {
     std::filesystem::create_directories(folder_);

@@ -137,9 +137,10 @@ TEST_F(keeper_test, a_run_enters_a_folder_made_for_its_owner_with_its_recording_
     EXPECT_EQ(table.runs[1].recording, "run-20261223-140509.rec");
     EXPECT_EQ(table.runs[2].recording, "run-20261223-140509-2.rec");
     expect_recordings_match(folder_, table);
+    // proofs.txt notes what the kept recordings come to, for the next start.
     EXPECT_EQ(files_in(folder_),
-              (std::vector<std::string>{"run-20261223-140509-2.rec", "run-20261223-140509.rec",
-                                        "scores.lock", "scores.txt"}));
+              (std::vector<std::string>{"proofs.txt", "run-20261223-140509-2.rec",
+                                        "run-20261223-140509.rec", "scores.lock", "scores.txt"}));
 }
 
 TEST_F(keeper_test,

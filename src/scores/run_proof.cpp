@@ -233,6 +233,28 @@ std::vector<proof_state> prove_runs(const std::string &folder, const score_table
     return proofs;
 }
 
+void note_entered_run(const std::string &folder, const score_table &table, const scored_run &run)
+{
+    file_identity file;
+    if (run.recording == no_recording || !i_identity_of(folder + "/" + run.recording, &file))
+        return;
+    const std::string proofs_path = folder + "/" + proof_file;
+    std::vector<known_outcome> kept;
+    for (const known_outcome &o : read_outcomes(proofs_path))
+        if (o.recording != run.recording &&
+            std::any_of(table.runs.begin(), table.runs.end(),
+                        [&o](const scored_run &r) { return r.recording == o.recording; }))
+            kept.push_back(o);
+    known_outcome entered;
+    entered.recording = run.recording;
+    entered.file = file;
+    entered.kind = came_to_score;
+    entered.score = run.score;
+    entered.level = run.level;
+    kept.push_back(entered);
+    i_write_whole_file(proofs_path, write_outcomes(kept));
+}
+
 const char *proof_words(proof_state state)
 {
     switch (state) {

@@ -35,5 +35,11 @@ enum proof_state {
 // else is changed.
 std::vector<proof_state> prove_runs(const std::string &folder, const score_table &table);
 
+// A run the game has just entered, with the recording it wrote of it: that
+// recording is the run itself, so what it comes to is noted in proofs.txt
+// as it is, and the next start need not play it through.  Only the
+// outcomes of the runs table names are kept.  Called under the folder's lock.
+void note_entered_run(const std::string &folder, const score_table &table, const scored_run &run);
+
 // The word --scores prints: "yes", "none", "missing", "differs", "fails", "too long".
 const char *proof_words(proof_state state);

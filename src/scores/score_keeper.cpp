@@ -9,6 +9,7 @@
 #include "platform/i_folder.h"
 #include "platform/i_message.h"
 #include "platform/i_whole_file.h"
+#include "scores/run_proof.h"
 
 const char score_table_file[] = "scores.txt";
 const char score_lock_file[] = "scores.lock";
@@ -194,5 +195,7 @@ entry_outcome enter_run(const std::string &folder, const scored_run &run,
     for (const scored_run &gone : dropped)
         if (gone.recording != no_recording && !named_in(table, gone.recording))
             i_remove_file(folder + "/" + gone.recording);
+    // Only a time saver, as proofs.txt always is: the next start plays it otherwise.
+    note_entered_run(folder, table, entry);
     return run_entered;
 }
