@@ -726,9 +726,9 @@ TEST_F(archive_check_test, whatever_the_check_passes_among_mutated_archives_load
     SCOPED_TRACE("seed " + std::to_string(seed));
     lcg random{seed};
     int passed = 0;
-    for (const std::string &seed : seeds) {
+    for (const std::string &start : seeds) {
         for (int round = 0; round < 1500; round++) {
-            std::string bytes = seed;
+            std::string bytes = start;
             const int changes = 1 + static_cast<int>(random.next() % 4);
             for (int i = 0; i < changes; i++) {
                 const size_t at = random.next() % bytes.size();

@@ -21,6 +21,7 @@
 
 #include "config/config.h"
 #include "config/config_read.h"
+#include "config/controls.h"
 #include "config/file_places.h"
 
 namespace {
@@ -229,7 +230,8 @@ TEST_F(config_test, keys_are_taken_one_by_one_from_the_first_file_that_gives_the
          "[graphics]\nfullscreen = 0\nscale = 5\n", "0", "5", false},
         {"CR LF and LF CR line ends", "[graphics]\r\nfullscreen = 0\r\n", nullptr,
          "[graphics]\n\rscale = 2\n\r", "0", "2", false},
-        {"a NUL ends the line", nullptr, with_nul.c_str(), nullptr, "none", "3", false},
+        {"a NUL is no end of the line", nullptr, with_nul.c_str(), nullptr, "none", "3\\x00 4",
+         false},
     };
     for (const auto &c : cases) {
         for (const std::string &f : {here, own, system})
@@ -314,6 +316,49 @@ TEST_F(config_test, only_1_selects_full_screen_and_a_value_neither_0_nor_1_is_na
                                 "only 1 means full-screen, so the game plays in a window");
 }
 
+// The library's reader ends a line at a NUL byte and takes a byte outside
+// UTF-8 together with the bytes after it: the value would lose its tail, or
+// the next line would be swallowed.
+TEST_F(config_test, a_byte_the_reader_cannot_take_makes_a_bad_value_and_hides_no_other_key)
+{
+    const std::string file = folder + "/config.ini: ", nul(1, '\0');
+    struct {
+        std::string text, problem;
+        int32_t aim_speed;   // the next line's key, read whatever came before
+    } cases[] = {
+        {"[gamepad]\naim_speed = 6\xe9\ndead_zone = 30\n",
+         "[gamepad] aim_speed = 6\\xe9 is not a whole number from 1 to 10000; it stays 640", 640},
+        {"[gamepad]\naim_speed = 6" + nul + "7\ndead_zone = 30\n",
+         "[gamepad] aim_speed = 6\\x007 is not a whole number from 1 to 10000; it stays 640", 640},
+        {"[keys]\nwalk_left = Q" + nul + "Z\n[gamepad]\ndead_zone = 30\n",
+         "[keys] walk_left = Q\\x00Z is not a key name; walk_left keeps A", 640},
+        {"[gamepad]\naim_speed = 6\xe9\xa0\ndead_zone = 30\n",
+         "[gamepad] aim_speed = 6\\xe9\\xa0 is not a whole number from 1 to 10000; it stays 640",
+         640},
+        // In a comment, any byte is the comment's.
+        {"# gr\xf6\xdf\xe9\n[gamepad]\naim_speed = 600 # \xe9\ndead_zone = 30\n", "", 600},
+        {"[gamepad]\naim_speed = 600 # caf\xc3\xa9\ndead_zone = 30\n", "", 600},
+    };
+    for (const auto &c : cases) {
+        write_file("config.ini", "[graphics]\nfullscreen = 0\n" + c.text);
+        use(config_file_places());
+        std::vector<std::string> problems;
+        read_key_bindings(&problems);
+        const pad_bindings pad = read_pad_bindings(&problems);
+        EXPECT_EQ(problems, c.problem.empty() ? std::vector<std::string>{}
+                                              : std::vector<std::string>{file + c.problem})
+            << c.text;
+        EXPECT_EQ(pad.aim_speed, c.aim_speed) << c.text;
+        EXPECT_EQ(pad.dead_zone, 30) << c.text;
+    }
+    write_file("config.ini", "[graphics]\nfullscreen = 1" + nul + "\n");
+    use(config_file_places());
+    std::string problem;
+    EXPECT_FALSE(read_fullscreen_choice(&problem));
+    EXPECT_EQ(problem, file + "[graphics] fullscreen = 1\\x00 is neither 0 nor 1; only 1 means "
+                              "full-screen, so the game plays in a window");
+}
+
 TEST_F(config_test, a_scale_that_cannot_be_read_is_named_with_its_file)
 {
     std::filesystem::create_directories(folder + "/own/krellwick");
@@ -334,8 +379,8 @@ TEST_F(config_test, a_long_line_within_the_limit_does_not_hide_the_key)
 }
 
 // Whatever the files hold, every key the library reads in one of them alone
-// reads, in the merged configuration, as in the first file that gives it
-// (the game's own keys without a trailing comment).
+// (its bytes made readable) reads, in the merged configuration, as in the
+// first file that gives it (the game's own keys without a trailing comment).
 TEST_F(config_test, the_merged_keys_read_as_the_library_reads_the_first_file_that_gives_them)
 {
     const unsigned seed = test_seed(25);
@@ -389,6 +434,8 @@ TEST_F(config_test, the_merged_keys_read_as_the_library_reads_the_first_file_tha
             write_file(places[f + 1], texts[f]);
         }
         use(places);
+        for (std::string &text : texts)
+            text = readable_config_text(text);
         for (size_t f = 0; f < texts.size(); f++)
             for (const key &k : keys_alone(texts[f])) {
                 if (k.name[0] == '[')

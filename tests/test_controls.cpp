@@ -103,7 +103,8 @@ TEST_F(controls_test, keys_good_and_bad)
          {"config.ini: [keys] jump = SPACE BAR is not a key name; jump keeps SPACE"}},
         {"[keys]\ngrid = \x01\x7f\n",
          {},
-         {"config.ini: [keys] grid = ?? is not a key name; grid keeps F1"}},
+         // Raw here: say() shows them as \xNN.
+         {"config.ini: [keys] grid = \x01\x7f is not a key name; grid keeps F1"}},
         // An action on another's key keeps its own; of two moved to one key the later does.
         {"[keys]\nwalk_left = D\n",
          {},

@@ -2,6 +2,7 @@
 // test_render_frame.cpp: the game screen's layers, back to front, in one drawn frame.
 #include "support/render_test.h"
 
+#include "game/command_builder.h"
 #include "game/tick.h"
 #include "game/world/state.h"
 
@@ -61,6 +62,18 @@ TEST_F(game_frame_test, a_briefing_leaves_only_its_texts)
     point_at(159, 135);
     draw_screen(back_buffer, held_command());
     EXPECT_EQ(count_colour(back_buffer, {0, 120, 319, 200}, makecol(25, 25, 25)), 320 * 81);
+}
+
+TEST_F(game_frame_test, the_briefing_names_the_walk_keys_as_the_player_bound_them)
+{
+    world.level = 0;
+    world.briefing_active = 1;
+    world.enemies_left = 1;
+    key_controls.scancodes[game_key_a] = KEY_Q;   // the fixture's start-over resets it
+    draw_screen(back_buffer, held_command());
+    const std::string line = "Press Q and D to move.";
+    EXPECT_TRUE(shows_text(back_buffer, {0, 55, 319, 62}, makecol(244, 174, 11), line,
+                           centred_left(line, 160), 55));
 }
 
 }   // namespace

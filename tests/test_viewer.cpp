@@ -501,11 +501,13 @@ TEST_F(viewer_test, a_seek_through_two_billion_ticks_goes_in_steps_shown_on_the_
         EXPECT_GT(at, before);
         EXPECT_LT(at, length - 1000);
         EXPECT_TRUE(seek_going());
-        // The frame shows where the seek has got to.
+        // The frame shows where the seek has got to, on the bar's black band
+        // (the intro's story may scroll by beside it).
         EXPECT_TRUE(time_bar_shown);
         const std::string text = time_bar_text(at, length, viewer_normal_speed, false);
+        const int left = centred_left(text, 160);
         EXPECT_TRUE(
-            shows_text(back_buffer, {0, 227, 319, 239}, white, text, centred_left(text, 160), 229));
+            shows_text(back_buffer, {left - 3, 227, 319 - left + 2, 237}, white, text, left, 229));
         before = at;
     }
     std::string err;
@@ -516,7 +518,7 @@ TEST_F(viewer_test, any_key_takes_over_from_a_seek_under_way_and_seek_keys_fold_
 {
     const temp_folder folder;
     const std::string path = write_longest_recording(folder);
-    const int64_t last_second = int64_t(recording_longest) - 1000;
+    const int64_t longest_last_second = int64_t(recording_longest) - 1000;
 
     // Another seek key goes on from where the seek goes; a hundred of them
     // are one seek, and cost nothing until the pass plays it.
@@ -524,10 +526,10 @@ TEST_F(viewer_test, any_key_takes_over_from_a_seek_under_way_and_seek_keys_fold_
     pass(14);
     take_viewer_key(viewer_key_to_end, 0);
     take_viewer_key(viewer_key_back_far, 0);
-    EXPECT_EQ(seek_target(), last_second - 60000);
+    EXPECT_EQ(seek_target(), longest_last_second - 60000);
     for (int k = 0; k < 100; k++)
         take_viewer_key(viewer_key_back, 0);
-    EXPECT_EQ(seek_target(), last_second - 60000 - 1000000);
+    EXPECT_EQ(seek_target(), longest_last_second - 60000 - 1000000);
     EXPECT_EQ(recording_ticks_played(), 14);
 
     struct {

@@ -14,6 +14,7 @@
 #include "game/front/score_page.h"
 #include "game/tick.h"
 #include "game/world/state.h"
+#include "platform/i_input.h"
 #include "platform/i_quit.h"
 #include "platform/i_tick_clock.h"
 #include "program/loop.h"
@@ -108,7 +109,7 @@ TEST_F(run_cursor_test, up_and_down_go_over_the_runs_and_the_game_sees_only_its_
     EXPECT_EQ(front.menu_cursor, row_back);
 }
 
-TEST_F(run_cursor_test, the_run_under_the_cursor_is_marked_as_the_menu_marks_its_rows)
+TEST_F(run_cursor_test, the_run_under_the_cursor_is_in_light_red_as_the_menus_selected_row)
 {
     hold(game_key_space);
     play(1);   // paints the backdrop
@@ -122,10 +123,8 @@ TEST_F(run_cursor_test, the_run_under_the_cursor_is_marked_as_the_menu_marks_its
 
     const int orange = makecol(244, 174, 11), light_red = makecol(255, 120, 120),
               white = makecol(255, 255, 255);
-    // The rank of run 2 ("2") ends at x 27, 5 pixels left of the others'.
     EXPECT_TRUE(colour_in(back_buffer, {0, 27, 319, 33}, light_red));
     EXPECT_FALSE(colour_in(back_buffer, {0, 27, 319, 33}, orange));
-    EXPECT_FALSE(colour_in(back_buffer, {23, 27, 23, 33}, light_red));
     for (int line : {0, 2})
         EXPECT_TRUE(colour_in(back_buffer, {0, 18 + 9 * line, 319, 24 + 9 * line}, orange)) << line;
     // Neither of the page's own rows is selected.
@@ -350,6 +349,30 @@ TEST_F(watch_test, esc_ends_the_watch_but_not_the_page_and_the_close_button_ends
     end_watching();
     EXPECT_EQ(flags.screen_state, screen_menu);
     EXPECT_FALSE(pass(14)) << "the close button ends the program too";
+}
+
+TEST_F(watch_test, keys_tapped_for_the_viewer_do_not_reach_the_page)
+{
+    // The keyboard's presses are noted as they come, as the program has them.
+    i_note_key_presses();
+    to_the_page();
+    to_run(0);
+    press(KEY_ENTER);
+    ASSERT_TRUE(begin_watching());
+    ASSERT_TRUE(pass(1000));
+    // ENTER and UP tapped while the run plays, then ESC, tapped too, ends it.
+    for (int scancode : {KEY_ENTER, KEY_UP, KEY_ESC}) {
+        keyboard_lowlevel_callback(scancode);
+        keyboard_lowlevel_callback(scancode | 0x80);
+    }
+    EXPECT_FALSE(pass(14));
+    end_watching();
+
+    run_ticks(10);
+    EXPECT_EQ(take_run_to_watch(), no_run);
+    EXPECT_EQ(run_cursor, 0);
+    EXPECT_TRUE(pass(14)) << "the ESC that ended the watch ended the page";
+    keyboard_lowlevel_callback = nullptr;
 }
 
 }   // namespace

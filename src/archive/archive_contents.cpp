@@ -95,9 +95,9 @@ long read_long(PACKFILE *f, long &value)
 
 bool skip_bytes(PACKFILE *f, long count)
 {
-    unsigned char block[4096];
+    unsigned char block[1024];
     while (count > 0) {
-        const long want = count < 4096 ? count : 4096;
+        const long want = count < long(sizeof block) ? count : long(sizeof block);
         if (pack_fread(block, want, f) != want)
             return false;
         count -= want;
@@ -110,10 +110,10 @@ bool skip_packed_bytes(PACKFILE *f, long count)
     LZSS_UNPACK_DATA *state = create_lzss_unpack_data();
     if (!state)
         return false;
-    unsigned char block[4096];
+    unsigned char block[1024];
     bool whole = true;
     while (whole && count > 0) {
-        const int want = count < 4096 ? static_cast<int>(count) : 4096;
+        const int want = count < long(sizeof block) ? static_cast<int>(count) : int(sizeof block);
         whole = lzss_read(f, state, want, block) == want;
         count -= want;
     }

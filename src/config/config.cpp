@@ -101,7 +101,7 @@ std::vector<std::string> use_config_files(const std::vector<std::string> &places
             continue;
         }
         bool has_graphics;
-        const std::vector<config_key> keys = read_keys(text, &has_graphics);
+        const std::vector<config_key> keys = read_keys(readable_config_text(text), &has_graphics);
         if (i == 0 && !has_graphics) {
             say(err, "passing over " + shown +
                          ", which has no [graphics] section: it is taken for another program's");
@@ -142,11 +142,7 @@ bool read_scale_value(const char *text, int *scale)
 
 std::string shown(const char *text)
 {
-    std::string value(text, std::min<size_t>(std::strlen(text), 40));
-    for (char &c : value)
-        if (c < ' ' || c > '~')
-            c = '?';
-    return value;
+    return std::string(text, std::min<size_t>(std::strlen(text), 40));
 }
 
 // "FILE: [graphics] NAME = VALUE", for a message about the value.

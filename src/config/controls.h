@@ -15,12 +15,6 @@
 #include "game/base/bindings.h"
 #include "game/base/tick_command.h"
 
-// The scancode of one of the library's key names: "SPACE", "F1", "LSHIFT",
-// "0_PAD", with or without "KEY_" in front, in any case; 0 when it names no key.
-int scancode_named(const char *name);
-// The name of a scancode as scancode_named takes it, "?" for none.
-const char *scancode_name(int scancode);
-
 // The actions [keys] may move, in the order the section lists them.
 enum key_action {
     key_walk_left,

@@ -7,6 +7,7 @@
 
 #include "platform/i_file_read.h"
 #include "platform/i_process.h"
+#include "platform/i_user.h"
 
 // The build names these (see CMakeLists.txt); the values here serve a build
 // that does not.
@@ -39,14 +40,22 @@ static std::string absolute_folder_from(const char *variable)
     return value;
 }
 
+// The player's home: $HOME, else (unset, empty or not absolute) the
+// password database's, as the login name is found; "" when neither names one.
+static std::string home_folder()
+{
+    const std::string home = absolute_folder_from("HOME");
+    return home.empty() ? i_password_home() : home;
+}
+
 // A base folder of the player's own by the XDG rule: the variable's folder,
-// else the one under_home names in $HOME, else "" when neither is absolute.
+// else the one under_home names in the home folder, else "".
 static std::string player_folder(const char *variable, const char *under_home)
 {
     const std::string own = absolute_folder_from(variable);
     if (!own.empty())
         return own;
-    const std::string home = absolute_folder_from("HOME");
+    const std::string home = home_folder();
     return home.empty() ? "" : home + under_home;
 }
 
@@ -105,9 +114,20 @@ std::string data_folder()
     return from_program(program, KRELLWICK_DATA_FROM_PROGRAM).string();
 }
 
+std::string program_folder()
+{
+    const std::string program = i_program_path();
+    return program.empty() ? "" : std::filesystem::path(program).parent_path().string();
+}
+
 std::vector<std::string> archive_places()
 {
-    return {archive_name, data_folder() + "/" + archive_name};
+    std::vector<std::string> places{archive_name};
+    const std::string beside = program_folder();
+    if (!beside.empty())
+        places.push_back(beside + "/" + archive_name);
+    places.push_back(data_folder() + "/" + archive_name);
+    return places;
 }
 
 std::string find_archive()
@@ -126,6 +146,8 @@ std::string archive_not_found()
     const std::string here = i_working_folder();
     const std::string working =
         here.empty() ? "the working folder" : "the working folder (" + here + ")";
-    return std::string(archive_name) + ": not found in " + working + " or in the data folder " +
-           data_folder();
+    const std::string beside = program_folder();
+    return std::string(archive_name) + ": not found in " + working +
+           (beside.empty() ? "" : ", in the program's folder " + beside) +
+           " or in the data folder " + data_folder();
 }

@@ -6,6 +6,7 @@
 
 #include "game/base/flags.h"
 #include "game/base/tick_command.h"
+#include "game/command_builder.h"
 #include "game/front/intro.h"
 #include "game/front/menu.h"
 #include "game/render/figures_draw.h"
@@ -44,14 +45,14 @@ static void draw_game_screen(BITMAP *target, const tick_command &command)
     draw_player(target);
     draw_enemies(target);
     draw_hud(target, command);
-    draw_level_texts(target);
+    draw_level_texts(target, key_controls);
 }
 
 void draw_screen(BITMAP *target, const tick_command &command)
 {
     clear_to_color(target, makecol(0, 0, 0));
     if (flags.screen_state == screen_intro)
-        draw_intro(target);
+        draw_intro(target, key_controls);
     else if (flags.screen_state == screen_menu)
         draw_menu(target);
     else if (flags.screen_state == screen_game)

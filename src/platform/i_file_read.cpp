@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 namespace {
 
@@ -71,10 +72,11 @@ int open_regular(const std::string &path, unsigned long long most_bytes, file_re
 template <typename Put>
 unsigned long long read_to_end(int fd, unsigned long long most_bytes, file_reading *r, Put put)
 {
-    char buffer[1 << 16];
+    // On the heap: the game runs within a small stack (ulimit -s).
+    std::vector<char> buffer(1 << 16);
     unsigned long long total = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -88,7 +90,7 @@ unsigned long long read_to_end(int fd, unsigned long long most_bytes, file_readi
             r->outcome = file_too_large;
             return total;
         }
-        if (!put(buffer, static_cast<size_t>(got)))
+        if (!put(buffer.data(), static_cast<size_t>(got)))
             return total;
     }
 }

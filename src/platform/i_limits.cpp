@@ -25,6 +25,11 @@ unsigned long long i_file_size_limit()
     return soft_limit(RLIMIT_FSIZE);
 }
 
+unsigned long long i_stack_limit()
+{
+    return soft_limit(RLIMIT_STACK);
+}
+
 // A field of the process's status in bytes ("VmSize"), or 0.
 static unsigned long long status_bytes(const char *field)
 {

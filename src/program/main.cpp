@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/i_display_loss.h"
+#include "platform/i_message.h"
 #include "platform/i_process.h"
 #include "program/loop.h"
 #include "program/options.h"
@@ -29,6 +30,13 @@ int main(int argc, char **argv)
         break;
     }
 
+    // A stack too small would end the program by a signal somewhere deep in the library.
+    const std::string short_stack = stack_problem();
+    if (!short_stack.empty()) {
+        say(stderr, short_stack);
+        return 1;
+    }
+
     reset_game_state();
     if (options.show_scores)
         return print_scores(stdout, stderr);
@@ -49,8 +57,9 @@ int main(int argc, char **argv)
     // signal ended it (the signal is raised again at exit); the table's
     // troubles leave the status alone.
     enter_finished_run(stderr);
-    // A display that went away ends here, with 1, the recording and the run written.
-    i_end_if_display_gone();
+    // A display that went away ends here, with 1, the recording and the run
+    // written, and one left stalled for an end signal by that signal.
+    i_end_display();
     return status;
 }
 END_OF_MAIN()

@@ -67,10 +67,13 @@ const char usage_text[] =
     "                     replay are below\n"
     "  --timedemo FILE    play the run recorded in FILE as fast as it goes, and time it\n"
     "  --force            let --record write over a FILE that is not a recording\n"
-    "  --scores           print the high-score table, with the recording of each run\n"
+    "  --scores           print the high-score table, with whether each run's\n"
+    "                     recording proves it, and the recording\n"
     "  --verify FILE      play the run recorded in FILE through, without a display,\n"
-    "                     and print its score, level and ticks; status 0 when it\n"
-    "                     plays as recorded to its end, 1 when it does not\n"
+    "                     and print its score, level and ticks, and the table's run\n"
+    "                     it is the recording of; status 0 when it plays as\n"
+    "                     recorded to its end (to that run's score and level), 1\n"
+    "                     when it does not\n"
     "  -h, --help         print this help and exit\n"
     "  -V, --version      print the version and exit\n"
     "\n";
@@ -86,7 +89,9 @@ void print_file_places(std::FILE *out)
         "  the folder the game runs in (only a config.ini with a [graphics] section),\n"
         "  $XDG_CONFIG_HOME/krellwick/ (~/.config/krellwick/),\n"
         "  %s/\n"
-        "images.dat is read from the folder the game runs in, else from\n"
+        "images.dat is read from the first of these that holds it:\n"
+        "  the folder the game runs in,\n"
+        "  %s/ (the program's own folder),\n"
         "  %s/\n"
         "The high-score table and its runs' recordings are kept in\n"
         "  $XDG_DATA_HOME/krellwick/ (~/.local/share/krellwick/)\n"
@@ -109,7 +114,7 @@ void print_file_places(std::FILE *out)
         "replay any of them touched stops on its last frame, paused, until ESC or a\n"
         "seek back.  ENTER on a run of the score page plays its recording with them.\n",
         printable(std::filesystem::path(system_config_file()).parent_path().string()).c_str(),
-        printable(data_folder()).c_str());
+        printable(program_folder()).c_str(), printable(data_folder()).c_str());
 }
 
 const char version_text[] = "krellwick " KRELLWICK_VERSION "\n"

@@ -19,11 +19,12 @@
 #include "game/base/tick_command.h"
 #include "game/command_builder.h"
 #include "game/front/front_state.h"
+#include "game/front/menu_picture.h"
 #include "game/front/run_cursor.h"
 #include "game/world/state.h"
 #include "platform/i_display_loss.h"
-#include "platform/i_headless.h"
 #include "platform/i_library.h"
+#include "platform/i_limits.h"
 #include "platform/i_message.h"
 #include "platform/i_pad.h"
 #include "platform/i_quit.h"
@@ -35,6 +36,7 @@
 #include "recording/verify.h"
 #include "recording/viewer.h"
 #include "scores/run_entry.h"
+#include "scores/score_keeper.h"
 
 // Reads [keys] and [gamepad] from the library's configuration (each entry
 // it leaves aside named in one line on standard error) and finds the pads,
@@ -66,10 +68,18 @@ void reset_game_state()
     reset_run_cursor();
 }
 
-std::string make_menu_backdrop()
+// The library's start-up in a window takes about 40 KB of stack (deep in
+// Xlib, reading the window's icon), and no function of the game's own more
+// than 4 KB: a stack half as large again leaves room for the environment.
+enum { stack_needed = 64 * 1024 };
+
+std::string stack_problem()
 {
-    menu_backdrop = create_bitmap(100, 100);
-    return menu_backdrop ? "" : "cannot create the 100x100 menu backdrop";
+    const unsigned long long limit = i_stack_limit();
+    if (limit >= stack_needed)
+        return "";
+    return "the stack limit (ulimit -s) of " + std::to_string(limit / 1024) + " KB is below the " +
+           std::to_string(stack_needed / 1024) + " KB the game needs";
 }
 
 [[noreturn]] static void fail_start(const std::string &message)
@@ -82,8 +92,12 @@ std::string make_menu_backdrop()
 // memory, to be kept if it enters the high-score table.
 static std::string begin_asked_recording()
 {
-    if (!options.record_file.empty())
-        return begin_recording(recording_record, options.record_file, options.force);
+    if (!options.record_file.empty()) {
+        const std::string refused = record_refusal(score_folder(), options.record_file);
+        return refused.empty()
+                   ? begin_recording(recording_record, options.record_file, options.force)
+                   : refused;
+    }
     if (!options.timedemo_file.empty())
         return begin_recording(recording_timedemo, options.timedemo_file);
     if (!options.replay_file.empty())
@@ -124,7 +138,8 @@ void init_game()
     // the display choice and the library's own settings.
     read_config_files();
     const chosen_display display = choose_display();
-    const std::string display_problem = i_open_display(display.fullscreen, display.window_scale);
+    const std::string display_problem =
+        i_open_display(display.fullscreen, display.fullscreen_scale, display.window_scale);
     if (!display_problem.empty())
         fail_start(display_problem);
     // [keys], [gamepad] and the pads, with config.ini now the library's.
@@ -159,12 +174,10 @@ void init_game()
 
 int run_verify(const std::string &path, std::FILE *out, std::FILE *err)
 {
-    std::string problem = i_start_headless_library();
-    if (problem.empty())
-        problem = make_menu_backdrop();
+    const std::string problem = start_playing_through();
     if (!problem.empty()) {
         say(err, problem);
         return 1;
     }
-    return verify_recording(path, out, err);
+    return verify_kept_recording(path, out, err);
 }

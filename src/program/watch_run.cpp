@@ -12,6 +12,7 @@
 #include "game/front/run_cursor.h"
 #include "game/world/state.h"
 #include "platform/i_file_read.h"
+#include "platform/i_input.h"
 #include "platform/i_message.h"
 #include "platform/i_tick_clock.h"
 #include "program/loop.h"
@@ -88,9 +89,11 @@ bool begin_watching()
 void end_watching()
 {
     const std::string went_own_way = recording_place_now().went_own_way;
-    // The ESC that ends the watch does not end the page too.
+    // The ESC that ends the watch does not end the page too, nor do the
+    // keys pressed for the viewer reach the page's first tick.
     if (end_asked_by_devices())
         pass_over_asked_end();
+    i_forget_key_presses();
     take_recording_back();
     restore_snapshot(own_game);
     own_game = game_snapshot();

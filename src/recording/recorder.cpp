@@ -304,6 +304,11 @@ int finish_recording(std::FILE *out, std::FILE *err)
                     say(err, rec->file_name + ": cannot write the recording: " + problem);
                 return 1;
             }
+            // Two games recording into one file: the last to end says so.
+            if (rec->out_file.replaced_another())
+                say(err, rec->file_name +
+                             ": another program wrote it while this game played; this run's "
+                             "recording replaced it");
         }
         return rec->recording_failed ? 1 : 0;
     case recording_replay:

@@ -8,6 +8,7 @@ import ctypes
 import os
 import random
 import select
+import shutil
 import struct
 import subprocess
 import threading
@@ -67,9 +68,6 @@ def damage_cases(good, seed):
         with open(os.path.join(folder, "images.dat"), "wb") as out:
             out.write(contents)
 
-    def missing(folder):
-        pass
-
     def a_folder(folder):
         os.mkdir(os.path.join(folder, "images.dat"))
 
@@ -89,7 +87,6 @@ def damage_cases(good, seed):
         return bytes(generator.randrange(256) for _ in range(size))
 
     cases = [
-        ("missing", missing),
         ("a folder", a_folder),
         ("empty", lambda f: write(f, b"")),
         ("one random byte", lambda f, b=noise(1): write(f, b)),
@@ -293,11 +290,22 @@ def swap_during_start_up(good):
 MOST_PROCESSOR_SECONDS = 2
 
 
+def missing_everywhere(program):
+    """A maker of no archive at all: the build's program would find the build's beside it, so a copy
+    of it runs, from a folder of its own with no data folder beside."""
+    def make(folder):
+        os.mkdir(os.path.join(folder, "games"))
+        copy = os.path.join(folder, "games", "krellwick")
+        shutil.copy(program, copy)
+        return copy
+    return make
+
+
 def refused_within_bounds(args, xvfb, name, make, timings, failures):
     with fresh_folder(args.build, archive=False) as folder:
-        make(folder)
+        program = make(folder) or args.program
         try:
-            result = run_to_end(args.program, folder=folder, env=xvfb.env())
+            result = run_to_end(program, folder=folder, env=xvfb.env())
         except AssertionError as failure:
             failures.append("%s: %s" % (name, failure))
             return
@@ -338,7 +346,8 @@ def test(args):
     good = os.path.join(args.build, "images.dat")
     swap, swap_happened = swap_during_start_up(good)
     cases = ([(name, make, "plays") for name, make in accepted_cases()] +
-             [("a cut copy swapped in during start-up", swap, "plays")] +
+             [("a cut copy swapped in during start-up", swap, "plays"),
+              ("missing", missing_everywhere(args.program), "refused")] +
              [(name, make, "refused") for name, make in damage_cases(good, test_seed(714)) + hostile_cases(good)])
     xvfb = Xvfb()
     failures, timings = [], []

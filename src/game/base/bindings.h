@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// bindings.h: the keys that hold the game keys, what a pad's buttons and axes stand for by kernel number, and the layout the game is designed for.
+// bindings.h: the keys that hold the game keys, what a pad's buttons and axes stand for by kernel number, the layout the game is designed for, and the keys' names.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "game/base/tick_command.h"
 
@@ -16,6 +18,18 @@ key_bindings designed_key_bindings();
 
 // ESC, which quits on any screen; no binding moves it.
 extern const int quit_scancode;
+
+// The scancode of one of the library's key names: "SPACE", "F1", "LSHIFT",
+// "0_PAD", with or without "KEY_" in front, in any case; 0 when it names no key.
+int scancode_named(const char *name);
+// The name of a scancode as scancode_named takes it, "?" for none: at most
+// 10 letters.
+const char *scancode_name(int scancode);
+
+// text, which names keys as {NAME} (a game key's designed key: "{SPACE}",
+// "{space}", "{A}"), in the player's keys: each name as written while its
+// key is the designed one, else the bound key's name ("Q", "LSHIFT").
+std::string in_player_keys(std::string_view text, const key_bindings &keys);
 
 // What the pad's buttons may do, by the game key or the act each stands for.
 enum pad_action {

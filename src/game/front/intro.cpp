@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 
+#include "game/base/bindings.h"
 #include "game/base/flags.h"
 #include "game/base/images.h"
 #include "game/base/tick_command.h"
@@ -140,7 +141,7 @@ static void draw_intro_pass(BITMAP *target, int story_x, int story_colour)
     textprintf_centre_ex(target, font, 160, credit_y, accent, -1, "%s", credit_line);
 }
 
-void draw_intro(BITMAP *target)
+void draw_intro(BITMAP *target, const key_bindings &keys)
 {
     clear_to_color(target, makecol(0, 48, 151));
 
@@ -151,6 +152,6 @@ void draw_intro(BITMAP *target)
     draw_intro_pass(target, 160, makecol(244, 169, 11));
 
     textprintf_centre_ex(target, font, 160, 225,
-                         makecol(front.title_glow, front.title_glow, front.title_glow), -1,
-                         "- PRESS [SPACE] TO SKIP INTRO -");
+                         makecol(front.title_glow, front.title_glow, front.title_glow), -1, "%s",
+                         in_player_keys("- PRESS [{SPACE}] TO SKIP INTRO -", keys).c_str());
 }

@@ -11,7 +11,9 @@ extern const char *const story_lines[story_line_count];
 extern const int story_offsets[story_line_count];
 extern const char credit_line[];
 
+struct key_bindings;
 struct tick_command;
 
 void update_intro(const tick_command &command);
-void draw_intro(BITMAP *target);
+// The prompt names the key that leaves the intro as keys bind it.
+void draw_intro(BITMAP *target, const key_bindings &keys);

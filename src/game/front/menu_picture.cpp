@@ -10,6 +10,12 @@
 #include "game/front/front_state.h"
 #include "game/world/game.h"
 
+std::string make_menu_backdrop()
+{
+    menu_backdrop = create_bitmap(100, 100);
+    return menu_backdrop ? "" : "cannot create the 100x100 menu backdrop";
+}
+
 void paint_menu_backdrop()
 {
     for (int y = 0; y < 100; y++)

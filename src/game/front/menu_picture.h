@@ -2,8 +2,14 @@
 // menu_picture.h: what every page of the menu shares: the gradient backdrop, the portrait, the rows and the cursor's steps over them.
 #pragma once
 
+#include <string>
+
 struct BITMAP;
 struct tick_command;
+
+// Makes menu_backdrop, 100 x 100, for a start-up with a display or without:
+// "" or why it cannot be.
+std::string make_menu_backdrop();
 
 // Paints the 100 x 100 gradient into menu_backdrop: once, on the tick the intro ends.
 void paint_menu_backdrop();

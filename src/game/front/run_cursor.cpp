@@ -86,11 +86,9 @@ int32_t take_run_to_watch()
     return asked;
 }
 
-run_line_look look_of_run_line(int rank)
+int run_line_colour(int rank, int colour)
 {
-    if (rank == run_cursor)
-        return {-5, makecol(255, 120, 120)};
-    return {0, makecol(244, 174, 11)};
+    return rank == run_cursor ? makecol(255, 120, 120) : colour;
 }
 
 void reset_run_cursor()

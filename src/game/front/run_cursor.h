@@ -34,13 +34,9 @@ tick_command steer_run_cursor(const tick_command &c);
 // The run ENTER asked to watch since the last call, or no_run.
 int32_t take_run_to_watch();
 
-// How the page draws run line `rank`: where the cursor is, light red and
-// 5 pixels to the left, as the menu marks its rows; else orange in place.
-struct run_line_look {
-    int shift;
-    int colour;
-};
-run_line_look look_of_run_line(int rank);
+// The colour of run line `rank` on the page, which draws it in `colour`
+// otherwise: light red where the cursor is, as the menu marks its rows.
+int run_line_colour(int rank, int colour);
 
 // On no run, no note, nothing asked (program start, tests).
 void reset_run_cursor();
