@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/i_pad.h"
 #include "platform/i_system.h"
@@ -57,6 +58,12 @@ int pointer_to_picture(int value, int picture_size, int pixel_size)
 void i_note_key_presses()
 {
     keyboard_lowlevel_callback = note_key_event;
+}
+
+void i_forget_key_presses()
+{
+    std::memset(pressed_since_reading, 0, sizeof pressed_since_reading);
+    clear_keybuf();
 }
 
 void i_read_devices(device_report *r)

@@ -47,6 +47,11 @@ int pointer_to_picture(int value, int picture_size, int pixel_size);
 // that a tap between two readings reads as down.
 void i_note_key_presses();
 
+// The presses noted since the last tick's reading let go, and the typed
+// keys with them: those of a while no tick read the keys (a run watched
+// from the score page, whose keys were the viewer's) reach no tick.
+void i_forget_key_presses();
+
 // The devices for a tick, each read once: the keys down, the mouse, and the
 // pads (without a display, none is looked for).  A pad that stops answering
 // is let go with one line on standard error; while none answers, a pad that

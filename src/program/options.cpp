@@ -106,11 +106,13 @@ void print_file_places(std::FILE *out)
         "walks, the right one aims, the bumpers and triggers fire, the south button\n"
         "is SPACE, Start is ENTER, and Back held for a second quits.\n"
         "\n"
-        "Keys of a replay: SPACE pauses and goes on; + and - (the keypad's too) step\n"
-        "the speed through 1/4, 1/2, 1, 2, 4, 8 and 16x; RIGHT and LEFT seek 10 s on\n"
-        "and back, PAGE UP and PAGE DOWN a minute; HOME goes to the start, END to the\n"
-        "last second; ESC ends the replay.  A bar at the bottom shows the time while\n"
-        "paused and for two seconds after any of these keys.\n",
+        "Keys of a replay: SPACE pauses and goes on; + (or =) and - (the keypad's too)\n"
+        "step the speed through 1/4, 1/2, 1, 2, 4, 8 and 16x; RIGHT and LEFT seek 10 s\n"
+        "on and back, PAGE UP and PAGE DOWN a minute; HOME goes to the start, END to\n"
+        "the last second; ESC ends the replay.  A bar at the bottom shows the time\n"
+        "while paused, during a seek and for two seconds after any of these keys.  A\n"
+        "replay any of them touched stops on its last frame, paused, until ESC or a\n"
+        "seek back.  ENTER on a run of the score page plays its recording with them.\n",
         printable(std::filesystem::path(system_config_file()).parent_path().string()).c_str(),
         printable(program_folder()).c_str(), printable(data_folder()).c_str());
 }

@@ -20,6 +20,7 @@
 #include "game/command_builder.h"
 #include "game/front/front_state.h"
 #include "game/front/menu_picture.h"
+#include "game/front/run_cursor.h"
 #include "game/world/state.h"
 #include "platform/i_display_loss.h"
 #include "platform/i_library.h"
@@ -64,6 +65,7 @@ void reset_game_state()
     reset_recording();
     reset_viewer();
     reset_command_builder();
+    reset_run_cursor();
 }
 
 // The library's start-up in a window takes about 40 KB of stack (deep in

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "config/file_places.h"
 #include "game/base/flags.h"
@@ -22,6 +23,9 @@ static_assert(int(shown_scores_most) == int(score_table_runs), "the page shows t
 static_assert(int(shown_name_size) == int(score_name_longest) + 1, "the page holds a whole name");
 
 namespace {
+
+// The recordings of the runs the page shows, by rank: the paths of their files, "" for none.
+std::vector<std::string> shown_recordings;
 
 // Copies text into a fixed field of the page's table, cut to fit.
 template <size_t size> void copy_field(char (&field)[size], const std::string &text)
@@ -68,6 +72,7 @@ void enter_finished_run(std::FILE *err)
 void show_kept_scores()
 {
     front.shown_score_count = 0;
+    shown_recordings.clear();
     const std::string folder = score_folder();
     if (folder.empty())
         return;
@@ -92,9 +97,17 @@ void show_kept_scores()
         if (newest < 0 ||
             run.date + run.time > table.runs[size_t(newest)].date + table.runs[size_t(newest)].time)
             newest = i;
+        shown_recordings.push_back(run.recording == no_recording ? ""
+                                                                 : folder + "/" + run.recording);
     }
     if (newest >= 0)
         front.shown_scores[newest].newest = 1;
+}
+
+std::string shown_run_recording(int rank)
+{
+    return rank >= 0 && size_t(rank) < shown_recordings.size() ? shown_recordings[size_t(rank)]
+                                                               : "";
 }
 
 int print_scores(std::FILE *out, std::FILE *err)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "scores/score_table.h"
 
@@ -28,6 +29,11 @@ void enter_finished_run(std::FILE *err);
 // that ended last marked.  A table that cannot be read shows as empty; the
 // run that enters next says why.
 void show_kept_scores();
+
+// The path of the recording kept as the proof of the run the score page
+// shows at rank (0 for the best), as show_kept_scores found it; "" when
+// that run keeps none or there is no such run.
+std::string shown_run_recording(int rank);
 
 // --scores: the table of score_folder() printed on out, with the proof of
 // each run; 0, or 1 with one line on err when there is no table to be read.

@@ -31,11 +31,11 @@ void draw_menu_picture(BITMAP *target)
     rectfill(target, 39, 109, 200, 109, makecol(0, 0, 0));
 }
 
-void draw_menu_rows(BITMAP *target, const char *const labels[], int rows)
+void draw_menu_rows(BITMAP *target, const char *const labels[], int rows, int selected)
 {
     for (int row = 0; row < rows; row++) {
         const int y = 160 + 10 * row;
-        if (row == front.menu_cursor)
+        if (row == selected)
             textprintf_ex(target, font, 185, y, makecol(255, 120, 120), -1, "%s", labels[row]);
         else
             textprintf_ex(target, font, 190, y, makecol(255, 255, 255), -1, "%s", labels[row]);

@@ -17,9 +17,9 @@ void paint_menu_backdrop();
 // The backdrop, the portrait and the black bar and line over their edges.
 void draw_menu_picture(BITMAP *target);
 
-// The rows 10 pixels apart from y 160, the one menu_cursor selects at x 185
-// in light red, the others at x 190 in white.
-void draw_menu_rows(BITMAP *target, const char *const labels[], int rows);
+// The rows 10 pixels apart from y 160, the selected one at x 185 in light
+// red, the others at x 190 in white; selected -1 for none.
+void draw_menu_rows(BITMAP *target, const char *const labels[], int rows, int selected);
 
 // One action per press: nothing while the menu's latch holds (until UP,
 // DOWN and ENTER are all up), else UP or DOWN moves menu_cursor, wrapping

@@ -11,10 +11,10 @@
 #include "game/front/front_state.h"
 #include "game/front/menu.h"
 #include "game/front/menu_picture.h"
+#include "game/front/run_cursor.h"
 
 namespace {
 
-enum { row_new_game = 0, row_back = 1, score_page_rows = 2 };
 const char *const score_page_labels[score_page_rows] = {"NEW GAME", "BACK"};
 
 // The table stands in the black above the portrait (rows 0 to 108): the
@@ -39,6 +39,7 @@ enum {
     title_y = 128,
     no_proof_y = 200,   // under the rows, right of the portrait
     no_runs_y = 50,
+    run_note_y = 224,   // under the portrait, across the picture
 };
 
 // A length as the page's five columns hold it: "12:30" to "99:59", then
@@ -80,6 +81,13 @@ void shadowed_centre(BITMAP *target, int x, int y, int colour, const char *text)
     textprintf_centre_ex(target, font, x, y, colour, -1, "%s", text);
 }
 
+// What watching a run came to, centred under the portrait.
+void draw_run_note(BITMAP *target)
+{
+    if (!run_note.empty())
+        shadowed_centre(target, 160, run_note_y, makecol(244, 174, 11), run_note.c_str());
+}
+
 }   // namespace
 
 void update_score_page(const tick_command &command)
@@ -116,9 +124,9 @@ void draw_score_page(BITMAP *target)
     for (int i = 0; i < front.shown_score_count && i < shown_scores_most; i++) {
         const shown_score &shown = front.shown_scores[i];
         const int y = first_run_y + run_step * i;
-        // The run that ended last stands out in white; a score its recording
-        // does not prove is grey.
-        const int colour = shown.newest ? white : orange;
+        // The run that ended last stands out in white, the one the cursor
+        // is on in light red; a score its recording does not prove is grey.
+        const int colour = run_line_colour(i, shown.newest ? white : orange);
         char text[24];
         std::snprintf(text, sizeof text, "%d", i + 1);
         shadowed_right(target, rank_right, y, colour, text);
@@ -138,5 +146,8 @@ void draw_score_page(BITMAP *target)
     if (unproven)
         shadowed_centre(target, title_centre, no_proof_y, grey, "GREY: NO PROOF");
 
-    draw_menu_rows(target, score_page_labels, score_page_rows);
+    // The cursor is on a run or on a row of the page's own.
+    draw_menu_rows(target, score_page_labels, score_page_rows,
+                   run_cursor == no_run ? int(front.menu_cursor) : -1);
+    draw_run_note(target);
 }
