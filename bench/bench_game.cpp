@@ -6,9 +6,13 @@
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "archive/archive_check.h"
@@ -45,13 +49,14 @@ void settle_in_level(int n)
 }
 
 // Level 12 is the goal; level 0, with its one enemy, is the level the
-// window measurement of the real program plays.
+// window measurement of the real program plays.  The update alone, as
+// tools/count_instructions.py counts it.
 void game_tick(benchmark::State &state)
 {
     settle_in_level(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        update_tick();
-    state.counters["enemies_left"] = enemies_left;
+        update_tick(held_command());
+    state.counters["enemies_left"] = world.enemies_left;
 }
 BENCHMARK(game_tick)->ArgName("level")->Arg(12)->Arg(0);
 
@@ -69,7 +74,7 @@ BENCHMARK(game_frame)->ArgName("level")->Arg(12)->Arg(0)->Unit(benchmark::kMicro
 void intro_frame(benchmark::State &state)
 {
     start_fresh();
-    screen_state = screen_intro;
+    flags.screen_state = screen_intro;
     play(30000);
     for (auto _ : state)
         draw_frame(back_buffer);
@@ -81,8 +86,7 @@ void level_12_catch_up_300_ticks(benchmark::State &state)
 {
     settle_in_level(12);
     for (auto _ : state)
-        for (int t = 0; t < 300; t++)
-            update_tick();
+        play(300);
 }
 BENCHMARK(level_12_catch_up_300_ticks)->Unit(benchmark::kMicrosecond);
 
@@ -112,7 +116,8 @@ void show_frame(benchmark::State &state)
                 sweep[i]++;
             state.ResumeTiming();
         }
-        i_scale_picture(back_buffer, display, scale, colours.data(), copy);
+        i_scale_picture(back_buffer, display, scale, colours.data(), copy, lines_direct,
+                        {0, back_buffer->h});
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * display->w * display->h * 4);
     destroy_bitmap(display);
@@ -122,33 +127,105 @@ BENCHMARK(show_frame)
     ->ArgsProduct({{1, 2, 4, 8}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
+// The archive check forks, and a fork copies the page tables of the whole
+// process: from the benchmark process, after the other benchmarks have grown
+// it (the hour's recording, its snapshots), the same check took three times
+// as long and its child's peak was 90 MiB, not 3.  So the check runs in a
+// small helper process, forked at the start of main before anything is
+// loaded, as small as the game is when it checks its archive at start-up:
+// each iteration asks it for one check through a pipe and takes the time it
+// measured.
+struct archive_answer {
+    int64_t ns;            // the check's own time
+    long child_peak_kib;   // the largest trial child's peak so far
+    char problem[200];     // "" when the archive passed
+};
+
+struct archive_helper {
+    int ask = -1, answer = -1;
+    pid_t pid = -1;
+} helper;
+
+void serve_archive_checks(int ask, int answer)
+{
+    char request;
+    while (read(ask, &request, 1) == 1) {
+        archive_answer reply = {};
+        const auto start = std::chrono::steady_clock::now();
+        const std::string problem = check_archive(KRELLWICK_GAME_ARCHIVE);
+        reply.ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       std::chrono::steady_clock::now() - start)
+                       .count();
+        rusage children;
+        getrusage(RUSAGE_CHILDREN, &children);
+        reply.child_peak_kib = children.ru_maxrss;
+        std::snprintf(reply.problem, sizeof reply.problem, "%s", problem.c_str());
+        if (write(answer, &reply, sizeof reply) != sizeof reply)
+            break;
+    }
+    _exit(0);
+}
+
+void start_archive_helper()
+{
+    int asks[2], answers[2];
+    if (pipe(asks) != 0 || pipe(answers) != 0)
+        return;
+    helper.pid = fork();
+    if (helper.pid == 0) {
+        close(asks[1]);
+        close(answers[0]);
+        serve_archive_checks(asks[0], answers[1]);
+    }
+    close(asks[0]);
+    close(answers[1]);
+    helper.ask = asks[1];
+    helper.answer = answers[0];
+}
+
+void stop_archive_helper()
+{
+    if (helper.pid <= 0)
+        return;
+    close(helper.ask);
+    close(helper.answer);
+    waitpid(helper.pid, nullptr, 0);
+}
+
 // Start-up's check of the real images.dat: the file read into sealed memory
-// and the library's trial load of it in a child process.  The peak is the
-// largest child's resident memory.
+// and the library's trial load of it in a child process, timed in the helper.
+// The peak is the largest child's resident memory.
 void archive_check(benchmark::State &state)
 {
+    archive_answer reply = {};
     for (auto _ : state) {
-        const std::string problem = check_archive(KRELLWICK_GAME_ARCHIVE);
-        if (!problem.empty()) {
-            state.SkipWithError(problem.c_str());
+        const char request = 1;
+        if (helper.pid <= 0 || write(helper.ask, &request, 1) != 1 ||
+            read(helper.answer, &reply, sizeof reply) != sizeof reply) {
+            state.SkipWithError("the archive check's helper process is not there");
             break;
         }
+        if (reply.problem[0]) {
+            state.SkipWithError(reply.problem);
+            break;
+        }
+        state.SetIterationTime(double(reply.ns) / 1e9);
     }
-    rusage children;
-    getrusage(RUSAGE_CHILDREN, &children);
-    state.counters["child_peak_KiB"] = static_cast<double>(children.ru_maxrss);
+    state.counters["child_peak_KiB"] = static_cast<double>(reply.child_peak_kib);
 }
-BENCHMARK(archive_check)->Unit(benchmark::kMillisecond);
+BENCHMARK(archive_check)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }   // namespace
 
 int main(int argc, char **argv)
 {
+    start_archive_helper();
     start_headless_library("krellwick_bench");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    stop_archive_helper();
     return 0;
 }

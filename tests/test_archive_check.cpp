@@ -246,11 +246,11 @@ protected:
         back_buffer = buffer;
         menu_backdrop = backdrop;
         release_all_keys();
-        screen_state = screen_intro;
+        flags.screen_state = screen_intro;
         point_at(200, 100);
         auto ticks = [](int n) {
             for (int t = 0; t < n; t++) {
-                update_tick();
+                play(1);
                 if (t % 25 == 0)
                     draw_frame(back_buffer);
             }
@@ -281,7 +281,7 @@ protected:
             ticks(100);
             point_at(20, 200);
         }
-        EXPECT_EQ(screen_state, screen_game);
+        EXPECT_EQ(flags.screen_state, screen_game);
     }
 
     // Checks the archive and, when it passes, loads and plays it.
@@ -739,9 +739,9 @@ TEST_F(archive_check_test, whatever_the_check_passes_among_mutated_archives_load
     SCOPED_TRACE("seed " + std::to_string(seed));
     lcg random{seed};
     int passed = 0;
-    for (const std::string &seed : seeds) {
+    for (const std::string &start : seeds) {
         for (int round = 0; round < 1500; round++) {
-            std::string bytes = seed;
+            std::string bytes = start;
             const int changes = 1 + static_cast<int>(random.next() % 4);
             for (int i = 0; i < changes; i++) {
                 const size_t at = random.next() % bytes.size();

@@ -28,12 +28,12 @@ TEST_F(art_test, the_enemys_hit_point_lies_on_its_body_whichever_way_it_faces)
                  {"player on its right, between pixels", 150.0f, 100.5f}};
     for (const auto &c : cases) {
         clear_to_color(back_buffer, backdrop);
-        cam_tile_x = cam_tile_y = cam_fine_x = cam_fine_y = 0;
-        player_x = c.player;
-        enemy_count = 1;
-        enemy_alive[1] = 1;
-        enemy_x[1] = c.enemy;
-        enemy_y[1] = 100.0f;
+        world.cam_tile_x = world.cam_tile_y = world.cam_fine_x = world.cam_fine_y = 0;
+        world.player_x = c.player;
+        world.enemy_count = 1;
+        world.enemy_alive[1] = 1;
+        world.enemy_x[1] = c.enemy;
+        world.enemy_y[1] = 100.0f;
         draw_enemies(back_buffer);
         EXPECT_NE(getpixel(back_buffer, static_cast<int>(c.enemy + 1), 97), backdrop) << c.facing;
         for (int x = 0; x < 320; x++)

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "config/config.h"
-#include "config/config_merge.h"
 #include "config/config_read.h"
+#include "config/controls.h"
 #include "config/file_places.h"
 
 namespace {
@@ -249,7 +249,8 @@ TEST_F(config_test, keys_are_taken_one_by_one_from_the_first_file_that_gives_the
          "[graphics]\nfullscreen = 0\nscale = 5\n", "0", "5", false},
         {"CR LF and LF CR line ends", "[graphics]\r\nfullscreen = 0\r\n", nullptr,
          "[graphics]\n\rscale = 2\n\r", "0", "2", false},
-        {"a NUL ends the line", nullptr, with_nul.c_str(), nullptr, "none", "3", false},
+        {"a NUL is no end of the line", nullptr, with_nul.c_str(), nullptr, "none", "3\\x00 4",
+         false},
     };
     for (const auto &c : cases) {
         for (const std::string &f : {here, own, system})
@@ -334,6 +335,49 @@ TEST_F(config_test, only_1_selects_full_screen_and_a_value_neither_0_nor_1_is_na
                                 "only 1 means full-screen, so the game plays in a window");
 }
 
+// The library's reader ends a line at a NUL byte and takes a byte outside
+// UTF-8 together with the bytes after it: the value would lose its tail, or
+// the next line would be swallowed.
+TEST_F(config_test, a_byte_the_reader_cannot_take_makes_a_bad_value_and_hides_no_other_key)
+{
+    const std::string file = folder + "/config.ini: ", nul(1, '\0');
+    struct {
+        std::string text, problem;
+        int32_t aim_speed;   // the next line's key, read whatever came before
+    } cases[] = {
+        {"[gamepad]\naim_speed = 6\xe9\ndead_zone = 30\n",
+         "[gamepad] aim_speed = 6\\xe9 is not a whole number from 1 to 10000; it stays 640", 640},
+        {"[gamepad]\naim_speed = 6" + nul + "7\ndead_zone = 30\n",
+         "[gamepad] aim_speed = 6\\x007 is not a whole number from 1 to 10000; it stays 640", 640},
+        {"[keys]\nwalk_left = Q" + nul + "Z\n[gamepad]\ndead_zone = 30\n",
+         "[keys] walk_left = Q\\x00Z is not a key name; walk_left keeps A", 640},
+        {"[gamepad]\naim_speed = 6\xe9\xa0\ndead_zone = 30\n",
+         "[gamepad] aim_speed = 6\\xe9\\xa0 is not a whole number from 1 to 10000; it stays 640",
+         640},
+        // In a comment, any byte is the comment's.
+        {"# gr\xf6\xdf\xe9\n[gamepad]\naim_speed = 600 # \xe9\ndead_zone = 30\n", "", 600},
+        {"[gamepad]\naim_speed = 600 # caf\xc3\xa9\ndead_zone = 30\n", "", 600},
+    };
+    for (const auto &c : cases) {
+        write_file("config.ini", "[graphics]\nfullscreen = 0\n" + c.text);
+        use(config_file_places());
+        std::vector<std::string> problems;
+        read_key_bindings(&problems);
+        const pad_bindings pad = read_pad_bindings(&problems);
+        EXPECT_EQ(problems, c.problem.empty() ? std::vector<std::string>{}
+                                              : std::vector<std::string>{file + c.problem})
+            << c.text;
+        EXPECT_EQ(pad.aim_speed, c.aim_speed) << c.text;
+        EXPECT_EQ(pad.dead_zone, 30) << c.text;
+    }
+    write_file("config.ini", "[graphics]\nfullscreen = 1" + nul + "\n");
+    use(config_file_places());
+    std::string problem;
+    EXPECT_FALSE(read_fullscreen_choice(&problem));
+    EXPECT_EQ(problem, file + "[graphics] fullscreen = 1\\x00 is neither 0 nor 1; only 1 means "
+                              "full-screen, so the game plays in a window");
+}
+
 TEST_F(config_test, a_scale_that_cannot_be_read_is_named_with_its_file)
 {
     std::filesystem::create_directories(folder + "/own/krellwick");
@@ -353,9 +397,10 @@ TEST_F(config_test, a_long_line_within_the_limit_does_not_hide_the_key)
     EXPECT_FALSE(read_fullscreen_choice(&problem));
 }
 
-// Whatever the files hold, the game hands the library one merged text, and
-// relies on the library's own reader to read every merged key back from it.
-TEST_F(config_test, the_library_reads_every_merged_key_back_from_the_text_the_game_hands_it)
+// Whatever the files hold, every key the library reads in one of them alone
+// (its bytes made readable) reads, in the merged configuration, as in the
+// first file that gives it (the game's own keys without a trailing comment).
+TEST_F(config_test, the_merged_keys_read_as_the_library_reads_the_first_file_that_gives_them)
 {
     const unsigned seed = test_seed(25);
     std::mt19937 rng(seed);
@@ -370,30 +415,63 @@ TEST_F(config_test, the_library_reads_every_merged_key_back_from_the_text_the_ga
                                              "0",          "\xc3\xa9",
                                              "\xe2\x80",   "\xff",
                                              "\x80",       std::string(1, '\0')};
+    // The library's own reading of one text: each of its keys, and what it gives for it.
+    struct key {
+        std::string section, name, value;
+    };
+    const auto keys_alone = [](const std::string &text) {
+        std::vector<key> keys;
+        push_config_state();
+        set_config_data(text.c_str(), int(text.size()));
+        const char **sections = nullptr, **names = nullptr;
+        const int s = list_config_sections(&sections);
+        for (int i = -1; i < s; i++) {
+            const char *section = i < 0 ? "" : sections[i];
+            for (int j = 0, n = list_config_entries(section, &names); j < n; j++) {
+                std::string value = get_config_string(section, names[j], "");
+                if (ustricmp(section, "[graphics]") == 0 &&
+                    (ustricmp(names[j], "fullscreen") == 0 || ustricmp(names[j], "scale") == 0)) {
+                    value = value.substr(0, value.find('#'));
+                    value.erase(value.find_last_not_of(" \t\v\f") + 1);
+                }
+                keys.push_back({section, names[j], value});
+            }
+            free_config_entries(&names);
+        }
+        free_config_entries(&sections);
+        pop_config_state();
+        return keys;
+    };
+    const std::vector<std::string> places = {folder + "/none.ini", folder + "/1.ini",
+                                             folder + "/2.ini", folder + "/3.ini"};
     for (int run = 0; run < 300; run++) {
         std::vector<std::string> texts(3);
-        for (std::string &text : texts)
+        for (size_t f = 0; f < texts.size(); f++) {
             for (int i = int(rng() % 200); i > 0; i--)
-                text +=
+                texts[f] +=
                     rng() % 8 ? pieces[rng() % pieces.size()] : std::string(1, char(rng() % 256));
-        merged_config merged;
-        std::vector<config_entry> all;
-        for (const std::string &text : texts) {
-            const config_contents contents = read_config_contents(text, "f");
-            merged.add(contents.entries);
-            all.insert(all.end(), contents.entries.begin(), contents.entries.end());
+            write_file(places[f + 1], texts[f]);
         }
-        const std::string text = merged.text();
-        set_config_data(text.c_str(), int(text.size()));
-        for (const config_entry &e : all) {
-            const config_entry *m = merged.find(e.section, e.name);
-            if (!m)
-                continue;
-            ASSERT_EQ(get_config_string(e.section.c_str(), e.name.c_str(), "none"), m->value)
-                << "seed " << seed << ", run " << run << ", [" << e.section << "] " << e.name
-                << " in:\n"
-                << text;
-        }
+        use(places);
+        for (std::string &text : texts)
+            text = readable_config_text(text);
+        for (size_t f = 0; f < texts.size(); f++)
+            for (const key &k : keys_alone(texts[f])) {
+                if (k.name[0] == '[')
+                    continue;   // a broken section line
+                // The first file that gives the key a value, as the library reads it alone.
+                std::string first;
+                for (size_t g = 0; g < texts.size() && first.empty(); g++)
+                    for (const key &other : keys_alone(texts[g]))
+                        if (first.empty() && !other.value.empty() &&
+                            ustricmp(other.section.c_str(), k.section.c_str()) == 0 &&
+                            ustricmp(other.name.c_str(), k.name.c_str()) == 0)
+                            first = other.value;
+                ASSERT_EQ(get_config_string(k.section.c_str(), k.name.c_str(), ""), first)
+                    << "seed " << seed << ", run " << run << ", " << k.section << " " << k.name
+                    << " in file " << f + 1 << ":\n"
+                    << texts[f];
+            }
     }
 }
 

@@ -103,7 +103,8 @@ TEST_F(controls_test, keys_good_and_bad)
          {"config.ini: [keys] jump = SPACE BAR is not a key name; jump keeps SPACE"}},
         {"[keys]\ngrid = \x01\x7f\n",
          {},
-         {"config.ini: [keys] grid = ?? is not a key name; grid keeps F1"}},
+         // Raw here: say() shows them as \xNN.
+         {"config.ini: [keys] grid = \x01\x7f is not a key name; grid keeps F1"}},
         // An action on another's key keeps its own; of two moved to one key the later does.
         {"[keys]\nwalk_left = D\n",
          {},
@@ -135,14 +136,12 @@ TEST_F(controls_test, keys_good_and_bad)
     };
     for (const auto &c : cases) {
         use_config(c.config);
-        int scancodes[game_key_count];
-        std::copy(designed_keys, designed_keys + game_key_count, scancodes);
         std::vector<std::string> problems;
-        read_key_bindings(scancodes, &problems);
+        const key_bindings keys = read_key_bindings(&problems);
         for (int k = 0; k < game_key_count; k++) {
             const auto moved = c.moved.find(game_key(k));
             const int wanted = moved == c.moved.end() ? designed_keys[k] : moved->second;
-            EXPECT_EQ(scancode_name(scancodes[k]), std::string(scancode_name(wanted)))
+            EXPECT_EQ(scancode_name(keys.scancodes[k]), std::string(scancode_name(wanted)))
                 << "game key " << k << " with\n"
                 << c.config;
         }
@@ -250,9 +249,7 @@ TEST_F(controls_test, a_line_names_the_file_that_gave_the_entry)
     write_file(system, "[gamepad]\njump = x\n[keys]\nreload = NOPE\n");
     use_config_files({own, system}, stderr);
     std::vector<std::string> problems;
-    int scancodes[game_key_count];
-    std::copy(designed_keys, designed_keys + game_key_count, scancodes);
-    read_key_bindings(scancodes, &problems);
+    read_key_bindings(&problems);
     read_pad_bindings(&problems);
     EXPECT_EQ(problems, (std::vector<std::string>{
                             own + ": [keys] jump = SPCE is not a key name; jump keeps SPACE",

@@ -9,15 +9,28 @@
 #include <vector>
 
 #include "config/file_places.h"
+#include "platform/i_user.h"
 #include "support/headless.h"
 
 namespace {
+
+// Without an absolute HOME, the home folder is the password database's, as
+// the login name is found; an account may have none.
+std::vector<std::string> under_password_home(const char *path)
+{
+    const std::string home = i_password_home();
+    return home.empty() ? std::vector<std::string>{} : std::vector<std::string>{home + path};
+}
 
 TEST(file_places, config_ini_in_the_working_folder_then_the_players_then_the_systems)
 {
     // The tests' own system config.ini set aside: the program's own place.
     scoped_env designed("KRELLWICK_TEST_SYSTEM_CONFIG", nullptr);
     const std::string system = system_config_file();
+    std::vector<std::string> without_home{"config.ini"};
+    for (const std::string &own : under_password_home("/.config/krellwick/config.ini"))
+        without_home.push_back(own);
+    without_home.push_back(system);
     struct {
         const char *xdg_config_home, *home;
         std::vector<std::string> places;
@@ -28,8 +41,9 @@ TEST(file_places, config_ini_in_the_working_folder_then_the_players_then_the_sys
         // A relative XDG_CONFIG_HOME is no folder at all, by the XDG rules.
         {"conf", "/home/p", {"config.ini", "/home/p/.config/krellwick/config.ini", system}},
         {"/p/conf", nullptr, {"config.ini", "/p/conf/krellwick/config.ini", system}},
-        {nullptr, nullptr, {"config.ini", system}},
-        {nullptr, "", {"config.ini", system}},
+        {nullptr, nullptr, without_home},
+        {nullptr, "", without_home},
+        {nullptr, "home", without_home},
     };
     for (const auto &c : cases) {
         scoped_env xdg("XDG_CONFIG_HOME", c.xdg_config_home);
@@ -78,6 +92,8 @@ TEST(file_places, the_systems_config_folder_is_found_from_the_programs_own_path)
 
 TEST(file_places, the_scores_are_kept_under_the_xdg_data_folder_by_the_configurations_rule)
 {
+    const std::vector<std::string> own = under_password_home("/.local/share/krellwick");
+    const std::string without_home = own.empty() ? "" : own[0];
     struct {
         const char *xdg_data_home, *home;
         std::string folder;
@@ -87,8 +103,9 @@ TEST(file_places, the_scores_are_kept_under_the_xdg_data_folder_by_the_configura
         {"", "/home/p", "/home/p/.local/share/krellwick"},
         {"data", "/home/p", "/home/p/.local/share/krellwick"},
         {"/p/data", nullptr, "/p/data/krellwick"},
-        {nullptr, nullptr, ""},
-        {"data", "home", ""},
+        {nullptr, nullptr, without_home},
+        {nullptr, "", without_home},
+        {"data", "home", without_home},
     };
     for (const auto &c : cases) {
         scoped_env xdg("XDG_DATA_HOME", c.xdg_data_home);
@@ -99,14 +116,17 @@ TEST(file_places, the_scores_are_kept_under_the_xdg_data_folder_by_the_configura
     }
 }
 
-TEST(file_places, images_dat_in_the_working_folder_then_the_data_folder)
+TEST(file_places, images_dat_in_the_working_folder_then_beside_the_program_then_the_data_folder)
 {
     const std::string folder = data_folder();
     EXPECT_TRUE(std::filesystem::path(folder).is_absolute()) << folder;
     EXPECT_EQ(std::filesystem::path(folder), std::filesystem::path(folder).lexically_normal())
         << folder;
     EXPECT_EQ(std::filesystem::path(folder).filename(), "krellwick") << folder;
-    EXPECT_EQ(archive_places(), (std::vector<std::string>{"images.dat", folder + "/images.dat"}));
+    const std::string beside = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    EXPECT_EQ(program_folder(), beside);
+    EXPECT_EQ(archive_places(), (std::vector<std::string>{"images.dat", beside + "/images.dat",
+                                                          folder + "/images.dat"}));
 }
 
 class archive_search_test : public ::testing::Test {
@@ -117,7 +137,8 @@ protected:
         ASSERT_FALSE(folder.empty());
         ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
         ASSERT_EQ(chdir(folder.c_str()), 0);
-        // The data folder of the test program is not there in a build.
+        // The test program's folder has none, nor is its data folder there in a build.
+        ASSERT_FALSE(std::filesystem::exists(program_folder() + "/images.dat"));
         ASSERT_FALSE(std::filesystem::exists(data_folder() + "/images.dat"));
     }
     void TearDown() override
@@ -148,12 +169,13 @@ TEST_F(archive_search_test, the_working_folders_archive_is_taken_whatever_it_is)
     EXPECT_EQ(find_archive(), "") << "a link to nothing is no archive";
 }
 
-TEST_F(archive_search_test, the_message_for_a_missing_archive_names_both_folders)
+TEST_F(archive_search_test, the_message_for_a_missing_archive_names_every_folder)
 {
     const std::string message = archive_not_found();
     const std::string here = std::filesystem::current_path().string();
     EXPECT_EQ(message, "images.dat: not found in the working folder (" + here +
-                           ") or in the data folder " + data_folder())
+                           "), in the program's folder " + program_folder() +
+                           " or in the data folder " + data_folder())
         << message;
 }
 

@@ -4,7 +4,7 @@
 
 #include <signal.h>
 
-#include "game/base/flags.h"
+#include "platform/i_quit.h"
 #include "platform/i_signal.h"
 #include "platform/i_tick_clock.h"
 #include "program/loop.h"

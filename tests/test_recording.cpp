@@ -171,28 +171,28 @@ TEST_F(recording_test, each_checkpoint_value_reads_the_game_value_it_is_named_af
 {
     // Every value set apart from the others, so that a reader in the wrong
     // place reads the wrong number.
-    screen_state = 3;
-    menu_cursor = 2;
-    level = 7;
-    briefing_active = 1;
-    score = 420;
-    enemies_left = 33;
-    clock_minutes = 4;
-    clock_seconds = 5;
-    clock_millis = 678;
-    player_x = 801.5f;
-    player_y = 1597.25f;
-    health = 55.5f;
-    armour = 21.75f;
-    left_gun_ammo = 9;
-    right_gun_ammo = 4;
-    enemy_count = 11;
-    player_vx = -0.125f;
-    player_vy = 0.0625f;
-    player_airborne = 1;
-    reload_requested = 1;
-    shot_fired = 0;
-    aim_angle = 12.5;
+    flags.screen_state = 3;
+    front.menu_cursor = 2;
+    world.level = 7;
+    world.briefing_active = 1;
+    world.score = 420;
+    world.enemies_left = 33;
+    world.clock_minutes = 4;
+    world.clock_seconds = 5;
+    world.clock_millis = 678;
+    world.player_x = 801.5f;
+    world.player_y = 1597.25f;
+    world.health = 55.5f;
+    world.armour = 21.75f;
+    world.left_gun_ammo = 9;
+    world.right_gun_ammo = 4;
+    world.enemy_count = 11;
+    world.player_vx = -0.125f;
+    world.player_vy = 0.0625f;
+    world.player_airborne = 1;
+    world.reload_requested = 1;
+    world.shot_fired = 0;
+    world.aim_angle = 12.5;
     struct {
         const char *name;
         double value;
@@ -254,13 +254,13 @@ TEST_F(recording_test, a_float_checkpoint_reads_back_to_the_same_float_in_any_lo
         for (auto c : cases) {
             recording_writer writer("1.0", 1);
             writer.add_tick(tick_command());
-            health = c.value;
+            world.health = c.value;
             finish_now(writer);
             recording r;
             ASSERT_EQ(read_recording(writer.take_text(), &r), "") << c.value << " in " << locale;
             for (const world_check &check : r.checks)
                 EXPECT_EQ(failed_check(check), "") << c.value << " in " << locale;
-            health = std::nextafter(c.value, 0.0f);
+            world.health = std::nextafter(c.value, 0.0f);
             int failed = 0;
             for (const world_check &check : r.checks)
                 failed += !failed_check(check).empty();

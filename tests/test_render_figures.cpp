@@ -15,11 +15,11 @@ protected:
     {
         render_test::SetUp();
         // The camera point as the latest move left it: the feet at (160, 160).
-        player_x = 800.4f;
-        player_y = 1600.6f;
-        cam_x = 640;
-        cam_y = 1440;
-        player_walk_factor = 1.0f;
+        world.player_x = 800.4f;
+        world.player_y = 1600.6f;
+        world.cam_x = 640;
+        world.cam_y = 1440;
+        world.player_walk_factor = 1.0f;
     }
 
     // Where the middle of an arm's two tip pixels, and its pixel (1, 2),
@@ -74,10 +74,10 @@ TEST_F(figures_draw_test,
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         clear_to_color(back_buffer, backdrop);
-        facing_right = c.facing;
-        left_gun_recoil = c.left_recoil;
-        right_gun_recoil = c.right_recoil;
-        aim_angle = c.aim;
+        world.facing_right = c.facing;
+        world.left_gun_recoil = c.left_recoil;
+        world.right_gun_recoil = c.right_recoil;
+        world.aim_angle = c.aim;
         draw_player(back_buffer);
         EXPECT_TRUE(arm_lies(art.recoil_tip, c.recoil_x, c.recoil_y, c.recoil_a));
         EXPECT_TRUE(arm_lies(art.arm_tip, c.still_x, c.still_y, c.still_a));
@@ -87,8 +87,8 @@ TEST_F(figures_draw_test,
 
 TEST_F(figures_draw_test, without_recoil_both_arms_follow_the_truncated_aim)
 {
-    facing_right = 1;
-    aim_angle = 347.9;   // 91 units past the right: down and a little back
+    world.facing_right = 1;
+    world.aim_angle = 347.9;   // 91 units past the right: down and a little back
     draw_player(back_buffer);
     EXPECT_FALSE(colour_in(back_buffer, whole_picture, art.recoil_tip));
     double x, y, want_x, want_y;
@@ -110,8 +110,8 @@ TEST_F(figures_draw_test, facing_left_the_arms_are_mirrored_top_to_bottom_so_the
     for (const auto &c : cases) {
         SCOPED_TRACE(c.facing ? "facing right" : "facing left");
         clear_to_color(back_buffer, backdrop);
-        facing_right = c.facing;
-        aim_angle = c.aim;
+        world.facing_right = c.facing;
+        world.aim_angle = c.aim;
         draw_player(back_buffer);
         ASSERT_TRUE(colour_in(back_buffer, whole_picture, art.arm_fin));
         EXPECT_FALSE(colour_in(back_buffer, {0, 141, 319, 239}, art.arm_fin));
@@ -120,9 +120,9 @@ TEST_F(figures_draw_test, facing_left_the_arms_are_mirrored_top_to_bottom_so_the
 
 TEST_F(figures_draw_test, the_back_arm_lies_under_the_legs_and_the_front_arm_over_them)
 {
-    facing_right = 1;
-    left_gun_recoil = 1;   // the back arm in entry 3's colours
-    aim_angle = 320.0;     // straight down
+    world.facing_right = 1;
+    world.left_gun_recoil = 1;   // the back arm in entry 3's colours
+    world.aim_angle = 320.0;     // straight down
     draw_player(back_buffer);
     const area legs = {155, 147, 162, 152};
     EXPECT_EQ(count_colour(back_buffer, legs, art.recoil_shaft), 0);
@@ -158,10 +158,10 @@ TEST_F(figures_draw_test, legs_and_body_stand_at_their_offsets_and_are_mirrored_
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         clear_to_color(back_buffer, backdrop);
-        facing_right = c.facing;
-        player_walk_factor = c.factor;
-        walk_frame = c.frame;
-        aim_angle = 196.0;   // arms straight up, clear of the legs and body
+        world.facing_right = c.facing;
+        world.player_walk_factor = c.factor;
+        world.walk_frame = c.frame;
+        world.aim_angle = 196.0;   // arms straight up, clear of the legs and body
         draw_player(back_buffer);
 
         const area legs_rows = {140, 147, 180, 152};
@@ -184,8 +184,8 @@ TEST_F(figures_draw_test,
     } cases[] = {{1.5f, 0.0f}, {2.0f, 2.5f}, {2.0f, 6.0f}, {2.0f, -1.0f}};
     for (const auto &c : cases) {
         clear_to_color(back_buffer, backdrop);
-        player_walk_factor = c.factor;
-        walk_frame = c.frame;
+        world.player_walk_factor = c.factor;
+        world.walk_frame = c.frame;
         draw_player(back_buffer);
         EXPECT_FALSE(colour_in(back_buffer, whole_picture, art.legs_left))
             << c.factor << ", " << c.frame;
@@ -198,27 +198,27 @@ protected:
     void SetUp() override
     {
         render_test::SetUp();
-        player_x = 900.5f;
-        player_y = 1600.0f;
+        world.player_x = 900.5f;
+        world.player_y = 1600.0f;
         // The latest move crossed a pixel: the camera cell is from before it.
-        cam_tile_x = 23;
-        cam_fine_x = 4;
-        cam_x = 741;
-        cam_tile_y = 45;
-        cam_fine_y = 0;
-        cam_y = 1440;
-        enemy_count = 5;
+        world.cam_tile_x = 23;
+        world.cam_fine_x = 4;
+        world.cam_x = 741;
+        world.cam_tile_y = 45;
+        world.cam_fine_y = 0;
+        world.cam_y = 1440;
+        world.enemy_count = 5;
         for (int i = 1; i <= 6; i++) {
-            enemy_alive[i] = 1;
-            enemy_x[i] = 2000;   // far to the right, out of the picture
-            enemy_y[i] = 1600;
+            world.enemy_alive[i] = 1;
+            world.enemy_x[i] = 2000;   // far to the right, out of the picture
+            world.enemy_y[i] = 1600;
         }
     }
 
     static void place(int slot, float x, float y)
     {
-        enemy_x[slot] = x;
-        enemy_y[slot] = y;
+        world.enemy_x[slot] = x;
+        world.enemy_y[slot] = y;
     }
 };
 
@@ -239,7 +239,7 @@ TEST_F(enemies_draw_test, an_enemy_at_the_players_x_a_dead_one_and_one_past_the_
 {
     place(1, 900.5f, 1500.0f);
     place(2, 950.0f, 1550.0f);
-    enemy_alive[2] = 0;
+    world.enemy_alive[2] = 0;
     place(6, 850.0f, 1550.0f);
     draw_enemies(back_buffer);
     EXPECT_EQ(count_colour(back_buffer, whole_picture, backdrop), 320 * 240);

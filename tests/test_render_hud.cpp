@@ -41,9 +41,9 @@ TEST_F(hud_draw_test, health_and_armour_are_truncated_with_a_white_edge_on_their
     for (const auto &c : cases) {
         SCOPED_TRACE(c.health_text);
         clear_to_color(back_buffer, backdrop);
-        health = c.health;
-        armour = c.armour;
-        draw_hud(back_buffer);
+        world.health = c.health;
+        world.armour = c.armour;
+        draw_hud(back_buffer, held_command());
         const area left_half = {0, 5, 120, 12}, right_half = {200, 5, 319, 12};
         EXPECT_TRUE(shows_text(back_buffer, left_half, light_red, c.health_text, 5, 5));
         EXPECT_TRUE(shows_text(back_buffer, left_half, white, c.health_text, 4, 5, light_red));
@@ -52,14 +52,12 @@ TEST_F(hud_draw_test, health_and_armour_are_truncated_with_a_white_edge_on_their
         EXPECT_TRUE(shows_text(back_buffer, right_half, white, c.armour_text,
                                right_aligned_left(c.armour_text, 314), 5, light_blue));
     }
-    EXPECT_EQ(health_shown, 0);
-    EXPECT_EQ(armour_shown, -12);
 }
 
 TEST_F(hud_draw_test, the_score_is_centred_on_the_top_row)
 {
-    score = 1230;
-    draw_hud(back_buffer);
+    world.score = 1230;
+    draw_hud(back_buffer, held_command());
     EXPECT_TRUE(shows_text(back_buffer, {100, 5, 220, 12}, light_blue, "1230",
                            centred_left("1230", 160), 5));
 }
@@ -78,10 +76,10 @@ TEST_F(hud_draw_test, the_clock_pads_each_small_field_with_a_zero_and_shows_hund
     for (const auto &c : cases) {
         SCOPED_TRACE(c.shows);
         clear_to_color(back_buffer, backdrop);
-        clock_minutes = c.minutes;
-        clock_seconds = c.seconds;
-        clock_millis = c.millis;
-        draw_hud(back_buffer);
+        world.clock_minutes = c.minutes;
+        world.clock_seconds = c.seconds;
+        world.clock_millis = c.millis;
+        draw_hud(back_buffer, held_command());
         const int left = centred_left(c.shows, 160);
         EXPECT_TRUE(shows_text(back_buffer, clock_row, light_red, c.shows, left, 15));
         EXPECT_TRUE(shows_text(back_buffer, clock_row, grey, c.shows, left + 1, 15, light_red));
@@ -90,10 +88,10 @@ TEST_F(hud_draw_test, the_clock_pads_each_small_field_with_a_zero_and_shows_hund
 
 TEST_F(hud_draw_test, a_level_without_time_limit_shows_dashes_with_no_shadow)
 {
-    no_time_limit = 1;
-    clock_minutes = 2;
-    clock_seconds = 30;
-    draw_hud(back_buffer);
+    world.no_time_limit = 1;
+    world.clock_minutes = 2;
+    world.clock_seconds = 30;
+    draw_hud(back_buffer, held_command());
     EXPECT_TRUE(shows_text(back_buffer, clock_row, light_red, "--:--:--",
                            centred_left("--:--:--", 160), 15));
     EXPECT_FALSE(colour_in(back_buffer, clock_row, grey));
@@ -108,9 +106,9 @@ TEST_F(hud_draw_test, rounds_stand_3_pixels_apart_inwards_of_the_pistol_icons_wh
     for (const auto &c : cases) {
         SCOPED_TRACE(c.rounds);
         clear_to_color(back_buffer, backdrop);
-        left_gun_ammo = c.rounds;
-        right_gun_ammo = c.rounds;
-        draw_hud(back_buffer);
+        world.left_gun_ammo = c.rounds;
+        world.right_gun_ammo = c.rounds;
+        draw_hud(back_buffer, held_command());
         EXPECT_EQ(count_colour(back_buffer, round_row, art.round_left), 2 * c.rounds);
         for (int x = c.first_left; x <= c.last_left; x += 3)
             EXPECT_EQ(getpixel(back_buffer, x, 224), art.round_left) << x;
@@ -119,8 +117,8 @@ TEST_F(hud_draw_test, rounds_stand_3_pixels_apart_inwards_of_the_pistol_icons_wh
     }
     // With 13 the right group reaches under the pistol icon at x 270.
     EXPECT_EQ(getpixel(back_buffer, 304, 224), art.round_left);
-    left_gun_ammo = right_gun_ammo = 13;
-    draw_hud(back_buffer);
+    world.left_gun_ammo = world.right_gun_ammo = 13;
+    draw_hud(back_buffer, held_command());
     EXPECT_EQ(getpixel(back_buffer, 271, 221), art.pistol_rest);
     EXPECT_EQ(getpixel(back_buffer, 268, 221), art.round_left);
     EXPECT_EQ(getpixel(back_buffer, 13, 221), art.pistol_rest);
@@ -131,9 +129,9 @@ TEST_F(hud_draw_test, with_no_rounds_a_side_shows_only_its_pistol_icon_mirrored_
 {
     for (int rounds : {0, -1}) {
         clear_to_color(back_buffer, backdrop);
-        left_gun_ammo = rounds;
-        right_gun_ammo = rounds;
-        draw_hud(back_buffer);
+        world.left_gun_ammo = rounds;
+        world.right_gun_ammo = rounds;
+        draw_hud(back_buffer, held_command());
         EXPECT_FALSE(colour_in(back_buffer, whole_picture, art.round_left)) << rounds;
         EXPECT_FALSE(colour_in(back_buffer, whole_picture, art.round_right)) << rounds;
     }
@@ -147,15 +145,15 @@ TEST_F(hud_draw_test, with_no_rounds_a_side_shows_only_its_pistol_icon_mirrored_
 
 TEST_F(hud_draw_test, f1_shows_the_camera_cell_and_its_fine_offset)
 {
-    cam_tile_x = 25;
-    cam_tile_y = 45;
-    cam_fine_x = 7;
-    cam_fine_y = 31;
-    draw_hud(back_buffer);
+    world.cam_tile_x = 25;
+    world.cam_tile_y = 45;
+    world.cam_fine_x = 7;
+    world.cam_fine_y = 31;
+    draw_hud(back_buffer, held_command());
     EXPECT_FALSE(colour_in(back_buffer, whole_picture, light_green));
 
     hold(game_key_f1);
-    draw_hud(back_buffer);
+    draw_hud(back_buffer, held_command());
     EXPECT_TRUE(shows_text(back_buffer, {0, 25, 319, 32}, light_green, "X:25 Y:45", 5, 25));
     EXPECT_TRUE(shows_text(back_buffer, {0, 35, 319, 42}, light_green, "X:7 Y:31", 5, 35));
     EXPECT_FALSE(colour_in(back_buffer, {0, 25, 319, 42}, grey)) << "the readout has no shadow";
@@ -170,8 +168,8 @@ TEST_F(hud_draw_test, the_crosshair_is_five_pixels_over_everything_else_and_clip
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
         clear_to_color(back_buffer, backdrop);
         point_at(c.x, c.y);
-        left_gun_ammo = right_gun_ammo = 12;
-        draw_hud(back_buffer);
+        world.left_gun_ammo = world.right_gun_ammo = 12;
+        draw_hud(back_buffer, held_command());
         EXPECT_EQ(count_colour(back_buffer, whole_picture, crosshair), c.shown);
         EXPECT_EQ(getpixel(back_buffer, c.x, c.y), crosshair);
         if (c.x + 2 < 320) {

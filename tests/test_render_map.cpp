@@ -16,25 +16,25 @@ protected:
     {
         render_test::SetUp();
         // The player in the middle of the arena floor, scrolled into his cell.
-        cam_tile_x = 30;
-        cam_tile_y = 45;
-        cam_fine_x = 7;
-        cam_fine_y = 13;
+        world.cam_tile_x = 30;
+        world.cam_tile_y = 45;
+        world.cam_fine_x = 7;
+        world.cam_fine_y = 13;
     }
 
     // Puts a kind into the map cell shown at view cell (k, m).
     static void put(int k, int m, int kind)
     {
-        tile_map[cam_tile_x - 5 + k][cam_tile_y - 5 + m] = kind;
+        tile_map.cells[world.cam_tile_x - 5 + k][world.cam_tile_y - 5 + m] = kind;
     }
     // Picture position of view cell (k, m)'s top-left corner.
     static int cell_x(int k)
     {
-        return 32 * k - cam_fine_x;
+        return 32 * k - world.cam_fine_x;
     }
     static int cell_y(int m)
     {
-        return 32 * m - cam_fine_y;
+        return 32 * m - world.cam_fine_y;
     }
 };
 
@@ -90,7 +90,7 @@ TEST_F(map_draw_test, each_kind_fills_its_cell_black_and_lays_its_strip_along_th
         SCOPED_TRACE(c.what);
         clear_to_color(back_buffer, backdrop);
         put(2, 3, c.kind);
-        draw_tile_map(back_buffer);
+        draw_tile_map(back_buffer, held_command());
         put(2, 3, tile_empty);
 
         const int x = cell_x(2), y = cell_y(3);
@@ -111,19 +111,19 @@ TEST_F(map_draw_test, empty_and_unknown_kinds_draw_nothing)
     put(2, 1, 7);
     put(3, 1, -1);
     put(4, 1, 499);
-    draw_tile_map(back_buffer);
+    draw_tile_map(back_buffer, held_command());
     EXPECT_EQ(count_colour(back_buffer, whole_picture, backdrop), 320 * 240);
 }
 
 TEST_F(map_draw_test, view_cell_5_5_is_the_players_cell_and_the_view_reaches_both_edges_at_fine_31)
 {
-    cam_fine_x = 31;
-    cam_fine_y = 31;
-    tile_map[cam_tile_x][cam_tile_y] = tile_solid;
+    world.cam_fine_x = 31;
+    world.cam_fine_y = 31;
+    tile_map.cells[world.cam_tile_x][world.cam_tile_y] = tile_solid;
     put(0, 0, tile_solid);
     put(10, 8, tile_solid);
     put(0, 5, tile_floor);
-    draw_tile_map(back_buffer);
+    draw_tile_map(back_buffer, held_command());
 
     const int black = makecol(0, 0, 0);
     // The player's cell starts 31 pixels left of and above his feet.
@@ -145,25 +145,25 @@ TEST_F(map_draw_test, view_cell_5_5_is_the_players_cell_and_the_view_reaches_bot
 
 TEST_F(map_draw_test, at_fine_0_the_last_column_and_row_lie_outside_the_picture)
 {
-    cam_fine_x = 0;
-    cam_fine_y = 0;
+    world.cam_fine_x = 0;
+    world.cam_fine_y = 0;
     for (int m = 0; m <= 8; m++)
         put(10, m, tile_solid);
     for (int k = 0; k <= 10; k++)
         put(k, 8, tile_solid);
-    draw_tile_map(back_buffer);
+    draw_tile_map(back_buffer, held_command());
     EXPECT_EQ(count_colour(back_buffer, whole_picture, backdrop), 320 * 240);
 }
 
 TEST_F(map_draw_test, cells_beyond_the_maps_edge_read_as_empty)
 {
-    cam_tile_x = 0;
-    cam_tile_y = 0;
-    cam_fine_x = 0;
-    cam_fine_y = 0;
-    tile_map[0][0] = tile_solid;
-    tile_map[4][4] = tile_solid;   // view cell (9, 9) would be below the picture
-    draw_tile_map(back_buffer);
+    world.cam_tile_x = 0;
+    world.cam_tile_y = 0;
+    world.cam_fine_x = 0;
+    world.cam_fine_y = 0;
+    tile_map.cells[0][0] = tile_solid;
+    tile_map.cells[4][4] = tile_solid;   // view cell (9, 9) would be below the picture
+    draw_tile_map(back_buffer, held_command());
     EXPECT_EQ(count_colour(back_buffer, whole_picture, makecol(0, 0, 0)), 32 * 32);
     EXPECT_EQ(getpixel(back_buffer, 160, 160), makecol(0, 0, 0));
 }
@@ -175,11 +175,11 @@ TEST_F(map_draw_test, f1_shows_the_red_grid_only_over_empty_cells)
     put(5, 5, tile_floor);
     put(6, 5, tile_wall_right);
 
-    draw_tile_map(back_buffer);
+    draw_tile_map(back_buffer, held_command());
     EXPECT_FALSE(colour_in(back_buffer, whole_picture, red)) << "no grid without F1";
 
     hold(game_key_f1);
-    draw_tile_map(back_buffer);
+    draw_tile_map(back_buffer, held_command());
     for (int k = 4; k <= 6; k++)
         EXPECT_FALSE(
             colour_in(back_buffer, {cell_x(k), cell_y(5), cell_x(k) + 31, cell_y(5) + 31}, red))
@@ -210,7 +210,7 @@ TEST_F(map_draw_test, the_floor_under_the_player_is_laid_again_over_the_cells_dr
     put(5, 4, tile_solid);
     put(3, 5, tile_floor);
     put(3, 4, tile_solid);
-    draw_tile_map(back_buffer);
+    draw_tile_map(back_buffer, held_command());
 
     images[image_edge_strip].dat = stored;
     destroy_bitmap(thick);

@@ -19,23 +19,23 @@ protected:
         render_test::SetUp();
         // Unused discs out of sight.
         for (int i = 1; i <= particle_slots; i++) {
-            particle_a_x[i] = particle_b_x[i] = -100;
-            particle_a_y[i] = particle_b_y[i] = -100;
-            particle_a_radius[i] = particle_b_radius[i] = 1;
+            world.particle_a_x[i] = world.particle_b_x[i] = -100;
+            world.particle_a_y[i] = world.particle_b_y[i] = -100;
+            world.particle_a_radius[i] = world.particle_b_radius[i] = 1;
         }
     }
 
     static void disc_a(int slot, float x, float y, float r)
     {
-        particle_a_x[slot] = x;
-        particle_a_y[slot] = y;
-        particle_a_radius[slot] = r;
+        world.particle_a_x[slot] = x;
+        world.particle_a_y[slot] = y;
+        world.particle_a_radius[slot] = r;
     }
     static void disc_b(int slot, float x, float y, float r)
     {
-        particle_b_x[slot] = x;
-        particle_b_y[slot] = y;
-        particle_b_radius[slot] = r;
+        world.particle_b_x[slot] = x;
+        world.particle_b_y[slot] = y;
+        world.particle_b_radius[slot] = r;
     }
 };
 
@@ -96,8 +96,8 @@ TEST_F(particles_draw_test, layer_b_red_is_the_truncated_height_up_to_full_red_b
 // over slots 500 down to 1.  The drawer must set every pixel as this does.
 void draw_particles_with_library_circles(BITMAP *target)
 {
-    const float *layers[2][3] = {{particle_a_x, particle_a_y, particle_a_radius},
-                                 {particle_b_x, particle_b_y, particle_b_radius}};
+    const float *layers[2][3] = {{world.particle_a_x, world.particle_a_y, world.particle_a_radius},
+                                 {world.particle_b_x, world.particle_b_y, world.particle_b_radius}};
     for (int layer = 0; layer < 2; layer++) {
         const float *xs = layers[layer][0], *ys = layers[layer][1], *radii = layers[layer][2];
         for (int pass = 0; pass < 3; pass++) {
@@ -124,15 +124,15 @@ void draw_particles_with_library_circles(BITMAP *target)
 // B's discs start at 16 and only shrink.
 float largest_layer_a_radius()
 {
-    particle_a_x[1] = 100;
-    particle_a_y[1] = 240;
-    particle_a_radius[1] = 1;
-    particle_a_speed[1] = 0.07f;
-    particle_a_accel[1] = -0.000013f;
-    particle_a_growth[1] = static_cast<float>((17 + 9) / 6000.0);
+    world.particle_a_x[1] = 100;
+    world.particle_a_y[1] = 240;
+    world.particle_a_radius[1] = 1;
+    world.particle_a_speed[1] = 0.07f;
+    world.particle_a_accel[1] = -0.000013f;
+    world.particle_a_growth[1] = static_cast<float>((17 + 9) / 6000.0);
     float largest = 0;
-    while (particle_a_y[1] <= 240) {
-        largest = std::max(largest, particle_a_radius[1]);
+    while (world.particle_a_y[1] <= 240) {
+        largest = std::max(largest, world.particle_a_radius[1]);
         update_particles();
     }
     return largest;

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
-// test_snapshot.cpp: a snapshot holds every global of the game: the library's own symbols say which there are; one restored plays on as the game it was taken from.
+// test_snapshot.cpp: a snapshot holds every writable global of the game but those left out on purpose; one restored plays on as the game it was taken from.
 #include "support/headless.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "game/world/state.h"
 #include "recording/checkpoint.h"
@@ -15,113 +14,82 @@
 
 namespace {
 
-// The folders whose globals are the game's state: the flags and the
-// command, the world, the front end, and the drawers, which must hold none
-// of their own.
-const char *const state_folders[] = {"game/base", "game/world", "game/front", "game/render"};
-
-// The writable globals the objects of the game's library define, by the
-// folder of their source: name (without namespace) and section, as nm
-// lists them.
-struct global_variable {
-    std::string name, object;
-};
-
-std::vector<global_variable> globals_of_state_folders()
+bool starts_with(const std::string &text, const char *head)
 {
-    const std::string library = KRELLWICK_CORE_LIBRARY;
-    const std::string command = "nm -A -C -f sysv --defined-only '" + library + "' 2>/dev/null";
-    std::FILE *listing = popen(command.c_str(), "r");
-    if (!listing)
-        return {};
-    std::vector<global_variable> found;
-    char line[4096];
-    while (std::fgets(line, sizeof line, listing)) {
-        // "library:object.cpp.o:name   |value|class|type|size|line|section"
-        std::string text = line;
-        if (text.compare(0, library.size() + 1, library + ":") != 0)
-            continue;
-        text = text.substr(library.size() + 1);
-        std::vector<std::string> fields;
-        size_t at = 0;
-        for (size_t bar; (bar = text.find('|', at)) != std::string::npos; at = bar + 1)
-            fields.push_back(text.substr(at, bar - at));
-        fields.push_back(text.substr(at));
-        if (fields.size() < 7)
-            continue;
-        auto trimmed = [](std::string s) {
-            s.erase(0, s.find_first_not_of(" \t\n"));
-            s.erase(s.find_last_not_of(" \t\n") + 1);
-            return s;
-        };
-        const std::string section = trimmed(fields[6]);
-        const bool writable =
-            (section.rfind(".data", 0) == 0 && section.rfind(".data.rel.ro", 0) != 0) ||
-            section.rfind(".bss", 0) == 0 || section.rfind(".tbss", 0) == 0 ||
-            section.rfind(".tdata", 0) == 0;
-        const std::string head = trimmed(fields[0]);
-        const size_t colon = head.find(':');
-        if (!writable || colon == std::string::npos)
-            continue;
-        std::string object = head.substr(0, colon);
-        std::string name = head.substr(colon + 1);
-        // The compiler's own: personality references, guards of local
-        // statics, the sanitizers' records (reserved names, "__...").
-        if (name.rfind("DW.ref.", 0) == 0 || name.rfind("guard variable", 0) == 0 ||
-            name.rfind("__", 0) == 0)
-            continue;
-        const size_t scope = name.rfind("::");
-        if (scope != std::string::npos)
-            name = name.substr(scope + 2);
-        found.push_back({name, object});
-    }
-    pclose(listing);
-    return found;
+    return text.rfind(head, 0) == 0;
 }
 
-// The folder of src/ whose source file an object of the library was built
-// from ("state.cpp.o" from src/game/world/state.cpp: "game/world"), or "".
-std::string folder_of(const std::string &object)
+// The writable globals that nm lists in the objects built from src/game/,
+// by the last part of their name, leaving out the compiler's own.
+std::set<std::string> writable_globals_of_the_game()
 {
-    const std::string source = object.substr(0, object.size() - 2);   // the ".o" off
-    const std::filesystem::path src = std::string(KRELLWICK_SOURCE_DIR) + "/src";
-    for (const auto &entry : std::filesystem::recursive_directory_iterator(src))
-        if (entry.is_directory() && std::filesystem::exists(entry.path() / source))
-            return std::filesystem::relative(entry.path(), src).generic_string();
-    return "";
+    std::ifstream objects(KRELLWICK_GAME_OBJECTS);
+    std::string command = "nm -C --defined-only -f sysv", object;
+    while (std::getline(objects, object))
+        if (!object.empty())
+            command += " '" + object + "'";
+    std::set<std::string> names;
+    std::FILE *listing = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!listing)
+        return names;
+    char line[4096];
+    while (std::fgets(line, sizeof line, listing)) {
+        // "name   |value|class|type|size|line|section"
+        const std::string text = line;
+        const size_t first_bar = text.find('|'), last_bar = text.rfind('|');
+        if (first_bar == std::string::npos)
+            continue;
+        std::string name = text.substr(0, text.find_last_not_of(' ', first_bar - 1) + 1);
+        const std::string section = text.substr(last_bar + 1);
+        const bool writable =
+            (starts_with(section, ".data") && !starts_with(section, ".data.rel.ro")) ||
+            starts_with(section, ".bss") || starts_with(section, ".tdata") ||
+            starts_with(section, ".tbss");
+        // Guards of local statics, exception personality references, the sanitizers' records.
+        if (!writable || starts_with(name, "guard variable") || starts_with(name, "DW.ref.") ||
+            starts_with(name, "__"))
+            continue;
+        name = name.substr(0, name.find("[abi:"));   // a std::string's tag
+        const size_t scope = name.rfind("::");
+        names.insert(scope == std::string::npos ? name : name.substr(scope + 2));
+    }
+    pclose(listing);
+    return names;
 }
 
 using snapshot_test = screen_test;
 
-TEST_F(snapshot_test, every_global_of_the_game_is_in_a_snapshot_or_left_out_on_purpose)
+TEST_F(snapshot_test, every_writable_global_of_the_game_is_in_a_snapshot_or_left_out_on_purpose)
 {
-    const std::vector<global_variable> globals = globals_of_state_folders();
-    ASSERT_FALSE(globals.empty()) << "nm listed nothing of " << KRELLWICK_CORE_LIBRARY;
-    std::set<std::string> known;
-    for (const std::string &name : snapshot_part_names())
-        known.insert(name);
-    for (const std::string &name : snapshot_left_out_names())
-        known.insert(name);
-
-    int seen = 0;
-    std::set<std::string> listed;
-    for (const global_variable &g : globals) {
-        const std::string folder = folder_of(g.object);
-        if (std::find(std::begin(state_folders), std::end(state_folders), folder) ==
-            std::end(state_folders))
-            continue;
-        seen++;
-        listed.insert(g.name);
-        EXPECT_TRUE(known.count(g.name))
-            << "src/" << folder << "/" << g.object.substr(0, g.object.size() - 2) << ": " << g.name
-            << " is in no snapshot (src/recording/snapshot.cpp copies the game's "
-            << "globals, or says why one is left out)";
-    }
-    EXPECT_GT(seen, 60) << "the world alone has more globals than that";
-    // And the lists name nothing that is not there.
-    for (const std::string &name : known)
-        EXPECT_TRUE(listed.count(name))
-            << name << " is named in a snapshot's lists but is no global";
+    // The values src/recording/snapshot.cpp copies...
+    const std::set<std::string> copied = {"flags", "front", "world", "tile_map"};
+    // ...and those it leaves out, each with the reason.
+    const std::map<std::string, std::string> left_out = {
+        {"back_buffer", "the picture: every frame draws all of it afresh"},
+        {"images", "the archive, loaded once at start-up"},
+        {"menu_backdrop", "the same bitmap all run long: a snapshot copies its pixels"},
+        {"shapes", "the particles' shapes, each worked out from its radius alone"},
+        {"key_controls", "the player's key bindings, read at start-up"},
+        {"pad_controls", "the player's pad bindings, read at start-up"},
+        {"remembered", "the command builder's memory of the pads and the pointer: a replay builds "
+                       "no command"},
+        {"end_passed_over", "the ESC that ended a watched run, which the loop's head passes over"},
+        {"run_cursor", "the score page's cursor over its runs, which the game never sees"},
+        {"run_key_latch", "that cursor's latch"},
+        {"run_to_watch", "the run ENTER on the page asked to watch, for the program to play"},
+        {"run_note", "the line under the score page about the run watched, the program's"},
+    };
+    const std::set<std::string> found = writable_globals_of_the_game();
+    ASSERT_FALSE(found.empty()) << "nm listed nothing of the objects in " KRELLWICK_GAME_OBJECTS;
+    for (const std::string &name : found)
+        EXPECT_TRUE(copied.count(name) || left_out.count(name))
+            << name << " is a writable global of src/game/ that no snapshot holds: make it a "
+            << "member of one of the state values, or say here why a snapshot leaves it out";
+    for (const std::string &name : copied)
+        EXPECT_TRUE(found.count(name)) << name << " is named here but is no global of src/game/";
+    for (const auto &named : left_out)
+        EXPECT_TRUE(found.count(named.first))
+            << named.first << " is named here but is no global of src/game/";
 }
 
 TEST_F(snapshot_test, a_snapshot_restored_plays_on_as_the_game_it_was_taken_from)

@@ -51,40 +51,45 @@ bool finite_all(const float *values, int first, int last)
 // hold, or null.  Cheap enough for every tick.
 const char *broken_invariant()
 {
-    if (screen_state < screen_intro || screen_state > screen_game)
+    if (flags.screen_state < screen_intro || flags.screen_state > screen_game)
         return "screen_state is not 1, 2 or 3";
-    if (menu_cursor < 0 || menu_cursor > 2)
+    if (front.menu_cursor < 0 || front.menu_cursor > 2)
         return "menu_cursor is outside 0..2";
-    if (enemy_count < 0 || enemy_count > max_enemies)
+    if (world.enemy_count < 0 || world.enemy_count > max_enemies)
         return "enemy_count is outside 0..500";
     int living = 0;
-    for (int i = 1; i <= enemy_count; i++) {
-        if (enemy_alive[i] != 0 && enemy_alive[i] != 1)
+    for (int i = 1; i <= world.enemy_count; i++) {
+        if (world.enemy_alive[i] != 0 && world.enemy_alive[i] != 1)
             return "enemy_alive is neither 0 nor 1";
-        living += enemy_alive[i];
+        living += world.enemy_alive[i];
     }
-    if (enemies_left != living)
+    if (world.enemies_left != living)
         return "enemies_left differs from the living slots 1..enemy_count";
-    if (!finite_all(enemy_x, 1, enemy_count) || !finite_all(enemy_y, 1, enemy_count) ||
-        !finite_all(enemy_vx, 1, enemy_count) || !finite_all(enemy_vy, 1, enemy_count))
+    if (!finite_all(world.enemy_x, 1, world.enemy_count) ||
+        !finite_all(world.enemy_y, 1, world.enemy_count) ||
+        !finite_all(world.enemy_vx, 1, world.enemy_count) ||
+        !finite_all(world.enemy_vy, 1, world.enemy_count))
         return "an enemy's position or speed is not finite";
-    if (!std::isfinite(player_x) || !std::isfinite(player_y) || !std::isfinite(player_vx) ||
-        !std::isfinite(player_vy) || !std::isfinite(player_velocity))
+    if (!std::isfinite(world.player_x) || !std::isfinite(world.player_y) ||
+        !std::isfinite(world.player_vx) || !std::isfinite(world.player_vy) ||
+        !std::isfinite(world.player_velocity))
         return "the player's position or speed is not finite";
-    if (!std::isfinite(health) || !std::isfinite(armour) || !std::isfinite(aim_angle))
+    if (!std::isfinite(world.health) || !std::isfinite(world.armour) ||
+        !std::isfinite(world.aim_angle))
         return "health, armour or the aim is not finite";
-    if (walk_frame < 0 || walk_frame > 5 || walk_frame != std::floor(walk_frame))
+    if (world.walk_frame < 0 || world.walk_frame > 5 ||
+        world.walk_frame != std::floor(world.walk_frame))
         return "walk_frame is not one of 0..5";
-    if (walk_frame_ticks < -60 || walk_frame_ticks > 60)
+    if (world.walk_frame_ticks < -60 || world.walk_frame_ticks > 60)
         return "walk_frame_ticks is outside -60..60";
-    if (left_gun_ammo < 0 || right_gun_ammo < 0)
+    if (world.left_gun_ammo < 0 || world.right_gun_ammo < 0)
         return "a pistol's rounds are below 0";
-    if (left_gun_ammo > 13 || right_gun_ammo > 13)
+    if (world.left_gun_ammo > 13 || world.right_gun_ammo > 13)
         return "a pistol holds more than 13 rounds";
-    if (clock_millis < 0 || clock_millis > 1000 || clock_seconds < 0 || clock_seconds > 59 ||
-        clock_minutes < 0)
+    if (world.clock_millis < 0 || world.clock_millis > 1000 || world.clock_seconds < 0 ||
+        world.clock_seconds > 59 || world.clock_minutes < 0)
         return "the level clock is out of range";
-    if (level < 0)
+    if (world.level < 0)
         return "level is below 0";
     return nullptr;
 }
@@ -93,10 +98,11 @@ const char *broken_invariant()
 // the 6000 particle values are checked now and then rather than every tick.
 const char *broken_particle()
 {
-    const float *layers[] = {particle_a_x,     particle_a_y,     particle_a_radius,
-                             particle_a_speed, particle_a_accel, particle_a_growth,
-                             particle_b_x,     particle_b_y,     particle_b_radius,
-                             particle_b_speed, particle_b_accel, particle_b_growth};
+    const float *layers[] = {
+        world.particle_a_x,     world.particle_a_y,     world.particle_a_radius,
+        world.particle_a_speed, world.particle_a_accel, world.particle_a_growth,
+        world.particle_b_x,     world.particle_b_y,     world.particle_b_radius,
+        world.particle_b_speed, world.particle_b_accel, world.particle_b_growth};
     for (const float *values : layers)
         if (!finite_all(values, 1, particle_slots))
             return "a particle value is not finite";
@@ -122,11 +128,11 @@ public:
         if (--segment_left <= 0)
             start_segment();
         wander();
-        if (screen_state == screen_intro && intro_left > 0) {
+        if (flags.screen_state == screen_intro && intro_left > 0) {
             intro_left--;
             hold(game_key_space, false);
         }
-        if (screen_state == screen_game && hunting)
+        if (flags.screen_state == screen_game && hunting)
             hunter_.hunt();
     }
 
@@ -180,13 +186,13 @@ private:
     {
         if (chance(0.01)) {
             const key_odds &k = odds[below(sizeof odds / sizeof odds[0])];
-            hold(k.key, !key_held(k.key));
+            hold(k.key, !key_held(held_command(), k.key));
         }
         if (chance(0.05)) {
             point_at(below(320), below(240));
         } else if (chance(0.3)) {
-            point_at(std::min(319, std::max(0, command.pointer_x + below(5) - 2)),
-                     std::min(239, std::max(0, command.pointer_y + below(5) - 2)));
+            point_at(std::min(319, std::max(0, held_command().pointer_x + below(5) - 2)),
+                     std::min(239, std::max(0, held_command().pointer_y + below(5) - 2)));
         }
         if (chance(0.03))
             buttons(below(4));
@@ -233,29 +239,29 @@ TEST_P(soak_test, random_play_through_every_level_keeps_the_world_sound)
         long long past_last_level = 0;
         while (totals.ticks < total_ticks && past_last_level < after_last_level) {
             input.choose();
-            update_tick();
+            play(1);
             totals.ticks++;
             if (const char *broken = broken_invariant())
                 FAIL() << broken << " after tick " << totals.ticks << " (seed " << seed
-                       << ", level " << level << ", screen " << screen_state << ")";
+                       << ", level " << world.level << ", screen " << flags.screen_state << ")";
             if (totals.ticks % 997 == 0) {
                 draw_frame(back_buffer);
-                totals.frames[screen_state]++;
+                totals.frames[flags.screen_state]++;
                 if (const char *broken = broken_particle())
                     FAIL() << broken << " after tick " << totals.ticks << " (seed " << seed << ")";
             }
-            if (game_running != 1) {
+            if (flags.game_running != 1) {
                 totals.quits++;
                 break;
             }
-            if (screen_state == screen_game && level >= level_table_size)
+            if (flags.screen_state == screen_game && world.level >= level_table_size)
                 past_last_level++;
         }
         if (past_last_level > 0)
             totals.runs_past_last_level++;
-        totals.kills += score / 10;
-        if (screen_state == screen_game && level > totals.highest_level)
-            totals.highest_level = level;
+        totals.kills += world.score / 10;
+        if (flags.screen_state == screen_game && world.level > totals.highest_level)
+            totals.highest_level = world.level;
     }
 
     std::printf(

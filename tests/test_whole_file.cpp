@@ -43,7 +43,7 @@ TEST_F(whole_file_test, the_file_appears_whole_at_commit_and_never_before)
             write_file(path, "the older file\n");
         const std::vector<std::string> before = files_in(folder);
         {
-            whole_file out;
+            i_whole_file out;
             ASSERT_EQ(out.open(path), "");
             ASSERT_TRUE(out.write("krellwick-recording 1\n"));
             if (older) {
@@ -83,7 +83,7 @@ TEST_F(whole_file_test, a_program_killed_while_it_writes_leaves_nothing_behind)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        whole_file out;
+        i_whole_file out;
         if (!out.open(path).empty() || !out.write(std::string(100000, 'x')))
             ::_exit(2);
         const char named = out.temporary_path().empty() ? 'u' : 'n';
@@ -123,7 +123,7 @@ TEST_F(whole_file_test, a_program_killed_while_it_writes_leaves_nothing_behind)
 TEST_F(whole_file_test, a_refused_replace_keeps_the_file_under_the_name_it_gives)
 {
     write_file(path, "the older file\n");
-    whole_file out;
+    i_whole_file out;
     ASSERT_EQ(out.open(path), "");
     ASSERT_TRUE(out.write("the whole run\n"));
     ASSERT_EQ(std::remove(path.c_str()), 0);
@@ -170,7 +170,7 @@ TEST_F(whole_file_test, a_file_that_could_not_be_replaced_is_refused_at_open)
             [&](std::FILE *answer) {
                 if (::setgid(player) != 0 || ::setuid(player) != 0)
                     return 2;
-                whole_file out;
+                i_whole_file out;
                 return std::fputs(out.open(target).c_str(), answer) >= 0 && std::fflush(answer) == 0
                            ? 0
                            : 2;
@@ -189,7 +189,7 @@ TEST_F(whole_file_test, a_file_not_committed_leaves_nothing_and_the_older_file_a
 {
     write_file(path, "the older file\n");
     {
-        whole_file out;
+        i_whole_file out;
         ASSERT_EQ(out.open(path), "");
         out.write("half a recording");
     }
@@ -199,7 +199,7 @@ TEST_F(whole_file_test, a_file_not_committed_leaves_nothing_and_the_older_file_a
 
 TEST_F(whole_file_test, a_folder_a_device_or_a_missing_folder_is_refused_at_once)
 {
-    whole_file out;
+    i_whole_file out;
     EXPECT_EQ(out.open(folder), "it is a folder");
     EXPECT_EQ(out.open("/dev/null"), "it is not a regular file");
     EXPECT_EQ(out.open(folder + "/no/such.rec"),
@@ -234,7 +234,7 @@ TEST_F(whole_file_test, recording_writes_over_nothing_but_a_recording_or_an_empt
     // pipe is not waited on.
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     EXPECT_EQ(check_record_over(path), "");
-    whole_file out;
+    i_whole_file out;
     EXPECT_EQ(out.open(path), "it is not a regular file");
 }
 
@@ -242,7 +242,7 @@ TEST_F(whole_file_test, recording_writes_over_nothing_but_a_recording_or_an_empt
 // commit says why, and nothing is left behind.
 TEST_F(whole_file_test, a_write_that_fails_is_reported_and_leaves_no_file)
 {
-    whole_file out;
+    i_whole_file out;
     ASSERT_EQ(out.open(path), "");
     struct rlimit old_limit;
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);

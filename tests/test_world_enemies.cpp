@@ -18,24 +18,24 @@ protected:
     void SetUp() override
     {
         world_test::SetUp();
-        player_x = 800;
-        player_y = 1600.0114f;
-        enemy_count = 0;
-        enemies_left = 0;
+        world.player_x = 800;
+        world.player_y = 1600.0114f;
+        world.enemy_count = 0;
+        world.enemies_left = 0;
     }
 
     // A standing enemy in slot i that never jumps by itself.
     static void place_enemy(int i, float x, float y = 1600, int chance = 0)
     {
-        enemy_alive[i] = 1;
-        enemy_x[i] = x;
-        enemy_y[i] = y;
-        enemy_vx[i] = 0;
-        enemy_vy[i] = 0;
-        enemy_jump_chance[i] = chance;
-        if (i > enemy_count)
-            enemy_count = i;
-        enemies_left++;
+        world.enemy_alive[i] = 1;
+        world.enemy_x[i] = x;
+        world.enemy_y[i] = y;
+        world.enemy_vx[i] = 0;
+        world.enemy_vy[i] = 0;
+        world.enemy_jump_chance[i] = chance;
+        if (i > world.enemy_count)
+            world.enemy_count = i;
+        world.enemies_left++;
     }
 
     // Runs the enemy update until slot i stands on the ground again.
@@ -43,11 +43,11 @@ protected:
     {
         int ticks = 0;
         do {
-            update_enemies();
+            update_enemies(held_command());
             ticks++;
             if (highest)
-                *highest = std::min(*highest, enemy_y[i]);
-        } while (!(enemy_y[i] == 1600 && enemy_vy[i] == 0) && ticks < 10000);
+                *highest = std::min(*highest, world.enemy_y[i]);
+        } while (!(world.enemy_y[i] == 1600 && world.enemy_vy[i] == 0) && ticks < 10000);
         return ticks;
     }
 };
@@ -67,17 +67,17 @@ TEST_F(enemies_test, a_shot_kills_an_enemy_whose_hit_point_is_strictly_inside_th
     point_at(200, 150);
     for (auto c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-        score = 0;
-        enemies_left = 0;
+        world.score = 0;
+        world.enemies_left = 0;
         place_enemy(1, c.x, c.y);
-        shot_fired = 1;
-        update_enemies();
-        EXPECT_EQ(enemy_alive[1], c.dies ? 0 : 1);
-        EXPECT_EQ(score, c.dies ? 10 : 0);
-        EXPECT_EQ(enemies_left, c.dies ? 0 : 1);
+        world.shot_fired = 1;
+        update_enemies(held_command());
+        EXPECT_EQ(world.enemy_alive[1], c.dies ? 0 : 1);
+        EXPECT_EQ(world.score, c.dies ? 10 : 0);
+        EXPECT_EQ(world.enemies_left, c.dies ? 0 : 1);
         if (c.dies) {
-            EXPECT_EQ(enemy_x[1], c.x) << "a dead enemy does not move";
-            EXPECT_EQ(enemy_y[1], c.y);
+            EXPECT_EQ(world.enemy_x[1], c.x) << "a dead enemy does not move";
+            EXPECT_EQ(world.enemy_y[1], c.y);
         }
     }
 }
@@ -86,9 +86,9 @@ TEST_F(enemies_test, without_a_shot_the_pointer_kills_nobody)
 {
     point_at(200, 150);
     place_enemy(1, 839, 1592);
-    shot_fired = 0;
-    update_enemies();
-    EXPECT_EQ(enemy_alive[1], 1);
+    world.shot_fired = 0;
+    update_enemies(held_command());
+    EXPECT_EQ(world.enemy_alive[1], 1);
 }
 
 TEST_F(enemies_test, one_shot_kills_both_enemies_on_one_point_and_only_the_survivor_draws)
@@ -97,15 +97,15 @@ TEST_F(enemies_test, one_shot_kills_both_enemies_on_one_point_and_only_the_survi
     place_enemy(3, 839, 1592);
     place_enemy(2, 900);
     place_enemy(1, 839, 1592);
-    score = 40;
-    shot_fired = 1;
-    update_enemies();
-    const uint32_t after = random_state();
-    EXPECT_EQ(enemy_alive[3], 0);
-    EXPECT_EQ(enemy_alive[2], 1);
-    EXPECT_EQ(enemy_alive[1], 0);
-    EXPECT_EQ(score, 60);
-    EXPECT_EQ(enemies_left, 1);
+    world.score = 40;
+    world.shot_fired = 1;
+    update_enemies(held_command());
+    const uint32_t after = world.generator_state;
+    EXPECT_EQ(world.enemy_alive[3], 0);
+    EXPECT_EQ(world.enemy_alive[2], 1);
+    EXPECT_EQ(world.enemy_alive[1], 0);
+    EXPECT_EQ(world.score, 60);
+    EXPECT_EQ(world.enemies_left, 1);
     EXPECT_EQ(after, random_state_after(1));
 }
 
@@ -113,40 +113,40 @@ TEST_F(enemies_test, no_living_enemy_in_the_used_slots_draws_nothing)
 {
     place_enemy(2, 900);
     place_enemy(1, 1000);
-    enemy_alive[1] = enemy_alive[2] = 0;
-    update_enemies();
+    world.enemy_alive[1] = world.enemy_alive[2] = 0;
+    update_enemies(held_command());
     place_enemy(3, 1100);   // alive, but above the level's slots
-    enemy_count = 2;
-    update_enemies();
-    const uint32_t after = random_state();
+    world.enemy_count = 2;
+    update_enemies(held_command());
+    const uint32_t after = world.generator_state;
     EXPECT_EQ(after, random_state_after(0));
 }
 
 TEST_F(enemies_test, contact_drains_armour_to_just_under_1_and_then_health)
 {
     place_enemy(1, 800);
-    armour = 2;
-    health = 100;
+    world.armour = 2;
+    world.health = 100;
     int ticks = 0;
-    while (armour >= 1 && ticks < 1000) {
-        update_enemies();
+    while (world.armour >= 1 && ticks < 1000) {
+        update_enemies(held_command());
         ticks++;
     }
     EXPECT_EQ(ticks, 34);
-    EXPECT_GT(armour, 0.97f);
-    EXPECT_LT(armour, 1.0f);
-    EXPECT_EQ(health, 100.0f);
-    const float under_one = armour;
+    EXPECT_GT(world.armour, 0.97f);
+    EXPECT_LT(world.armour, 1.0f);
+    EXPECT_EQ(world.health, 100.0f);
+    const float under_one = world.armour;
     for (int t = 0; t < 1000; t++)
-        update_enemies();
-    EXPECT_EQ(armour, under_one);
-    EXPECT_NEAR(health, 70.0, 0.01);
+        update_enemies(held_command());
+    EXPECT_EQ(world.armour, under_one);
+    EXPECT_NEAR(world.health, 70.0, 0.01);
     // Health is not held at zero and nothing reacts to it.
-    health = 0.01f;
+    world.health = 0.01f;
     for (int t = 0; t < 100; t++)
-        update_enemies();
-    EXPECT_NEAR(health, -2.99, 0.001);
-    EXPECT_EQ(enemy_alive[1], 1);
+        update_enemies(held_command());
+    EXPECT_NEAR(world.health, -2.99, 0.001);
+    EXPECT_EQ(world.enemy_alive[1], 1);
 }
 
 TEST_F(enemies_test, each_touching_enemy_drains_once_per_tick)
@@ -154,9 +154,9 @@ TEST_F(enemies_test, each_touching_enemy_drains_once_per_tick)
     place_enemy(3, 800);
     place_enemy(2, 803.9f);
     place_enemy(1, 796.1f);
-    armour = 50;
-    update_enemies();
-    EXPECT_NEAR(armour, 50 - 3 * 0.03, 0.0001);
+    world.armour = 50;
+    update_enemies(held_command());
+    EXPECT_NEAR(world.armour, 50 - 3 * 0.03, 0.0001);
 }
 
 TEST_F(enemies_test, the_contact_box_lies_above_the_players_feet)
@@ -173,12 +173,12 @@ TEST_F(enemies_test, the_contact_box_lies_above_the_players_feet)
     };
     for (auto c : cases) {
         SCOPED_TRACE(testing::Message() << c.player_y << ": " << c.enemy_x << ", " << c.enemy_y);
-        player_y = c.player_y;
-        enemy_count = enemies_left = 0;
+        world.player_y = c.player_y;
+        world.enemy_count = world.enemies_left = 0;
         place_enemy(1, c.enemy_x, c.enemy_y);
-        armour = 5;
-        update_enemies();
-        EXPECT_EQ(armour < 5, c.drains);
+        world.armour = 5;
+        update_enemies(held_command());
+        EXPECT_EQ(world.armour < 5, c.drains);
     }
 }
 
@@ -197,15 +197,15 @@ TEST_F(enemies_test, a_standing_enemy_jumps_with_chance_4c_in_32768_per_tick)
     const int ticks = 1000000;
     for (auto c : cases) {
         SCOPED_TRACE(c.chance);
-        enemy_count = enemies_left = 0;
+        world.enemy_count = world.enemies_left = 0;
         place_enemy(1, 900, 1600, c.chance);
         int jumps = 0;
         for (int t = 0; t < ticks; t++) {
-            update_enemies();
-            if (enemy_y[1] < 1600)
+            update_enemies(held_command());
+            if (world.enemy_y[1] < 1600)
                 jumps++;
-            enemy_y[1] = 1600;   // back on the ground for the next tick
-            enemy_vx[1] = enemy_vy[1] = 0;
+            world.enemy_y[1] = 1600;   // back on the ground for the next tick
+            world.enemy_vx[1] = world.enemy_vy[1] = 0;
         }
         const double expected = c.per_tick * ticks;
         const double spread = std::sqrt(expected * (1 - c.per_tick));
@@ -231,15 +231,15 @@ TEST_F(enemies_test, a_jump_goes_up_and_towards_the_player_at_drawn_speeds)
         SCOPED_TRACE(c.enemy_x);
         std::set<float> seen_vx, seen_vy;
         for (int n = 0; n < 200; n++) {
-            enemy_count = enemies_left = 0;
+            world.enemy_count = world.enemies_left = 0;
             place_enemy(1, c.enemy_x);
-            update_enemies();
-            ASSERT_EQ(enemy_jump_now[1], 0);
-            seen_vy.insert(enemy_vy[1]);
-            seen_vx.insert(enemy_vx[1]);
+            update_enemies(held_command());
+            ASSERT_EQ(world.enemy_jump_now[1], 0);
+            seen_vy.insert(world.enemy_vy[1]);
+            seen_vx.insert(world.enemy_vx[1]);
             // The tick's motion follows the start, from one pixel up.
-            ASSERT_EQ(enemy_x[1], c.enemy_x + enemy_vx[1]);
-            ASSERT_EQ(enemy_y[1], 1599 + enemy_vy[1]);
+            ASSERT_EQ(world.enemy_x[1], c.enemy_x + world.enemy_vx[1]);
+            ASSERT_EQ(world.enemy_y[1], 1599 + world.enemy_vy[1]);
         }
         EXPECT_EQ(seen_vy, vy);
         EXPECT_EQ(seen_vx, c.vx);
@@ -249,14 +249,14 @@ TEST_F(enemies_test, a_jump_goes_up_and_towards_the_player_at_drawn_speeds)
 TEST_F(enemies_test, an_enemy_right_under_the_player_jumps_straight_up_keeping_its_speed)
 {
     place_enemy(1, 800);
-    enemy_vx[1] = 0.02f;
+    world.enemy_vx[1] = 0.02f;
     hold(game_key_m);
-    update_enemies();
-    EXPECT_LT(enemy_y[1], 1600.0f);
-    EXPECT_EQ(enemy_vx[1], 0.02f);
-    EXPECT_EQ(enemy_x[1], 800.02f);
+    update_enemies(held_command());
+    EXPECT_LT(world.enemy_y[1], 1600.0f);
+    EXPECT_EQ(world.enemy_vx[1], 0.02f);
+    EXPECT_EQ(world.enemy_x[1], 800.02f);
     // One draw for the decision and one for the upward speed: none sideways.
-    const uint32_t after = random_state();
+    const uint32_t after = world.generator_state;
     EXPECT_EQ(after, random_state_after(2));
 }
 
@@ -269,17 +269,17 @@ TEST_F(enemies_test, the_slowest_and_fastest_jumps_peak_and_land_as_their_speeds
     } cases[] = {{-0.05f, 13.5f, 1020}, {-0.09f, 41.5f, 1810}};
     for (auto c : cases) {
         SCOPED_TRACE(c.vy);
-        enemy_count = enemies_left = 0;
+        world.enemy_count = world.enemies_left = 0;
         place_enemy(1, 1000);
         // As the jump start leaves it, before the tick's gravity.
-        enemy_y[1] = 1599;
-        enemy_vy[1] = c.vy;
-        enemy_vx[1] = 0.05f;
+        world.enemy_y[1] = 1599;
+        world.enemy_vy[1] = c.vy;
+        world.enemy_vx[1] = 0.05f;
         float highest = 1600;
         const int ticks = ticks_until_landed(1, &highest);
         EXPECT_NEAR(1600 - highest, c.height, 0.1);
         EXPECT_NEAR(ticks, c.ticks, 5);
-        EXPECT_EQ(enemy_vx[1], 0.0f);
+        EXPECT_EQ(world.enemy_vx[1], 0.0f);
     }
 }
 
@@ -287,11 +287,11 @@ TEST_F(enemies_test, a_standing_enemy_stays_exactly_on_the_ground)
 {
     place_enemy(1, 1000);
     for (int t = 0; t < 1000; t++) {
-        update_enemies();
-        ASSERT_EQ(enemy_y[1], 1600.0f);
-        ASSERT_EQ(enemy_vy[1], 0.0f);
-        ASSERT_EQ(enemy_vx[1], 0.0f);
-        ASSERT_EQ(enemy_x[1], 1000.0f);
+        update_enemies(held_command());
+        ASSERT_EQ(world.enemy_y[1], 1600.0f);
+        ASSERT_EQ(world.enemy_vy[1], 0.0f);
+        ASSERT_EQ(world.enemy_vx[1], 0.0f);
+        ASSERT_EQ(world.enemy_x[1], 1000.0f);
     }
 }
 
@@ -301,13 +301,13 @@ TEST_F(enemies_test, with_m_held_every_standing_enemy_jumps_and_again_right_afte
     place_enemy(2, 1100);
     place_enemy(1, 700);
     hold(game_key_m);
-    update_enemies();
+    update_enemies(held_command());
     for (int i = 1; i <= 3; i++)
-        EXPECT_LT(enemy_y[i], 1600.0f) << "slot " << i;
+        EXPECT_LT(world.enemy_y[i], 1600.0f) << "slot " << i;
     const int ticks = ticks_until_landed(1);
     EXPECT_GT(ticks, 900);
-    update_enemies();
-    EXPECT_LT(enemy_y[1], 1600.0f);
+    update_enemies(held_command());
+    EXPECT_LT(world.enemy_y[1], 1600.0f);
 }
 
 TEST_F(enemies_test, the_highest_slot_draws_first)
@@ -315,10 +315,11 @@ TEST_F(enemies_test, the_highest_slot_draws_first)
     place_enemy(2, 900);
     place_enemy(1, 700);
     hold(game_key_m);
-    update_enemies();
-    const float vy2 = enemy_vy[2], vx2 = enemy_vx[2], vy1 = enemy_vy[1], vx1 = enemy_vx[1];
+    update_enemies(held_command());
+    const float vy2 = world.enemy_vy[2], vx2 = world.enemy_vx[2], vy1 = world.enemy_vy[1],
+                vx1 = world.enemy_vx[1];
 
-    reset_random();
+    restart_generator();
     draw_random();   // slot 2's decision
     const int k_up_2 = draw_random() % 5, k_side_2 = draw_random() % 5;
     draw_random();   // slot 1's decision
@@ -337,21 +338,22 @@ TEST_F(enemies_test, a_revived_enemy_goes_on_with_the_speeds_of_its_earlier_life
     } cases[] = {{0.07f, -0.05f, true}, {-0.08f, 0.02f, false}};
     for (auto c : cases) {
         SCOPED_TRACE(c.vy);
-        enemy_alive[1] = 0;   // killed in mid-jump on an earlier level
-        enemy_vx[1] = c.vx;
-        enemy_vy[1] = c.vy;
-        level = 0;
+        world.enemy_alive[1] = 0;   // killed in mid-jump on an earlier level
+        world.enemy_vx[1] = c.vx;
+        world.enemy_vy[1] = c.vy;
+        world.level = 0;
         start_level();
-        update_enemies();
-        EXPECT_EQ(enemy_x[1], 1400 + c.vx);
+        update_enemies(held_command());
+        EXPECT_EQ(world.enemy_x[1], 1400 + c.vx);
         if (c.rises) {
-            EXPECT_EQ(enemy_y[1], static_cast<float>(1600 + static_cast<float>(c.vy + 0.0001)));
-            EXPECT_EQ(enemy_vx[1], c.vx);
+            EXPECT_EQ(world.enemy_y[1],
+                      static_cast<float>(1600 + static_cast<float>(c.vy + 0.0001)));
+            EXPECT_EQ(world.enemy_vx[1], c.vx);
         } else {
             // A downward speed lands it at once.
-            EXPECT_EQ(enemy_y[1], 1600.0f);
-            EXPECT_EQ(enemy_vx[1], 0.0f);
-            EXPECT_EQ(enemy_vy[1], 0.0f);
+            EXPECT_EQ(world.enemy_y[1], 1600.0f);
+            EXPECT_EQ(world.enemy_vx[1], 0.0f);
+            EXPECT_EQ(world.enemy_vy[1], 0.0f);
         }
     }
 }

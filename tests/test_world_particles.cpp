@@ -17,14 +17,14 @@ struct particle {
 
 particle layer_a(int i)
 {
-    return {particle_a_x[i],     particle_a_y[i],     particle_a_radius[i],
-            particle_a_speed[i], particle_a_accel[i], particle_a_growth[i]};
+    return {world.particle_a_x[i],     world.particle_a_y[i],     world.particle_a_radius[i],
+            world.particle_a_speed[i], world.particle_a_accel[i], world.particle_a_growth[i]};
 }
 
 particle layer_b(int i)
 {
-    return {particle_b_x[i],     particle_b_y[i],     particle_b_radius[i],
-            particle_b_speed[i], particle_b_accel[i], particle_b_growth[i]};
+    return {world.particle_b_x[i],     world.particle_b_y[i],     world.particle_b_radius[i],
+            world.particle_b_speed[i], world.particle_b_accel[i], world.particle_b_growth[i]};
 }
 
 // A particle freshly placed from the next three draws: x, y, then growth.
@@ -55,25 +55,25 @@ void expect_same(const particle &actual, const particle &expected, const char *w
 void park_all_particles()
 {
     for (int i = 1; i <= particle_slots; i++) {
-        particle_a_y[i] = particle_b_y[i] = 100;
-        particle_a_radius[i] = particle_b_radius[i] = 10;
-        particle_a_speed[i] = particle_b_speed[i] = 0;
-        particle_a_accel[i] = particle_b_accel[i] = 0;
-        particle_a_growth[i] = particle_b_growth[i] = 0;
+        world.particle_a_y[i] = world.particle_b_y[i] = 100;
+        world.particle_a_radius[i] = world.particle_b_radius[i] = 10;
+        world.particle_a_speed[i] = world.particle_b_speed[i] = 0;
+        world.particle_a_accel[i] = world.particle_b_accel[i] = 0;
+        world.particle_a_growth[i] = world.particle_b_growth[i] = 0;
     }
 }
 
 TEST_F(particles_test, seeding_draws_x_y_and_growth_for_layer_a_then_b_from_slot_500_down)
 {
     seed_particles();
-    const uint32_t after_seeding = random_state();
+    const uint32_t after_seeding = world.generator_state;
     particle a[501], b[501];
     for (int i = 1; i <= particle_slots; i++) {
         a[i] = layer_a(i);
         b[i] = layer_b(i);
     }
 
-    reset_random();
+    restart_generator();
     for (int i = particle_slots; i >= 1; i--) {
         expect_same(a[i], from_draws(17, 1), "layer A", i);
         // Layer B is seeded with its recycling growth, from -27 to -18 sixthousandths.
@@ -87,53 +87,53 @@ TEST_F(particles_test, the_first_update_recycles_every_layer_b_particle_to_radiu
     seed_particles();
     float a_y[501];
     for (int i = 1; i <= particle_slots; i++)
-        a_y[i] = particle_a_y[i];
+        a_y[i] = world.particle_a_y[i];
     update_particles();
     for (int i = 1; i <= particle_slots; i++) {
-        ASSERT_EQ(particle_b_radius[i], 16.0f) << "slot " << i;
-        ASSERT_GE(particle_b_y[i], 240.0f) << "slot " << i;
-        ASSERT_LT(particle_b_growth[i], 0.0f) << "slot " << i;
+        ASSERT_EQ(world.particle_b_radius[i], 16.0f) << "slot " << i;
+        ASSERT_GE(world.particle_b_y[i], 240.0f) << "slot " << i;
+        ASSERT_LT(world.particle_b_growth[i], 0.0f) << "slot " << i;
         // Layer A enters from below and just rises.
-        ASSERT_EQ(particle_a_y[i], a_y[i] - particle_a_speed[i]) << "slot " << i;
+        ASSERT_EQ(world.particle_a_y[i], a_y[i] - world.particle_a_speed[i]) << "slot " << i;
     }
 }
 
 TEST_F(particles_test, below_the_bottom_edge_a_particle_rises_at_0_07_without_growing_or_slowing)
 {
     park_all_particles();
-    particle_a_y[9] = 300;
-    particle_a_radius[9] = 1;
-    particle_a_speed[9] = 0.07f;
-    particle_a_accel[9] = -0.000013f;
-    particle_a_growth[9] = 0.003f;
+    world.particle_a_y[9] = 300;
+    world.particle_a_radius[9] = 1;
+    world.particle_a_speed[9] = 0.07f;
+    world.particle_a_accel[9] = -0.000013f;
+    world.particle_a_growth[9] = 0.003f;
     float expected_y = 300;
     for (int t = 0; t < 500; t++) {
         update_particles();
         expected_y = expected_y - 0.07f;
     }
-    EXPECT_EQ(particle_a_y[9], expected_y);
-    EXPECT_NEAR(particle_a_y[9], 265.0, 0.01);
-    EXPECT_EQ(particle_a_speed[9], 0.07f);
-    EXPECT_EQ(particle_a_radius[9], 1.0f);
+    EXPECT_EQ(world.particle_a_y[9], expected_y);
+    EXPECT_NEAR(world.particle_a_y[9], 265.0, 0.01);
+    EXPECT_EQ(world.particle_a_speed[9], 0.07f);
+    EXPECT_EQ(world.particle_a_radius[9], 1.0f);
 }
 
 TEST_F(particles_test, on_screen_the_speed_falls_to_just_under_0_04_in_2308_ticks_and_stays)
 {
     park_all_particles();
-    particle_a_y[3] = 240;
-    particle_a_speed[3] = 0.07f;
-    particle_a_accel[3] = -0.000013f;
+    world.particle_a_y[3] = 240;
+    world.particle_a_speed[3] = 0.07f;
+    world.particle_a_accel[3] = -0.000013f;
     int ticks = 0;
-    while (particle_a_speed[3] > 0.04 && ticks < 10000) {
+    while (world.particle_a_speed[3] > 0.04 && ticks < 10000) {
         update_particles();
         ticks++;
     }
     EXPECT_EQ(ticks, 2308);
-    EXPECT_GT(particle_a_speed[3], 0.04 - 0.000013);
-    const float slowest = particle_a_speed[3];
+    EXPECT_GT(world.particle_a_speed[3], 0.04 - 0.000013);
+    const float slowest = world.particle_a_speed[3];
     for (int t = 0; t < 1000; t++)
         update_particles();
-    EXPECT_EQ(particle_a_speed[3], slowest);
+    EXPECT_EQ(world.particle_a_speed[3], slowest);
 }
 
 TEST_F(particles_test, a_particle_entering_at_the_bottom_edge_lives_as_long_as_its_growth_says)
@@ -154,13 +154,13 @@ TEST_F(particles_test, a_particle_entering_at_the_bottom_edge_lives_as_long_as_i
     for (auto c : cases) {
         SCOPED_TRACE(c.growth_numerator);
         park_all_particles();
-        float *y = c.layer_b ? particle_b_y : particle_a_y;
-        float *radius = c.layer_b ? particle_b_radius : particle_a_radius;
+        float *y = c.layer_b ? world.particle_b_y : world.particle_a_y;
+        float *radius = c.layer_b ? world.particle_b_radius : world.particle_a_radius;
         y[5] = 240;
         radius[5] = c.layer_b ? 16.0f : 1.0f;
-        (c.layer_b ? particle_b_speed : particle_a_speed)[5] = 0.07f;
-        (c.layer_b ? particle_b_accel : particle_a_accel)[5] = -0.000013f;
-        (c.layer_b ? particle_b_growth : particle_a_growth)[5] =
+        (c.layer_b ? world.particle_b_speed : world.particle_a_speed)[5] = 0.07f;
+        (c.layer_b ? world.particle_b_accel : world.particle_a_accel)[5] = -0.000013f;
+        (c.layer_b ? world.particle_b_growth : world.particle_a_growth)[5] =
             static_cast<float>(c.growth_numerator / 6000.0);
 
         int ticks = 0;
@@ -182,17 +182,17 @@ TEST_F(particles_test, a_particle_entering_at_the_bottom_edge_lives_as_long_as_i
 TEST_F(particles_test, the_update_recycles_from_slot_500_down_layer_b_before_layer_a)
 {
     park_all_particles();
-    particle_a_y[500] = particle_a_y[1] = -39.99f;   // about to rise past -40
-    particle_a_speed[500] = particle_a_speed[1] = 0.04f;
-    particle_b_radius[500] = 1;   // too small to stay
+    world.particle_a_y[500] = world.particle_a_y[1] = -39.99f;   // about to rise past -40
+    world.particle_a_speed[500] = world.particle_a_speed[1] = 0.04f;
+    world.particle_b_radius[500] = 1;   // too small to stay
     update_particles();
     const particle a500 = layer_a(500), b500 = layer_b(500), a1 = layer_a(1);
 
-    reset_random();
+    restart_generator();
     expect_same(b500, from_draws(-27, 16), "layer B", 500);
     expect_same(a500, from_draws(17, 1), "layer A", 500);
     expect_same(a1, from_draws(17, 1), "layer A", 1);
-    EXPECT_EQ(particle_b_radius[1], 10.0f);
+    EXPECT_EQ(world.particle_b_radius[1], 10.0f);
 }
 
 }   // namespace

@@ -19,8 +19,8 @@ TEST_F(tile_map_test, the_layout_writes_220_cells_of_the_arena_and_nothing_else)
     std::map<int32_t, int> count;
     for (int mx = 0; mx < map_columns; mx++)
         for (int my = 0; my < map_rows; my++)
-            if (tile_map[mx][my] != tile_empty)
-                count[tile_map[mx][my]]++;
+            if (tile_map.cells[mx][my] != tile_empty)
+                count[tile_map.cells[mx][my]]++;
     const std::map<int32_t, int> expected = {{tile_floor, 26},       {tile_wall_left, 9},
                                              {tile_wall_right, 9},   {tile_corner_left, 1},
                                              {tile_corner_right, 1}, {tile_solid, 174}};
@@ -52,12 +52,14 @@ TEST_F(tile_map_test, cells_at_the_edges_of_the_layout_pieces)
 
 TEST_F(tile_map_test, building_again_changes_nothing_and_leaves_other_cells_alone)
 {
-    tile_map[0][0] = 7;
-    tile_map[30][40] = tile_floor;
+    tile_map.cells[0][0] = 7;
+    tile_map.cells[30][40] = tile_floor;
     build_tile_map();
-    const std::vector<int32_t> first(&tile_map[0][0], &tile_map[0][0] + map_columns * map_rows);
+    const std::vector<int32_t> first(&tile_map.cells[0][0],
+                                     &tile_map.cells[0][0] + map_columns * map_rows);
     build_tile_map();
-    const std::vector<int32_t> second(&tile_map[0][0], &tile_map[0][0] + map_columns * map_rows);
+    const std::vector<int32_t> second(&tile_map.cells[0][0],
+                                      &tile_map.cells[0][0] + map_columns * map_rows);
     EXPECT_EQ(first, second);
     EXPECT_EQ(tile_kind(0, 0), 7);
     EXPECT_EQ(tile_kind(30, 40), tile_floor);
@@ -67,7 +69,7 @@ TEST_F(tile_map_test, a_cell_outside_the_grid_reads_as_empty)
 {
     for (int mx = 0; mx < map_columns; mx++)
         for (int my = 0; my < map_rows; my++)
-            tile_map[mx][my] = tile_solid;
+            tile_map.cells[mx][my] = tile_solid;
     struct {
         int mx, my;
     } outside[] = {{-1, 0}, {0, -1}, {500, 0}, {0, 500}, {-1, 45}, {INT_MIN, INT_MAX}};

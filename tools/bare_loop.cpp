@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // bare_loop.cpp: the plainest Allegro 4 game loop, the yardstick of tools/measure_peers.py: a 1 ms timer, one stretch 70 times a second, rest(1) between.
 //
-//   bare_loop [SCALE]    a window of 320 x 240 picture pixels at SCALE (2 by default); ESC ends it
+//   bare_loop [SCALE [DEPTH]]    a window of 320 x 240 picture pixels at SCALE (2 by default),
+//                                the screen at DEPTH bits (16 by default; 0: the display's own,
+//                                which leaves the library nothing to convert); ESC ends it
 #include <allegro.h>
 
 #include <cstdlib>
@@ -17,6 +19,7 @@ END_OF_STATIC_FUNCTION(count_tick)
 int main(int argc, char **argv)
 {
     const int scale = argc > 1 ? std::atoi(argv[1]) : 2;
+    const int asked_depth = argc > 2 ? std::atoi(argv[2]) : 16;
     if (scale < 1 || allegro_init() != 0)
         return 1;
     install_timer();
@@ -25,7 +28,7 @@ int main(int argc, char **argv)
     LOCK_VARIABLE(ticks);
     LOCK_FUNCTION(count_tick);
     install_int(count_tick, 1);
-    set_color_depth(16);
+    set_color_depth(asked_depth ? asked_depth : desktop_color_depth());
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 320 * scale, 240 * scale, 0, 0) != 0)
         return 1;
     BITMAP *picture = create_bitmap(320, 240);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""check_layers.py: fails when a folder of src/ includes a folder above it, the game reads the devices itself, or the world sees the library.
+"""check_layers.py: fails when a folder of src/ includes a folder above it, the game reads the devices itself, the world sees the library, or a system call is made outside the platform edge.
 
 The folders stand in the order CMakeLists.txt gives them (KRELLWICK_FOLDERS), bottom to top; each
 may include only itself and those below it. A folder is named by its path under src/ ("game/world"),
@@ -8,9 +8,12 @@ and every folder that holds a source file is one of them. Only the platform edge
 the input devices: no other file names the library's keyboard, pointer, wheel, joystick, typed-key,
 shift-state or polling globals and calls, so the game reads the player only from the tick's command.
 No file under game/world/ includes a library header (allegro*, X11), itself or through the headers
-it includes, so the world's rules build and run without the library. Comments and strings do not
-count. The tests run it (the test "layers"; tests/tools/check_layers_test.py tries it on trees made
-to break each rule).
+it includes, so the world's rules build and run without the library. Every call into the system
+(files, processes, signals, threads, clocks) is made in src/platform/, so no other folder includes a
+system header or calls what touches the disk or reads a clock through the C++ library
+(std::filesystem's operations, std::fopen, the std::chrono clocks); std::filesystem::path's own
+arithmetic is free. Comments and strings do not count. The tests run it (the test "layers";
+tests/tools/check_layers_test.py tries it on trees made to break each rule).
 
     tools/check_layers.py SOURCE_DIR FOLDER...
 """
@@ -30,6 +33,15 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_/]+)/[^/"]+"')
 QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 # A comment, a string or a character, to be blanked out: a name in one reads nothing.
 NOT_CODE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+SYSTEM_HEADER = re.compile(
+    r"^\s*#\s*include\s+<((?:sys|linux|asm|X11|netinet|arpa)/[^>]+"
+    r"|(?:unistd|fcntl|pwd|grp|signal|poll|dirent|time|termios|sched|spawn|pthread|setjmp|dlfcn"
+    r"|semaphore|netdb|syslog)\.h|csignal|csetjmp|ctime|chrono|thread|future)>")
+SYSTEM_CALL = re.compile(
+    r"\bstd::filesystem::(?:current_path|read_symlink|(?:symlink_)?status|exists|is_\w+|create_\w+"
+    r"|remove\w*|rename|copy\w*|canonical|weakly_canonical|absolute|file_size|last_write_time"
+    r"|permissions|resize_file|space|temp_directory_path|\w*directory_iterator)\b"
+    r"|\bstd::(?:fopen|freopen|tmpfile|rename|system)\b|\b\w+_clock::now\b")
 
 
 def source_folders(src):
@@ -95,6 +107,14 @@ def main():
                 if folder != THE_EDGE and m:
                     faults.append("%s: reads the input devices (%s) outside %s/; the game reads the tick's "
                                   "command" % (where, m.group(0), THE_EDGE))
+                if folder != THE_EDGE:
+                    header = SYSTEM_HEADER.match(code)
+                    if header:
+                        faults.append("%s: includes <%s>, a header of calls into the system, outside src/%s/"
+                                      % (where, header.group(1), THE_EDGE))
+                    call = SYSTEM_CALL.search(code)
+                    if call:
+                        faults.append("%s: %s calls the system outside src/%s/" % (where, call.group(0), THE_EDGE))
             if folder == WITHOUT_THE_LIBRARY:
                 chain = library_header_chain(src, "%s/%s" % (folder, name), set())
                 if chain:

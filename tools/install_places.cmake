@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# install_places.cmake: where an install puts the system's configuration, and the folders it makes; the build and the install both read it.
+# install_places.cmake: where an install puts the system's configuration, the folders it makes, and how its desktop entry starts the program; the build and the install both read it.
 
 # krellwick_config_folder(<out> <prefix> <sysconfdir>)
 # The system's configuration folder for an install under <prefix>, as the
@@ -52,4 +52,34 @@ function(krellwick_note_new_folders list_file prefix)
     string(REPLACE ";" "\n" text "${made}\n")
   endif()
   file(WRITE "${list_file}" "${text}")
+endfunction()
+
+# krellwick_desktop_exec(<out> <prefix> <games dir>)
+# The desktop entry's Exec= for an install under <prefix>: the bare name for
+# /usr, whose games/ is on PATH, else the program's absolute path, quoted as
+# the Desktop Entry Specification asks when it holds more than letters,
+# digits and a few plain marks (a space, say).
+function(krellwick_desktop_exec out prefix games)
+  string(REGEX REPLACE "(.)/+$" "\\1" prefix "${prefix}")
+  if(prefix STREQUAL "/usr")
+    set(${out} "krellwick" PARENT_SCOPE)
+    return()
+  endif()
+  if(IS_ABSOLUTE "${games}")
+    set(path "${games}/krellwick")
+  else()
+    set(path "${prefix}/${games}/krellwick")
+  endif()
+  string(REGEX REPLACE "//+" "/" path "${path}")
+  string(REPLACE "%" "%%" path "${path}")
+  if(NOT path MATCHES "^[-A-Za-z0-9_./+,=@:%]+$")
+    # In quotes, \ " ` and $ take a backslash; then the value's own escaping
+    # doubles every backslash.
+    foreach(mark "\\" "\"" "`" "$")
+      string(REPLACE "${mark}" "\\${mark}" path "${path}")
+    endforeach()
+    string(REPLACE "\\" "\\\\" path "${path}")
+    set(path "\"${path}\"")
+  endif()
+  set(${out} "${path}" PARENT_SCOPE)
 endfunction()

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""measure_peers.py: the game beside a bare Allegro loop and any other games, each in a window of the same size on a private X server: CPU, the X server's CPU, peak memory, voluntary context switches.
+"""measure_peers.py: the game beside the X11 floor, a bare Allegro loop and any other games, each in a window of the same size on a private X server: CPU, the X server's CPU, frames a second as the server draws them, the cost of a frame against the game's, peak memory, voluntary context switches.
 
+    cmake --build build --target krellwick bare_loop floor_push count_frames
     python3 tools/measure_peers.py --program build/krellwick --build build \\
         --peer 'alex4=/usr/games/alex4;wait 3;key Escape;wait 1.5;key Return;wait 3' \\
         --peer 'kraptor=/usr/games/kraptor -windowscreen -640x480 -nosound;wait 4;click 18,5;wait 1;click 30,20;wait 2;key Return;wait 72;click 196,320;wait 3'
@@ -9,22 +10,35 @@
 (alex4: ESC leaves the story, RETURN starts a game; kraptor: Game, New game, the
 skill asked, its story watched, and OK in the shop begins level 1.)
 
-The tool builds tools/bare_loop.cpp (a 1 ms timer, one stretch of a 320 x 240
-picture to the window 70 times a second, rest(1) in between) with the C++
-compiler and the library's pkg-config flags.  Then, for each of --runs rounds,
-it runs every program in turn (the rounds interleave them), each on its own
-Xvfb at depth 24: the game is taken through the intro and the menu into level
-0's play, the bare loop is left to run, and each peer goes through the steps
-given after its command:
+Besides the game and the peers it runs, from the build folder:
+
+    floor            tools/floor_push.cpp: an image of the window's size pushed with
+                     XShmPutImage 70 times a second and nothing else
+    floor, filled    the same, the image filled anew before each push
+    bare loop 16     tools/bare_loop.cpp (a 1 ms timer, one stretch of a 320 x 240
+                     picture to the window 70 times a second, rest(1) in between) at
+                     16 bits, which the library converts to the display's 32 for
+                     every frame
+    bare loop 32     the same loop at the display's own depth: nothing converted
+
+For each of --runs rounds, it runs every program in turn (the rounds
+interleave them), each on its own Xvfb at depth 24, the program and its server
+pinned to --cores: the game is taken through the intro and the menu into level
+0's play, the floors and the bare loops are left to run, and each peer goes
+through the steps given after its command:
 
     wait SECONDS     key KEYSYM     click X,Y (a left click at that point of the screen)
 
 Once there, it measures for --seconds: the CPU time of the program (all its
-threads) and of its X server, as a share of one core; the voluntary context
-switches a second, summed over the program's threads; and the program's peak
-resident memory (VmHWM).  The report gives the median of the rounds and each
-program's ratios to the bare loop.  --shots saves a picture of every window
-as the first round's measurement begins, to show what was measured.
+threads) and of its X server, as a share of one core; what the X server draws
+(tools/count_frames.cpp, from its DAMAGE extension, not what the program says it
+draws): its updates a second, bursts of drawing, one a frame, and the area drawn
+a second, in whole windows; the voluntary context switches a second, summed
+over the program's threads; and the program's peak resident memory (VmHWM).
+The report gives the median of the rounds, and each program's CPU per frame
+(per update), alone and with its X server's, as a ratio to the game's.  --shots saves a
+picture of every window as the first round's measurement begins, to show what
+was measured.
 """
 
 import argparse
@@ -44,15 +58,22 @@ from harness import Game, game_folder  # noqa: E402
 from measure_pace import cpu_model, cpu_seconds, memory_kib  # noqa: E402
 from x_server import Xvfb  # noqa: E402
 
-BARE_LOOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "bare_loop.cpp")
+# The programs of the build that the tool runs besides the game.
+HELPERS = ("bare_loop", "floor_push", "count_frames")
 
 
-def build_bare_loop(folder):
-    program = os.path.join(folder, "bare_loop")
-    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "allegro"], capture_output=True, text=True,
-                           check=True).stdout.split()
-    subprocess.run([os.environ.get("CXX", "c++"), "-O2", "-o", program, BARE_LOOP] + flags, check=True)
-    return program
+def helper(args, name):
+    path = os.path.join(args.build, name)
+    if not os.access(path, os.X_OK):
+        raise SystemExit("measure_peers.py: no %s in %s: cmake --build %s --target %s"
+                         % (name, args.build, args.build, " ".join(HELPERS)))
+    return path
+
+
+def pin(pid, cores):
+    """Every thread of the process onto the cores (threads it starts later inherit them)."""
+    for task in os.listdir("/proc/%d/task" % pid):
+        os.sched_setaffinity(int(task), cores)
 
 
 class Subject:
@@ -63,16 +84,17 @@ class Subject:
         self.runs = []   # one dict of figures a round
 
     def start(self, args, xvfb, home):
+        on_cores = lambda: os.sched_setaffinity(0, args.cores)  # noqa: E731
         if self.kind == "game":
             folder = game_folder(args.build)
             options = [] if args.scale == 2 else ["--scale", str(args.scale)]
-            game = Game(self.command[0], folder, xvfb, options=options)
+            game = Game(self.command[0], folder, xvfb, options=options, preexec=on_cores)
             game.folder_to_remove = folder
             game.wait_for_window(scale=args.scale)
             game.to_play()
             return game
         env = {"HOME": home}
-        game = Game(self.command[0], home, xvfb, env=env, options=self.command[1:])
+        game = Game(self.command[0], home, xvfb, env=env, options=self.command[1:], preexec=on_cores)
         game.folder_to_remove = None
         for step in self.steps:
             verb, _, value = step.strip().partition(" ")
@@ -83,7 +105,9 @@ class Subject:
             elif verb == "click":
                 x, y = value.split(",")
                 game.xdotool("mousemove", x.strip(), y.strip())
-                game.click()
+                # Held for a fixed time: a peer's main thread may never sleep (kraptor's does
+                # not on its menus), so its sleeps cannot tell when it has seen the button.
+                game.click(hold=0.15)
             elif verb:
                 raise SystemExit("measure_peers.py: %s: unknown step %r" % (self.name, step))
             if game.process.poll() is not None:
@@ -93,8 +117,8 @@ class Subject:
     def stop(self, game):
         if self.kind == "game":
             game.quit_with_escape()
-        elif self.kind == "bare":
-            game.press("Escape")
+        elif self.kind == "yardstick":
+            game.press("Escape", 0.15)
             try:
                 game.process.wait(10)
             except subprocess.TimeoutExpired:
@@ -109,6 +133,7 @@ def screen_for(args):
 
 def measure_once(subject, args, round_number):
     xvfb = Xvfb(size=screen_for(args))
+    pin(xvfb.process.pid, args.cores)
     home = tempfile.mkdtemp(prefix="measure-peers-")
     game = None
     try:
@@ -118,16 +143,24 @@ def measure_once(subject, args, round_number):
             screen = game.screenshot()
             write_png(os.path.join(args.shots, "%s.png" % subject.name.replace(" ", "_")),
                       [[screen.rgb(x, y) for x in range(320 * args.scale)] for y in range(240 * args.scale)])
+        # The counter runs on other cores than the program and its server.
+        counter = subprocess.Popen([helper(args, "count_frames"), str(args.seconds), str(320 * args.scale),
+                                    str(240 * args.scale)], env=xvfb.env(),
+                                   stdout=subprocess.PIPE, text=True, preexec_fn=lambda: os.sched_setaffinity(
+                                       0, set(range(os.cpu_count())) - args.cores or args.cores))
         started = time.monotonic()
         cpu0, x0, v0 = cpu_seconds(pid), cpu_seconds(xvfb.process.pid), game.thread_sleeps()
         time.sleep(args.seconds)
         cpu1, x1, v1 = cpu_seconds(pid), cpu_seconds(xvfb.process.pid), game.thread_sleeps()
         wall = time.monotonic() - started
+        counted = dict(zip(*[iter(counter.communicate(timeout=60)[0].split())] * 2))
         if not v0 or not v1:
             raise SystemExit("measure_peers.py: %s ended while measured: %s" % (subject.name, game.error_text()[-300:]))
         peak = memory_kib(pid)[1]
         switches = sum(v1[t] - v0[t] for t in v1 if t in v0)
         subject.runs.append({"cpu": 100 * (cpu1 - cpu0) / wall, "x": 100 * (x1 - x0) / wall,
+                             "updates": int(counted["updates"]) / float(counted["seconds"]),
+                             "fps": float(counted["windows"]) / float(counted["seconds"]),
                              "rss": peak / 1024, "switches": switches / wall})
         subject.stop(game)
     finally:
@@ -146,27 +179,32 @@ def median(subject, key):
 def report(subjects, args):
     print("machine: %d cores, %s, load %s" % (os.cpu_count(), cpu_model(),
                                              " ".join(open("/proc/loadavg").read().split()[:3])))
-    print("each program in a %dx%d window on its own Xvfb (depth 24), measured %.0f s in each of %d rounds"
-          % (320 * args.scale, 240 * args.scale, args.seconds, len(subjects[0].runs)))
+    print("each program in a %dx%d window on its own Xvfb (depth 24), both pinned to cores %s, measured %.0f s in "
+          "each of %d rounds" % (320 * args.scale, 240 * args.scale, ",".join(map(str, sorted(args.cores))),
+                                 args.seconds, len(subjects[0].runs)))
     print()
-    print("%-12s %22s %22s %22s %26s" % ("program", "CPU, % of a core", "X server, % of a core",
-                                          "peak RSS, MiB", "voluntary switches/s"))
+    columns = (("cpu", "CPU, % of a core", "%.2f"), ("x", "X server, % of a core", "%.2f"),
+               ("updates", "updates/s (X server)", "%.1f"), ("fps", "windows/s (X server)", "%.1f"),
+               ("rss", "peak RSS, MiB", "%.1f"),
+               ("switches", "voluntary switches/s", "%.0f"))
+    print("%-15s" % "program" + "".join(" %28s" % title for _, title, _ in columns))
     for s in subjects:
         cells = []
-        for key, form in (("cpu", "%.1f"), ("x", "%.1f"), ("rss", "%.1f"), ("switches", "%.0f")):
-            values = [form % run[key] for run in s.runs]
-            cells.append("%s (%s)" % (form % median(s, key), ", ".join(values)))
-        print("%-12s %22s %22s %22s %26s" % tuple([s.name] + cells))
-    bare = subjects[1]
-    print()
-    print("ratios to the bare loop (medians): CPU, X server, peak RSS, voluntary switches")
-    for s in subjects:
-        print("%-12s %s" % (s.name, ", ".join("%.2f" % (median(s, k) / median(bare, k)) if median(bare, k) else "-"
-                                               for k in ("cpu", "x", "rss", "switches"))))
+        for key, _, form in columns:
+            cells.append("%s (%s)" % (form % median(s, key), ", ".join(form % run[key] for run in s.runs)))
+        print("%-15s" % s.name + "".join(" %28s" % cell for cell in cells))
     game = subjects[0]
-    for s in subjects[2:]:
-        print("%-12s game / %s: CPU %.2f, X server %.2f" % ("", s.name, median(game, "cpu") / median(s, "cpu"),
-                                                        median(game, "x") / median(s, "x")))
+    print()
+    print("a frame's (an update's) cost as a ratio to the game's (medians): the program's CPU, and with its "
+          "X server's")
+    for s in subjects:
+        if not median(s, "updates"):
+            print("%-15s no frames drawn" % s.name)
+            continue
+        alone = (median(s, "cpu") / median(s, "updates")) / (median(game, "cpu") / median(game, "updates"))
+        both = (((median(s, "cpu") + median(s, "x")) / median(s, "updates")) /
+                ((median(game, "cpu") + median(game, "x")) / median(game, "updates")))
+        print("%-15s %.2f, %.2f" % (s.name, alone, both))
 
 
 def parse_peer(text):
@@ -187,22 +225,27 @@ def main():
     parser.add_argument("--runs", type=int, default=3, help="rounds; the report gives their median")
     parser.add_argument("--scale", type=int, default=2, help="the game's scale; the bare loop's window matches")
     parser.add_argument("--shots", help="a folder for a picture of each window as measuring begins")
+    parser.add_argument("--cores", default="0-2", help="the cores each program and its X server run on, e.g. 0-2")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
+    first, _, last = args.cores.partition("-")
+    args.cores = set(range(int(first), int(last or first) + 1))
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
 
-    work = tempfile.mkdtemp(prefix="measure-peers-build-")
-    try:
-        subjects = [Subject("krellwick", [os.path.abspath(args.program)], kind="game"),
-                    Subject("bare loop", [build_bare_loop(work), str(args.scale)], ["wait 2"], kind="bare")]
-        subjects += [parse_peer(p) for p in args.peer]
-        for round_number in range(args.runs):
-            for subject in subjects:
-                measure_once(subject, args, round_number)
-        report(subjects, args)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    w, h = str(320 * args.scale), str(240 * args.scale)
+    subjects = [Subject("krellwick", [os.path.abspath(args.program)], kind="game"),
+                Subject("floor", [helper(args, "floor_push"), w, h], ["wait 1"], kind="yardstick"),
+                Subject("floor, filled", [helper(args, "floor_push"), "--fill", w, h], ["wait 1"], kind="yardstick"),
+                Subject("bare loop 16", [helper(args, "bare_loop"), str(args.scale), "16"], ["wait 2"],
+                        kind="yardstick"),
+                Subject("bare loop 32", [helper(args, "bare_loop"), str(args.scale), "0"], ["wait 2"],
+                        kind="yardstick")]
+    subjects += [parse_peer(p) for p in args.peer]
+    for round_number in range(args.runs):
+        for subject in subjects:
+            measure_once(subject, args, round_number)
+    report(subjects, args)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // archive_contents.cpp: an archive's framing followed as the loader reads it, and its loaded entries held against what the game draws.
+// The framing is walked by hand because the loader reads a cut file's missing end as bytes of -1
+// and says nothing: only the walk tells a whole archive from a cut one, and names the entry it ends
+// in.
 #include "archive/archive_contents.h"
 
 #include <allegro.h>
@@ -92,9 +95,9 @@ long read_long(PACKFILE *f, long &value)
 
 bool skip_bytes(PACKFILE *f, long count)
 {
-    unsigned char block[4096];
+    unsigned char block[1024];
     while (count > 0) {
-        const long want = count < 4096 ? count : 4096;
+        const long want = count < long(sizeof block) ? count : long(sizeof block);
         if (pack_fread(block, want, f) != want)
             return false;
         count -= want;
@@ -107,10 +110,10 @@ bool skip_packed_bytes(PACKFILE *f, long count)
     LZSS_UNPACK_DATA *state = create_lzss_unpack_data();
     if (!state)
         return false;
-    unsigned char block[4096];
+    unsigned char block[1024];
     bool whole = true;
     while (whole && count > 0) {
-        const int want = count < 4096 ? static_cast<int>(count) : 4096;
+        const int want = count < long(sizeof block) ? static_cast<int>(count) : int(sizeof block);
         whole = lzss_read(f, state, want, block) == want;
         count -= want;
     }

@@ -10,29 +10,85 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 
-#include "config/config_merge.h"
 #include "config/config_read.h"
 #include "config/file_places.h"
 #include "platform/i_message.h"
+#include "platform/i_process.h"
 
-// The keys as merged, each with the file it came from.
-static merged_config config_in_use;
+namespace {
+
+// A key as the library reads it in one file.
+struct config_key {
+    std::string section, name,
+        value;   // section as the library names it: "[graphics]", "" for none
+};
+
+// The game's own keys, whose values take a trailing "# comment".
+bool is_game_key(const std::string &section, const std::string &name)
+{
+    return ustricmp(section.c_str(), "[graphics]") == 0 &&
+           (ustricmp(name.c_str(), "fullscreen") == 0 || ustricmp(name.c_str(), "scale") == 0);
+}
+
+// Every key of text that the library's own reader can be asked for, with
+// the value it gives (none for an empty value), in the file's order, and
+// whether it has a [graphics] section: the file read by the library itself,
+// so the merge knows no grammar of its own.
+std::vector<config_key> read_keys(const std::string &text, bool *has_graphics)
+{
+    push_config_state();
+    set_config_data(text.c_str(), int(text.size()));
+    std::vector<std::string> sections{""};
+    const char **names = nullptr;
+    for (int i = 0, n = list_config_sections(&names); i < n; i++)
+        sections.push_back(names[i]);
+    free_config_entries(&names);
+    *has_graphics = false;
+    std::vector<config_key> keys;
+    for (const std::string &section : sections) {
+        *has_graphics = *has_graphics || ustricmp(section.c_str(), "[graphics]") == 0;
+        for (int i = 0, n = list_config_entries(section.c_str(), &names); i < n; i++) {
+            // A name that begins with "[" is a broken section line, asked for by nobody.
+            const char *given = get_config_string(section.c_str(), names[i], nullptr);
+            if (names[i][0] == '[' || !given)
+                continue;
+            std::string value = given;
+            if (is_game_key(section, names[i])) {
+                value.erase(std::min(value.find('#'), value.size()));
+                value.erase(value.find_last_not_of(" \t\v\f") + 1);
+            }
+            if (!value.empty())
+                keys.push_back({section, names[i], value});
+        }
+        free_config_entries(&names);
+    }
+    pop_config_state();
+    return keys;
+}
+
+// The file each merged key came from, for messages.
+struct key_origin {
+    std::string section, name, file;
+};
+std::vector<key_origin> origins;
 
 // A place as the player may look it up: the working folder's by its full path.
-static std::string shown_place(const std::string &place)
+std::string shown_place(const std::string &place)
 {
     if (!place.empty() && place[0] == '/')
         return place;
-    std::error_code error;
-    const std::filesystem::path here = std::filesystem::current_path(error);
-    return error ? place : (here / place).string();
+    const std::string here = i_working_folder();
+    return here.empty() ? place : (std::filesystem::path(here) / place).string();
 }
+
+}   // namespace
 
 std::vector<std::string> use_config_files(const std::vector<std::string> &places, std::FILE *err)
 {
-    config_in_use = merged_config();
+    // Held in memory, the library's configuration has no file it could write back to.
+    set_config_data("", 0);
+    origins.clear();
     std::vector<std::string> files_read;
     for (size_t i = 0; i < places.size(); i++) {
         const std::string shown = shown_place(places[i]);
@@ -44,18 +100,21 @@ std::vector<std::string> use_config_files(const std::vector<std::string> &places
             say(err, "passing over " + shown + ", which " + problem);
             continue;
         }
-        const config_contents contents = read_config_contents(text, shown);
-        if (i == 0 && !has_config_section(contents, "graphics")) {
+        bool has_graphics;
+        const std::vector<config_key> keys = read_keys(readable_config_text(text), &has_graphics);
+        if (i == 0 && !has_graphics) {
             say(err, "passing over " + shown +
                          ", which has no [graphics] section: it is taken for another program's");
             continue;
         }
-        config_in_use.add(contents.entries);
+        // The keys of the files read first win.
+        for (const config_key &given : keys)
+            if (!get_config_string(given.section.c_str(), given.name.c_str(), nullptr)) {
+                set_config_string(given.section.c_str(), given.name.c_str(), given.value.c_str());
+                origins.push_back({given.section, given.name, shown});
+            }
         files_read.push_back(places[i]);
     }
-    // Held in memory, the library's configuration has no file it could write back to.
-    const std::string merged = config_in_use.text();
-    set_config_data(merged.c_str(), int(merged.size()));
     return files_read;
 }
 
@@ -83,17 +142,13 @@ bool read_scale_value(const char *text, int *scale)
 
 std::string shown(const char *text)
 {
-    std::string value(text, std::min<size_t>(std::strlen(text), 40));
-    for (char &c : value)
-        if (c < ' ' || c > '~')
-            c = '?';
-    return value;
+    return std::string(text, std::min<size_t>(std::strlen(text), 40));
 }
 
-// "FILE: [graphics] KEY = VALUE", for a message about the value.
-static std::string named_value(const char *key, const char *text)
+// "FILE: [graphics] NAME = VALUE", for a message about the value.
+static std::string named_value(const char *name, const char *text)
 {
-    return config_file_of("graphics", key) + ": [graphics] " + key + " = " + shown(text);
+    return config_file_of("graphics", name) + ": [graphics] " + name + " = " + shown(text);
 }
 
 bool read_fullscreen_choice(std::string *problem)
@@ -120,8 +175,12 @@ int read_scale_choice(std::string *problem)
     return scale;
 }
 
-std::string config_file_of(const char *section, const char *key)
+std::string config_file_of(const char *section, const char *name)
 {
-    const config_entry *entry = config_in_use.find(section, key);
-    return entry ? entry->file : "config.ini";
+    const std::string bracketed = std::string("[") + section + "]";
+    for (const key_origin &origin : origins)
+        if (ustricmp(origin.section.c_str(), bracketed.c_str()) == 0 &&
+            ustricmp(origin.name.c_str(), name) == 0)
+            return origin.file;
+    return "config.ini";
 }

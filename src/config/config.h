@@ -37,10 +37,10 @@ bool read_fullscreen_choice(std::string *problem);
 // and *problem names it.
 int read_scale_choice(std::string *problem);
 
-// A value as it may go into a message: only the start of a long value, and
-// only printable bytes (any other as '?'), reach the terminal.
+// A value as it may go into a message: only the start of a long value
+// (the message's say() shows its control bytes as \xNN).
 std::string shown(const char *text);
 
 // The file a key of the configuration came from, as messages name it:
 // "config.ini" when no file read by use_config_files gave it.
-std::string config_file_of(const char *section, const char *key);
+std::string config_file_of(const char *section, const char *name);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // A config.ini holds a few lines; anything larger is not one.
 enum { config_size_limit = 64 * 1024 };
@@ -17,3 +18,10 @@ enum config_read_result { config_absent, config_read, config_passed_over };
 // socket is never opened, so none of them can hold start-up up.
 config_read_result read_config_file(const std::string &path, std::string *text,
                                     std::string *problem);
+
+// text as the library's reader takes it byte for byte: a NUL byte, which
+// would end its line there, and a byte outside well-formed UTF-8, which
+// would take the bytes after it into one character (the newline and the
+// next line too), each become its \xNN.  A value that held one is then a
+// bad value, named as any other.
+std::string readable_config_text(std::string_view text);

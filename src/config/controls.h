@@ -15,12 +15,6 @@
 #include "game/base/bindings.h"
 #include "game/base/tick_command.h"
 
-// The scancode of one of the library's key names: "SPACE", "F1", "LSHIFT",
-// "0_PAD", with or without "KEY_" in front, in any case; 0 when it names no key.
-int scancode_named(const char *name);
-// The name of a scancode as scancode_named takes it, "?" for none.
-const char *scancode_name(int scancode);
-
 // The actions [keys] may move, in the order the section lists them.
 enum key_action {
     key_walk_left,
@@ -32,10 +26,10 @@ enum key_action {
     key_action_count
 };
 
-// The library scancode held for each game key: the design's keys, then
-// [keys] read over them.  UP, DOWN and ENTER (and ESC, which is no game
-// key) stay where they are; problems gets one line for each entry left aside.
-void read_key_bindings(int scancodes[game_key_count], std::vector<std::string> *problems);
+// The designed keys with [keys] read over them.  UP, DOWN and ENTER (and
+// ESC, which is no game key) stay where they are; problems gets one line
+// for each entry left aside.
+key_bindings read_key_bindings(std::vector<std::string> *problems);
 
 extern const char *const pad_action_names[pad_action_count];
 extern const char *const pad_axis_use_names[pad_axis_use_count];

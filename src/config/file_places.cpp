@@ -2,14 +2,13 @@
 // file_places.cpp: the places config.ini and images.dat are looked for, the folders they name, and the scores' folder.
 #include "config/file_places.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
+#include "platform/i_file_read.h"
+#include "platform/i_process.h"
 #include "platform/i_test_hooks.h"
+#include "platform/i_user.h"
 
 // The build names these (see CMakeLists.txt); the values here serve a build
 // that does not.
@@ -42,14 +41,22 @@ static std::string absolute_folder_from(const char *variable)
     return value;
 }
 
+// The player's home: $HOME, else (unset, empty or not absolute) the
+// password database's, as the login name is found; "" when neither names one.
+static std::string home_folder()
+{
+    const std::string home = absolute_folder_from("HOME");
+    return home.empty() ? i_password_home() : home;
+}
+
 // A base folder of the player's own by the XDG rule: the variable's folder,
-// else the one under_home names in $HOME, else "" when neither is absolute.
+// else the one under_home names in the home folder, else "".
 static std::string player_folder(const char *variable, const char *under_home)
 {
     const std::string own = absolute_folder_from(variable);
     if (!own.empty())
         return own;
-    const std::string home = absolute_folder_from("HOME");
+    const std::string home = home_folder();
     return home.empty() ? "" : home + under_home;
 }
 
@@ -61,14 +68,6 @@ std::vector<std::string> config_file_places()
         places.push_back(own + "/krellwick/" + config_name);
     places.push_back(system_config_file());
     return places;
-}
-
-// The program's own path, or "" when it cannot be read.
-static std::string program_path()
-{
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error || !program.is_absolute() ? "" : program.string();
 }
 
 // A folder beside the program's, by a path relative to the program's folder, without a
@@ -106,20 +105,31 @@ std::string score_folder()
 std::string system_config_file()
 {
     return i_test_path("KRELLWICK_TEST_SYSTEM_CONFIG",
-                       system_config_folder_for(program_path()) + "/" + config_name);
+                       system_config_folder_for(i_program_path()) + "/" + config_name);
 }
 
 std::string data_folder()
 {
-    const std::string program = program_path();
+    const std::string program = i_program_path();
     if (program.empty())
         return KRELLWICK_DATA_DIR;
     return from_program(program, KRELLWICK_DATA_FROM_PROGRAM).string();
 }
 
+std::string program_folder()
+{
+    const std::string program = i_program_path();
+    return program.empty() ? "" : std::filesystem::path(program).parent_path().string();
+}
+
 std::vector<std::string> archive_places()
 {
-    return {archive_name, data_folder() + "/" + archive_name};
+    std::vector<std::string> places{archive_name};
+    const std::string beside = program_folder();
+    if (!beside.empty())
+        places.push_back(beside + "/" + archive_name);
+    places.push_back(data_folder() + "/" + archive_name);
+    return places;
 }
 
 std::string find_archive()
@@ -127,8 +137,7 @@ std::string find_archive()
     for (const std::string &place : archive_places()) {
         // Only a file that is not there is passed over; one that cannot be
         // reached is taken, and its check says why.
-        struct stat st;
-        if (stat(place.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR))
+        if (i_path_taken(place))
             return place;
     }
     return "";
@@ -136,10 +145,11 @@ std::string find_archive()
 
 std::string archive_not_found()
 {
-    std::error_code error;
-    const std::filesystem::path here = std::filesystem::current_path(error);
+    const std::string here = i_working_folder();
     const std::string working =
-        error ? "the working folder" : "the working folder (" + here.string() + ")";
-    return std::string(archive_name) + ": not found in " + working + " or in the data folder " +
-           data_folder();
+        here.empty() ? "the working folder" : "the working folder (" + here + ")";
+    const std::string beside = program_folder();
+    return std::string(archive_name) + ": not found in " + working +
+           (beside.empty() ? "" : ", in the program's folder " + beside) +
+           " or in the data folder " + data_folder();
 }

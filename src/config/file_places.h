@@ -8,7 +8,9 @@
 // config.ini, in the order its keys are taken: the working folder's
 // ("config.ini"), the player's own ($XDG_CONFIG_HOME/krellwick/, or
 // ~/.config/krellwick/ when XDG_CONFIG_HOME is unset, empty or not
-// absolute), then the system's (system_config_file()).
+// absolute), then the system's (system_config_file()).  Here and for the
+// scores, ~ is $HOME, or the home folder in the password database when HOME
+// is unset, empty or not absolute.
 std::vector<std::string> config_file_places();
 
 // The folder of the high-score table and its recordings:
@@ -35,13 +37,18 @@ std::string system_config_folder_for(const std::string &program);
 // data folder the build was made for.
 std::string data_folder();
 
-// images.dat: the working folder's ("images.dat"), then the data folder's.
+// The folder the program itself lies in, "" when its path cannot be read.
+std::string program_folder();
+
+// images.dat: the working folder's ("images.dat"), then the one beside the
+// program (so build/krellwick finds its build's from any folder), then the
+// data folder's.
 std::vector<std::string> archive_places();
 
 // The first of archive_places() that exists, as whatever it is (a damaged
 // file there is taken, so its check can name it), or "" when neither does.
 std::string find_archive();
 
-// The one line for the player when find_archive() finds nothing: both
-// folders named, the working folder by its full path.
+// The one line for the player when find_archive() finds nothing: every
+// folder named, the working folder by its full path.
 std::string archive_not_found();

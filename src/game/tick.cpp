@@ -6,6 +6,7 @@
 
 #include "game/base/flags.h"
 #include "game/base/tick_command.h"
+#include "game/command_builder.h"
 #include "game/front/intro.h"
 #include "game/front/menu.h"
 #include "game/render/figures_draw.h"
@@ -15,41 +16,45 @@
 #include "game/render/tile_map_draw.h"
 #include "game/world/game.h"
 
-void update_tick()
+void update_tick(const tick_command &command)
 {
     // Each test reads screen_state afresh, so a switch made in one branch
     // carries into the next screen's update within the same tick.
-    if (screen_state == screen_intro)
-        update_intro();
-    if (screen_state == screen_menu)
-        update_menu();
-    if (screen_state == screen_game)
-        update_game();
+    if (flags.screen_state == screen_intro)
+        update_intro(command);
+    if (flags.screen_state == screen_menu)
+        update_menu(command);
+    if (flags.screen_state == screen_game)
+        update_game(command);
     // Only a button held alone counts, so both held leave both flags clear.
-    left_button_down = (command.buttons == 1) ? 1 : 0;
-    right_button_down = (command.buttons == 2) ? 1 : 0;
-    if (!key_held(game_key_up) && !key_held(game_key_down) && !key_held(game_key_enter))
-        menu_key_latch = 0;
+    flags.left_button_down = (command.buttons == 1) ? 1 : 0;
+    flags.right_button_down = (command.buttons == 2) ? 1 : 0;
+    if (!key_held(command, game_key_up) && !key_held(command, game_key_down) &&
+        !key_held(command, game_key_enter))
+        flags.menu_key_latch = 0;
+    // The run's length, for the high-score table: its ticks on the game screen.
+    if (flags.screen_state == screen_game)
+        flags.ticks_of_play++;
 }
 
-static void draw_game_screen(BITMAP *target)
+static void draw_game_screen(BITMAP *target, const tick_command &command)
 {
     clear_to_color(target, makecol(73, 73, 37));
     draw_particles(target);
-    draw_tile_map(target);
+    draw_tile_map(target, command);
     draw_player(target);
     draw_enemies(target);
-    draw_hud(target);
-    draw_level_texts(target);
+    draw_hud(target, command);
+    draw_level_texts(target, key_controls);
 }
 
-void draw_screen(BITMAP *target)
+void draw_screen(BITMAP *target, const tick_command &command)
 {
     clear_to_color(target, makecol(0, 0, 0));
-    if (screen_state == screen_intro)
-        draw_intro(target);
-    else if (screen_state == screen_menu)
+    if (flags.screen_state == screen_intro)
+        draw_intro(target, key_controls);
+    else if (flags.screen_state == screen_menu)
         draw_menu(target);
-    else if (screen_state == screen_game)
-        draw_game_screen(target);
+    else if (flags.screen_state == screen_game)
+        draw_game_screen(target, command);
 }

@@ -8,11 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "game/base/flags.h"
-#include "game/pad_input.h"
 #include "platform/i_message.h"
 #include "platform/i_system.h"
 
@@ -28,6 +27,7 @@ axis_place axis_places[pad_slots][pad_axis_slots];
 
 int pads_found = 0;                  // the library's num_joysticks at the last look
 uint8_t pad_answers[pad_slots];      // 1 while the pad is there to be read
+uint8_t pad_found_anew[pad_slots];   // 1 until a tick's reading has reported it
 int pad_watch[pad_slots];            // our own descriptor on its device, only to see it go away
 std::string pad_device[pad_slots];   // its device, for the message when it goes
 
@@ -67,21 +67,19 @@ void map_axes(int n)
             axis_places[n][k] = {int8_t(s), int8_t(a)};
 }
 
-pad_reading read_pad(int n)
+void read_pad(int n, pad_report *r)
 {
-    pad_reading r;
     const JOYSTICK_INFO &j = joy[n];
     for (int b = 0; b < j.num_buttons && b < pad_button_slots; b++)
         if (j.button[b].b)
-            r.buttons |= 1u << b;
+            r->buttons |= 1u << b;
     for (int k = 0; k < pad_axis_slots; k++) {
         const axis_place place = axis_places[n][k];
         if (place.stick < 0)
             continue;
         const int pos = j.stick[place.stick].axis[place.axis].pos;
-        r.axes[k] = int8_t(std::max(-127, std::min(127, pos)));
+        r->axes[k] = int8_t(std::max(-127, std::min(127, pos)));
     }
-    return r;
 }
 
 void let_go_of_pads()
@@ -108,7 +106,7 @@ void take_up_pads()
         pad_device[n] = device_of(n);
         pad_watch[n] = open(pad_device[n].c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         pad_answers[n] = 1;
-        start_pad(n, read_pad(n));
+        pad_found_anew[n] = 1;
     }
     struct stat now = {};
     if (stat(device_of(0).c_str(), &now) != 0)
@@ -162,6 +160,23 @@ void notice_pads_gone()
     }
 }
 
+// Every slot: a pad that answers as the library last polled it, else none.
+// A tick's reading takes the news that a pad was found.
+void report_pads(pad_report pads[pad_slots], bool for_tick)
+{
+    for (int n = 0; n < pad_slots; n++) {
+        pads[n] = pad_report();
+        if (n >= pads_found || !pad_answers[n])
+            continue;
+        pads[n].present = 1;
+        read_pad(n, &pads[n]);
+        if (for_tick) {
+            pads[n].found_anew = pad_found_anew[n];
+            pad_found_anew[n] = 0;
+        }
+    }
+}
+
 }   // namespace
 
 void i_find_pads()
@@ -172,40 +187,28 @@ void i_find_pads()
     next_look_ms = i_clock_ms() + look_every_ms;
 }
 
-void i_read_pads(tick_command *c, bool mouse_moved)
+void i_read_pads(pad_report pads[pad_slots], long long now_ms)
 {
-    const long long now = i_clock_ms();
-    look_for_a_new_pad(now);
-    float aim_x = 0, aim_y = 0;
+    look_for_a_new_pad(now_ms);
     if (any_pad_answers()) {
         // The ticks a frame catches up run within one millisecond: one
         // reading serves them all, as the keyboard's state does.
-        if (now != last_poll_ms) {
+        if (now_ms != last_poll_ms) {
             poll_joystick();
-            last_poll_ms = now;
+            last_poll_ms = now_ms;
         }
-        if (now >= next_watch_ms) {
+        if (now_ms >= next_watch_ms) {
             notice_pads_gone();
-            next_watch_ms = now + watch_every_ms;
+            next_watch_ms = now_ms + watch_every_ms;
         }
-        for (int n = 0; n < pads_found; n++)
-            if (pad_answers[n])
-                take_pad_reading(n, read_pad(n), screen_state, now, c, &aim_x, &aim_y);
     }
-    settle_pointer(mouse_moved, aim_x, aim_y, c);
+    report_pads(pads, true);
 }
 
-bool i_pad_asks_quit()
+void i_peek_pads(pad_report pads[pad_slots])
 {
-    const int button = pad_controls.buttons[pad_quit];
-    if (button == pad_unbound || !any_pad_answers())
-        return false;
-    // Read afresh, so a button let go before a stall is not held for the stall.
-    poll_joystick();
-    const long long now = i_clock_ms();
-    for (int n = 0; n < pads_found; n++)
-        if (pad_answers[n] &&
-            pad_quit_due(n, button < joy[n].num_buttons && joy[n].button[button].b, now))
-            return true;
-    return false;
+    // Read afresh, so that a button let go before a stall is not held for the stall.
+    if (any_pad_answers())
+        poll_joystick();
+    report_pads(pads, false);
 }

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/i_message.h"
 
@@ -71,4 +73,18 @@ bool i_ignored_at_start(int signal_number)
 void i_keep_numbers_plain()
 {
     std::setlocale(LC_NUMERIC, "C");
+}
+
+std::string i_program_path()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error || !program.is_absolute() ? "" : program.string();
+}
+
+std::string i_working_folder()
+{
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    return error ? "" : here.string();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// i_process.h: the platform edge for the process itself: its standard descriptors, the signals it starts with, the end of standard output.
+// i_process.h: the platform edge for the process itself: its standard descriptors, the signals it starts with, the end of standard output, where it runs from.
 #pragma once
+
+#include <string>
 
 // First thing in main, before any file is opened:
 //  - descriptors 0, 1 and 2 are open: one closed at start is opened on
@@ -22,3 +24,9 @@ bool i_ignored_at_start(int signal_number);
 // player's locale, which the library makes the program's when it starts its
 // keyboard: after that, LC_NUMERIC goes back to "C".
 void i_keep_numbers_plain();
+
+// The program's own path (/proc/self/exe), or "" when it cannot be read.
+std::string i_program_path();
+
+// The working folder's full path, or "" when it cannot be told.
+std::string i_working_folder();

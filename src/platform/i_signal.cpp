@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
-// i_signal.cpp: the end signals taken on a thread of their own, the process ended by the same signal after the library's shutdown, and the bounds that end a stuck one.
+// i_signal.cpp: the end signals taken on a thread of their own, the process ended by the same signal after the library's shutdown, the main thread's wake, and the bounds that end a stuck one.
+// Its size is its rules: none of the library's signal handling survives its X driver, and each way
+// an end comes (a first ask, a second, one ignored at start, a stuck start-up, a write under way)
+// keeps its own bound.
 #include "platform/i_signal.h"
 
 #include <X11/Xlib.h>
@@ -16,11 +19,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "game/base/flags.h"
-#include "platform/i_display_loss.h"
 #include "platform/i_file_commits.h"
 #include "platform/i_message.h"
 #include "platform/i_process.h"
+#include "platform/i_quit.h"
 #include "platform/i_system.h"
 #include "platform/i_test_hooks.h"
 #include "platform/i_whole_file.h"
@@ -36,7 +38,25 @@ std::atomic<long long> end_due_ms{0};
 std::atomic<int> end_due_signal{0};
 static_assert(std::atomic<long long>::is_always_lock_free, "set from a signal handler");
 
-std::atomic<bool> start_up_bounded{false};
+// A bound on the running time left, and the line said when it runs out.
+struct end_bound {
+    std::atomic<bool> on{false};
+    std::atomic<long long> after_ms{0};
+    std::atomic<const char *> line{nullptr};
+    std::atomic<size_t> size{0};
+    long long ran_ms = 0;   // counted by the signal thread alone
+
+    void set(long long after, const char *words, size_t words_size)
+    {
+        after_ms.store(after);
+        line.store(words);
+        size.store(words_size);
+        on.store(true);
+    }
+};
+// Start-up's, and that of a game cut off (i_bound_the_end).
+end_bound start_up, cut_off;
+
 const long long start_up_bound =
     i_test_bound_ms("KRELLWICK_TEST_START_UP_BOUND_MS", start_up_bound_ms);
 const long long write_patience =
@@ -47,7 +67,28 @@ std::atomic<bool> signal_thread_runs{false};
 
 // Said when start-up hangs, made before it can.
 char start_up_line[512];
-size_t start_up_line_size = 0;
+
+pthread_t main_thread;
+std::atomic<bool> main_thread_known{false};
+void (*main_thread_woken)() = nullptr;
+
+// The main thread's display call: its kind, a count of the calls begun (to
+// tell one call from the next), and whether it has been asked to leave.
+std::atomic<int> display_call_kind{display_call_none};
+std::atomic<unsigned> display_calls_begun{0};
+std::atomic<bool> display_call_left{false};
+
+void wake_signal_thread()
+{
+    if (signal_thread_runs.load())
+        pthread_kill(signal_thread, SIGRTMIN);
+}
+
+void on_wake(int)
+{
+    if (i_on_main_thread())
+        main_thread_woken();
+}
 
 sigset_t end_signal_set()
 {
@@ -81,7 +122,7 @@ void raise_with_default_action(int signal_number)
 // thread: nothing more of the game runs.
 [[noreturn]] void end_by_default_action(int signal_number)
 {
-    remove_named_temporaries();
+    i_remove_named_temporaries();
     raise_with_default_action(signal_number);
     _exit(128 + signal_number);
 }
@@ -91,15 +132,41 @@ void raise_with_default_action(int signal_number)
 const long long longest_step_ms = 500;
 const long long look_every_ms = 100;
 
+// On the signal thread, once an end has been asked by a signal: a display
+// call of the main thread that has held the end display_stall_ms of running
+// time is left, the main thread woken to leave it; the library's shutdown
+// is cut short by the signal's default action.
+void bound_display_call(long long step)
+{
+    static unsigned call_seen = 0;
+    static long long held_ms = 0;
+    const int kind = display_call_kind.load();
+    const unsigned call = display_calls_begun.load();
+    if (kind == display_call_none || call != call_seen) {
+        call_seen = call;
+        held_ms = 0;
+        return;
+    }
+    held_ms += step;
+    if (held_ms < display_stall_ms)
+        return;
+    if (kind == display_call_shutdown)
+        end_by_default_action(quit_request.load());
+    if (!display_call_left.exchange(true))
+        i_wake_main_thread();
+}
+
 // The thread that takes the end signals, and keeps the bounds.
 void *take_signals(void *)
 {
     sigset_t waited = end_signal_set();
     sigaddset(&waited, SIGRTMIN);
     long long last_ms = i_clock_ms();
-    long long start_up_ran_ms = 0, gone_ran_ms = 0, due_ran_ms = 0;
+    long long due_ran_ms = 0;
     for (;;) {
-        const bool bounded = start_up_bounded.load() || i_display_gone() || end_due_ms.load() != 0;
+        const bool asked_by_signal = quit_request.load() > 0;
+        const bool bounded =
+            start_up.on.load() || cut_off.on.load() || end_due_ms.load() != 0 || asked_by_signal;
         siginfo_t info;
         int got;
         if (bounded) {
@@ -115,17 +182,17 @@ void *take_signals(void *)
         if (got > 0 && got != SIGRTMIN && !i_ignored_at_start(got))
             if (i_ask_end_by_signal(got))
                 i_wake_main_thread();
+        if (asked_by_signal)
+            bound_display_call(step);
 
-        const bool writing = file_writes_under_way.load() > 0;
-        if (start_up_bounded.load()) {
-            start_up_ran_ms += step;
-            if (start_up_ran_ms >= start_up_bound)
-                i_end_with_line(start_up_line, start_up_line_size);
-        }
-        if (i_display_gone()) {
-            gone_ran_ms += step;
-            if (gone_ran_ms >= display_gone_bound_ms + (writing ? write_patience : 0))
-                i_end_display_gone_now();
+        // A main thread that left the display is on its way to write the run.
+        const bool writing = file_writes_under_way.load() > 0 || display_call_left.load();
+        for (end_bound *bound : {&start_up, &cut_off}) {
+            if (!bound->on.load())
+                continue;
+            bound->ran_ms += step;
+            if (bound->ran_ms >= bound->after_ms.load() + (writing ? write_patience : 0))
+                i_end_with_line(bound->line.load(), bound->size.load());
         }
         const long long due = end_due_ms.load();
         if (due != 0 && now >= due) {
@@ -183,8 +250,8 @@ std::string i_hold_end_signals()
     const std::string line = said_line(std::string("the X display ") + XDisplayName(nullptr) +
                                        " stopped answering during start-up (waited " +
                                        std::to_string(start_up_bound / 1000) + " s)");
-    start_up_line_size = std::min(line.size(), sizeof start_up_line - 1);
-    line.copy(start_up_line, start_up_line_size);
+    const size_t size = std::min(line.size(), sizeof start_up_line);
+    line.copy(start_up_line, size);
 
     // The main thread, and every thread started after it, holds the end
     // signals; the signal thread holds the wake signal too, to take it.
@@ -194,7 +261,7 @@ std::string i_hold_end_signals()
     sigaddset(&with_wake, SIGRTMIN);
     pthread_sigmask(SIG_BLOCK, &with_wake, &before);
 
-    start_up_bounded.store(true);
+    start_up.set(start_up_bound, start_up_line, size);
     pthread_attr_t small;
     pthread_attr_init(&small);
     pthread_attr_setstacksize(&small, 256 * 1024);
@@ -202,7 +269,7 @@ std::string i_hold_end_signals()
     pthread_attr_destroy(&small);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (error != 0) {
-        start_up_bounded.store(false);
+        start_up.on.store(false);
         pthread_sigmask(SIG_UNBLOCK, &ends, nullptr);
         return std::string("cannot start the thread that takes the signals: ") +
                std::strerror(error);
@@ -235,22 +302,57 @@ void i_take_over_end_signals()
     three_finger_flag = FALSE;
 }
 
-void i_start_up_done()
+void i_lift_start_up_bound()
 {
-    start_up_bounded.store(false);
-    i_begin_play();
+    start_up.on.store(false);
 }
 
-void i_wake_signal_thread()
+void i_note_display_call(display_call kind)
 {
-    if (signal_thread_runs.load())
-        pthread_kill(signal_thread, SIGRTMIN);
+    if (kind != display_call_none)
+        display_calls_begun.fetch_add(1);
+    display_call_kind.store(kind);
 }
 
-void i_end_with_line(const char *line, size_t size)
+bool i_display_call_overdue()
 {
-    remove_named_temporaries();
-    const ssize_t written = write(STDERR_FILENO, line, size);
-    (void)written;
-    _exit(1);
+    return display_call_left.load();
+}
+
+void i_end_by_signal_now()
+{
+    std::fflush(nullptr);
+    end_by_default_action(quit_request.load());
+}
+
+void i_bound_the_end(long long after_ms, const char *line, size_t size)
+{
+    if (!cut_off.on.load())
+        cut_off.set(after_ms, line, size);
+    wake_signal_thread();
+}
+
+void i_note_main_thread(void (*on_woken)())
+{
+    if (main_thread_known.load())
+        return;
+    main_thread = pthread_self();
+    main_thread_woken = on_woken;
+    struct sigaction action = {};
+    action.sa_handler = on_wake;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGRTMIN, &action, nullptr);
+    main_thread_known.store(true);
+}
+
+void i_wake_main_thread()
+{
+    if (main_thread_known.load())
+        pthread_kill(main_thread, SIGRTMIN);
+}
+
+bool i_on_main_thread()
+{
+    return main_thread_known.load() && pthread_equal(pthread_self(), main_thread);
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/i_desktop.h"
 #include "platform/i_display_events.h"
 #include "platform/i_display_loss.h"
 #include "platform/i_message.h"
@@ -27,6 +28,20 @@ int display_scale = designed_scale;
 // Otherwise the screen has 16 bits, as the picture, and the picture's pixels
 // are copied scale x scale times unchanged.
 static std::vector<uint32_t> display_colour;   // 32-bit screen: the pixel for each 16-bit colour
+
+// The library's X driver sends a changed line to the X server each time the
+// next line is selected: at scale 2, 480 requests a frame.  Its screen's
+// lines are its own image in memory, and its drawing functions write them
+// directly and then call this, its update of a rectangle (src/x/xwin.c in
+// the library's sources; none of its installed headers declares it), which
+// converts the rectangle if the screen's format is not the X server's and
+// sends it in one request.  The frame goes the same way: written straight
+// into the lines, then sent in one request for each run of picture rows that
+// changed since the frame before (the image keeps the rest, and the X server
+// has them).  Other drivers keep the selected lines, for the whole picture.
+extern "C" void _xwin_update_screen(int x, int y, int w, int h);
+static bool display_is_x_window = false;
+static std::vector<uint16_t> shown_picture;   // what the X window's image shows
 
 // Whether the mode opened at the depth asked; if not, the library's reason.
 static bool try_mode(int card, int w, int h, int depth, std::string *reason)
@@ -85,24 +100,30 @@ static bool try_display(int card, int w, int h, std::string *reason)
     return try_mode(card, w, h, 16, reason);
 }
 
-// The frames from now on are fenced.
+// The frames from now on are fenced, and the keys come to the window.
 static std::string watch_display()
 {
+    display_is_x_window =
+        gfx_driver && (gfx_driver->id == GFX_XWINDOWS || gfx_driver->id == GFX_XWINDOWS_FULLSCREEN);
+    shown_picture.clear();
     i_watch_frames();
+    i_take_focus_without_window_manager();
     return "";
 }
 
-std::string i_open_display(bool fullscreen, int window_scale)
+std::string i_open_display(bool fullscreen, int fullscreen_scale, int window_scale)
 {
     std::string reason;
+    const int fullscreen_w = picture_w * fullscreen_scale,
+              fullscreen_h = picture_h * fullscreen_scale;
     if (fullscreen) {
-        if (try_display(GFX_AUTODETECT_FULLSCREEN, display_w, display_h, &reason)) {
+        if (try_display(GFX_AUTODETECT_FULLSCREEN, fullscreen_w, fullscreen_h, &reason)) {
             display_opened = display_fullscreen;
-            display_scale = designed_scale;
-            // The library reports the pointer in the 640 x 480 picture's own
+            display_scale = fullscreen_scale;
+            // The library reports the pointer in the scaled picture's own
             // pixels, wherever the driver places it on a larger screen, and
             // the grab keeps the pointer on it: the range is the picture.
-            set_mouse_range(0, 0, display_w - 1, display_h - 1);
+            set_mouse_range(0, 0, fullscreen_w - 1, fullscreen_h - 1);
             return watch_display();
         }
         say(stderr, "full-screen refused (" + reason + "); playing in a window");
@@ -120,7 +141,8 @@ std::string i_open_display(bool fullscreen, int window_scale)
 
     std::string message = "cannot open the display: ";
     if (fullscreen)
-        message += "full-screen 640x480 refused (" + reason + "), ";
+        message += "full-screen " + std::to_string(fullscreen_w) + "x" +
+                   std::to_string(fullscreen_h) + " refused (" + reason + "), ";
     message += "a " + std::to_string(w) + "x" + std::to_string(h) + " window refused (" +
                window_reason + ")";
     return message;
@@ -134,8 +156,17 @@ void i_show_frame(BITMAP *picture)
     // taken before they are written again.
     i_call_display([picture] {
         i_wait_until_frame_taken();
-        i_scale_picture(picture, screen, display_scale,
-                        display_colour.empty() ? nullptr : display_colour.data(), row_copy_cached);
+        const uint32_t *colours = display_colour.empty() ? nullptr : display_colour.data();
+        const int n = display_scale;
+        if (display_is_x_window) {
+            for (const row_run rows : i_take_changed_rows(picture, &shown_picture)) {
+                i_scale_picture(picture, screen, n, colours, row_copy_cached, lines_direct, rows);
+                _xwin_update_screen(0, rows.first * n, screen->w, (rows.end - rows.first) * n);
+            }
+        } else {
+            i_scale_picture(picture, screen, n, colours, row_copy_cached, lines_selected,
+                            {0, picture->h});
+        }
         i_send_frame();
     });
 }

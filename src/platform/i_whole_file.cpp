@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "platform/i_file_commits.h"
+#include "platform/i_file_identity.h"
 
 namespace {
 
-// The named temporary files open now, for remove_named_temporaries().
+// The named temporary files open now, for i_remove_named_temporaries().
 std::atomic<const char *> named_files[8];
 
 void note_named(const char *path)
@@ -116,14 +117,26 @@ std::string fd_path(int fd)
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
+// What is at path itself (a link as the link) as a word that changes when
+// the file is replaced or written: its device, inode and change time; ""
+// for nothing.
+std::string identity_word(const std::string &path)
+{
+    file_identity id;
+    if (!i_identity_of(path, &id, true))
+        return "";
+    return std::to_string(id.device) + ":" + std::to_string(id.inode) + ":" +
+           std::to_string(id.changed_ns);
+}
+
 }   // namespace
 
-whole_file::~whole_file()
+i_whole_file::~i_whole_file()
 {
     discard();
 }
 
-void whole_file::forget_temporary()
+void i_whole_file::forget_temporary()
 {
     if (!temporary_path_.empty()) {
         forget_named(temporary_path_.c_str());
@@ -131,12 +144,14 @@ void whole_file::forget_temporary()
     }
 }
 
-std::string whole_file::open(const std::string &path)
+std::string i_whole_file::open(const std::string &path)
 {
     discard();
     error_.clear();
     kept_path_.clear();
+    replaced_another_ = false;
     path_ = path;
+    target_at_open_ = identity_word(path);
 
     // Only a regular file is replaced: renaming over a device or a folder
     // would do harm or fail only at the end.
@@ -198,13 +213,13 @@ std::string whole_file::open(const std::string &path)
     return "";
 }
 
-void whole_file::fail(const char *what)
+void i_whole_file::fail(const char *what)
 {
     if (error_.empty())
         error_ = std::string(what) + std::strerror(errno);
 }
 
-bool whole_file::write(const std::string &bytes)
+bool i_whole_file::write(const std::string &bytes)
 {
     if (!file_ || !error_.empty())
         return false;
@@ -219,7 +234,7 @@ bool whole_file::write(const std::string &bytes)
 }
 
 // Links the unnamed file under a fresh name beside the target.
-bool whole_file::link_beside(std::string *name)
+bool i_whole_file::link_beside(std::string *name)
 {
     const std::string from = fd_path(fileno(file_));
     for (int attempt = 0; attempt < 100; attempt++) {
@@ -235,8 +250,9 @@ bool whole_file::link_beside(std::string *name)
 
 // The synced bytes under the target's name: "" or why not, with the name
 // they are kept under when they are kept.
-std::string whole_file::put_in_place()
+std::string i_whole_file::put_in_place()
 {
+    replaced_another_ = identity_word(path_) != target_at_open_;
     const std::string target = name_of(path_);
     std::string beside;
     if (temporary_path_.empty()) {
@@ -258,7 +274,7 @@ std::string whole_file::put_in_place()
     return std::string("cannot replace it: ") + std::strerror(errno) + "; it is kept as " + beside;
 }
 
-std::string whole_file::commit()
+std::string i_whole_file::commit()
 {
     if (!file_)
         return error_.empty() ? "it was never opened" : error_;
@@ -284,7 +300,7 @@ std::string whole_file::commit()
     return error_;
 }
 
-void whole_file::discard()
+void i_whole_file::discard()
 {
     if (file_) {
         std::fclose(file_);
@@ -300,7 +316,22 @@ void whole_file::discard()
     }
 }
 
-void remove_named_temporaries()
+std::string i_write_whole_file(const std::string &path, const std::string &bytes,
+                               std::string *kept_as)
+{
+    i_whole_file file;
+    const std::string problem = file.open(path);
+    if (!problem.empty())
+        return problem;
+    // After a failed write the commit gives its error and leaves nothing.
+    file.write(bytes);
+    const std::string committed = file.commit();
+    if (kept_as)
+        *kept_as = file.kept_path();
+    return committed;
+}
+
+void i_remove_named_temporaries()
 {
     for (auto &slot : named_files)
         if (const char *path = slot.exchange(nullptr))

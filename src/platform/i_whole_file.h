@@ -11,14 +11,14 @@
 // it a named temporary file beside the target (target.XXXXXX), removed
 // unless the program is killed.  So a crash or a full disk never leaves a
 // file by the target's name that looks complete, and an older file by that
-// name stays as it was.  A whole_file destroyed (or the program ended by
+// name stays as it was.  An i_whole_file destroyed (or the program ended by
 // exit) before commit leaves nothing.
-class whole_file {
+class i_whole_file {
 public:
-    whole_file() = default;
-    whole_file(const whole_file &) = delete;
-    whole_file &operator=(const whole_file &) = delete;
-    ~whole_file();
+    i_whole_file() = default;
+    i_whole_file(const i_whole_file &) = delete;
+    i_whole_file &operator=(const i_whole_file &) = delete;
+    ~i_whole_file();
 
     // Makes the file in path's folder.  "" or why it cannot be made, or why
     // an existing file by that name could not be replaced at the end (a
@@ -55,6 +55,13 @@ public:
     {
         return kept_path_;
     }
+    // After a commit(): whether something else had been put at the target's
+    // name, or the file there changed, since open() (another game recording
+    // into the same file), so that these bytes replaced it.
+    bool replaced_another() const
+    {
+        return replaced_another_;
+    }
 
 private:
     void fail(const char *what);
@@ -65,11 +72,18 @@ private:
     std::string path_;
     std::string temporary_path_;
     std::string kept_path_;
+    std::string target_at_open_;   // what was at the target's name then, as a word
+    bool replaced_another_ = false;
     std::FILE *file_ = nullptr;
     int folder_fd_ = -1;
     std::string error_;
 };
 
+// Writes bytes whole to path with an i_whole_file.  "" or why it could not
+// be; when the bytes are kept beside path (kept_path()), *kept_as says where.
+std::string i_write_whole_file(const std::string &path, const std::string &bytes,
+                               std::string *kept_as = nullptr);
+
 // Removes every named temporary file still open, for an end that runs no
 // destructors (_exit); safe in a signal handler.  Unnamed files need nothing.
-void remove_named_temporaries();
+void i_remove_named_temporaries();

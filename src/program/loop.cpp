@@ -6,24 +6,26 @@
 
 #include "game/base/flags.h"
 #include "game/base/tick_command.h"
+#include "game/command_builder.h"
+#include "game/front/run_cursor.h"
 #include "game/tick.h"
 #include "platform/i_display_events.h"
 #include "platform/i_input.h"
+#include "platform/i_quit.h"
 #include "platform/i_tick_clock.h"
 #include "platform/i_video.h"
 #include "program/pace_report.h"
 #include "recording/recorder.h"
 #include "recording/time_bar_draw.h"
 #include "recording/viewer.h"
-#include "scores/run_entry.h"
 
 void draw_frame(BITMAP *target)
 {
     acquire_bitmap(target);
-    draw_screen(target);
+    draw_screen(target, last_tick_command());
     draw_time_bar(target);
 
-    if (use_vsync == 1)
+    if (flags.use_vsync == 1)
         wait_for_retrace();
     i_show_frame(target);
     release_bitmap(target);
@@ -39,7 +41,7 @@ static bool take_tick()
     if (recording_plays()) {
         if (recording_over())
             return false;
-        if (game_running != 1)
+        if (flags.game_running != 1)
             return true;
         if (recording_timed())
             return take_timedemo_tick();
@@ -54,26 +56,36 @@ static bool take_tick()
 
 void run_tick()
 {
+    tick_command command;
     if (recording_plays()) {
-        take_recorded_command(&command);
+        command = take_recorded_command();
     } else {
-        i_read_devices(&command);
-        note_tick_command(command);
+        device_report devices;
+        i_read_devices(&devices);
+        command = steer_run_cursor(build_tick_command(devices, flags.screen_state));
     }
-    update_tick();
-    end_recorded_tick();
-    note_run_tick();
+    play_tick(command);
     note_pace_tick();
+}
+
+// Whether the loop ends at this pass's head: ESC, an end asked from outside,
+// "QUIT GAME", or a recording played back to its end (but for a replay that
+// holds its last frame).
+static bool loop_ends()
+{
+    if (end_asked_by_devices() || quit_request.load() != 0)
+        return true;
+    if (viewer_holds_end())
+        return false;
+    return flags.game_running != 1 || recording_over();
 }
 
 bool run_loop_pass()
 {
     // The only wakeup of a pass is the retrace's; what X sent meanwhile is taken here.
     i_take_display_events();
-    if (game_running != 1 || i_escape_held() || quit_request.load() != 0 || recording_over()) {
-        report_pace_at_end();
+    if (loop_ends())
         return false;
-    }
     update_viewer();
 
     while (take_tick())

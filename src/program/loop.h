@@ -4,16 +4,16 @@
 
 struct BITMAP;
 
-// Draws the current screen into target, waits for the retrace (when
-// use_vsync is 1) and shows it on the display.
+// Draws the current screen into target with the latest tick's command,
+// waits for the retrace (when use_vsync is 1) and shows it on the display.
 void draw_frame(BITMAP *target);
 
-// One tick as the loop runs it: the command filled from the devices (and
-// noted for a recording) or taken from the recording played back, the
-// update, a checkpoint.
+// One tick as the loop runs it: the command built from what the devices
+// report (and steered by the score page's cursor over its runs), or taken
+// from the recording played back, through play_tick.
 void run_tick();
 
 // One pass of the main loop: the head tests (game_running, ESC, an end asked
-// for from outside, a played-back recording over), every tick due, one
-// frame.  Returns false when the loop ends.
+// for from outside, a played-back recording over, unless the viewer holds
+// its end), every tick due, one frame.  Returns false when the loop ends.
 bool run_loop_pass();

@@ -4,20 +4,18 @@
 
 #if KRELLWICK_PACE_REPORT
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/i_system.h"
 #include "platform/i_tick_clock.h"
 
 namespace {
 
-using pace_clock = std::chrono::steady_clock;
-
 const double report_every_ms = 5000;
 
 bool started = false;
-pace_clock::time_point loop_start;
+long long loop_start_us = 0;   // the monotonic clock's
 double last_report_ms = 0;
 int64_t ticks_consumed = 0;
 int64_t frames_drawn = 0;
@@ -25,7 +23,7 @@ int64_t frames_at_last_report = 0;
 
 double ms_since_start()
 {
-    return std::chrono::duration<double, std::milli>(pace_clock::now() - loop_start).count();
+    return static_cast<double>(i_clock_us() - loop_start_us) / 1000;
 }
 
 // The clock starts in the loop's first pass, just after the tick clock
@@ -40,7 +38,7 @@ void start_once()
     if (started)
         return;
     started = true;
-    loop_start = pace_clock::now();
+    loop_start_us = i_clock_us();
 }
 
 void print_line(const char *when, double now_ms)

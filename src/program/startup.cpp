@@ -14,19 +14,20 @@
 #include "config/controls.h"
 #include "config/file_places.h"
 #include "game/base/flags.h"
+#include "game/base/fresh.h"
 #include "game/base/images.h"
 #include "game/base/tick_command.h"
+#include "game/command_builder.h"
 #include "game/front/front_state.h"
-#include "game/pad_input.h"
-#include "game/world/random.h"
+#include "game/front/menu_picture.h"
+#include "game/front/run_cursor.h"
 #include "game/world/state.h"
-#include "platform/i_headless.h"
-#include "platform/i_input.h"
+#include "platform/i_display_loss.h"
 #include "platform/i_library.h"
+#include "platform/i_limits.h"
 #include "platform/i_message.h"
 #include "platform/i_pad.h"
-#include "platform/i_signal.h"
-#include "platform/i_system.h"
+#include "platform/i_quit.h"
 #include "platform/i_tick_clock.h"
 #include "platform/i_video.h"
 #include "program/display_choice.h"
@@ -35,6 +36,7 @@
 #include "recording/verify.h"
 #include "recording/viewer.h"
 #include "scores/run_entry.h"
+#include "scores/score_keeper.h"
 
 // Reads [keys] and [gamepad] from the library's configuration (each entry
 // it leaves aside named in one line on standard error) and finds the pads,
@@ -42,7 +44,7 @@
 static void start_controls()
 {
     std::vector<std::string> problems;
-    read_key_bindings(game_key_scancodes, &problems);
+    key_controls = read_key_bindings(&problems);
     pad_controls = read_pad_bindings(&problems);
     for (const std::string &problem : problems)
         say(stderr, problem);
@@ -51,23 +53,33 @@ static void start_controls()
 
 void reset_game_state()
 {
-    reset_flags();
-    reset_tick_command();
+    start_afresh(&flags);
+    start_afresh(&front);
+    start_afresh(&world);
+    start_afresh(&tile_map);
+    back_buffer = nullptr;
+    menu_backdrop = nullptr;
+    images = nullptr;
+    quit_request.store(0);
     reset_tick_clock();
     reset_recording();
     reset_viewer();
-    reset_run_entry();
-    reset_pad_input();
-    reset_front_state();
-    reset_world_state();
-    reset_random();
-    images = nullptr;
+    reset_command_builder();
+    reset_run_cursor();
 }
 
-std::string make_menu_backdrop()
+// The library's start-up in a window takes about 40 KB of stack (deep in
+// Xlib, reading the window's icon), and no function of the game's own more
+// than 4 KB: a stack half as large again leaves room for the environment.
+enum { stack_needed = 64 * 1024 };
+
+std::string stack_problem()
 {
-    menu_backdrop = create_bitmap(100, 100);
-    return menu_backdrop ? "" : "cannot create the 100x100 menu backdrop";
+    const unsigned long long limit = i_stack_limit();
+    if (limit >= stack_needed)
+        return "";
+    return "the stack limit (ulimit -s) of " + std::to_string(limit / 1024) + " KB is below the " +
+           std::to_string(stack_needed / 1024) + " KB the game needs";
 }
 
 [[noreturn]] static void fail_start(const std::string &message)
@@ -80,8 +92,12 @@ std::string make_menu_backdrop()
 // memory, to be kept if it enters the high-score table.
 static std::string begin_asked_recording()
 {
-    if (!options.record_file.empty())
-        return begin_recording(recording_record, options.record_file, options.force);
+    if (!options.record_file.empty()) {
+        const std::string refused = record_refusal(score_folder(), options.record_file);
+        return refused.empty()
+                   ? begin_recording(recording_record, options.record_file, options.force)
+                   : refused;
+    }
     if (!options.timedemo_file.empty())
         return begin_recording(recording_timedemo, options.timedemo_file);
     if (!options.replay_file.empty())
@@ -122,13 +138,14 @@ void init_game()
     // the display choice and the library's own settings.
     read_config_files();
     const chosen_display display = choose_display();
-    const std::string display_problem = i_open_display(display.fullscreen, display.window_scale);
+    const std::string display_problem =
+        i_open_display(display.fullscreen, display.fullscreen_scale, display.window_scale);
     if (!display_problem.empty())
         fail_start(display_problem);
     // [keys], [gamepad] and the pads, with config.ini now the library's.
     start_controls();
 
-    screen_state = screen_intro;
+    flags.screen_state = screen_intro;
     set_mouse_speed(3, 3);
 
     back_buffer = create_bitmap(320, 240);
@@ -149,20 +166,18 @@ void init_game()
     // A timedemo takes its ticks from the recording as fast as they run,
     // with no clock and no wait for the retrace.
     if (recording_timed())
-        use_vsync = 0;
+        flags.use_vsync = 0;
     else
         start_tick_clock();
-    i_start_up_done();
+    i_begin_play();
 }
 
 int run_verify(const std::string &path, std::FILE *out, std::FILE *err)
 {
-    std::string problem = i_start_headless_library();
-    if (problem.empty())
-        problem = make_menu_backdrop();
+    const std::string problem = start_playing_through();
     if (!problem.empty()) {
         say(err, problem);
         return 1;
     }
-    return verify_recording(path, out, err);
+    return verify_kept_recording(path, out, err);
 }

@@ -5,8 +5,13 @@
 #include <cstdio>
 #include <string>
 
-// Puts every global of the game back to its start value.
+// The game back to program start: every state value made afresh, every
+// global of the program back to its start.
 void reset_game_state();
+
+// The one line that says the stack limit (ulimit -s) is too small for the
+// game, or "" when it is large enough.
+std::string stack_problem();
 
 // Start-up, once, before the main loop.  When the recording the command line
 // names, the display, a bitmap or the archive cannot be had, it says so on
@@ -14,10 +19,7 @@ void reset_game_state();
 // runs without them.
 void init_game();
 
-// The intro's 100x100 backdrop made, for a start-up with a display or
-// without: "" or why it cannot be.
-std::string make_menu_backdrop();
-
 // --verify from main: the library started without a display and the
-// backdrop made first, then the recording played through (verify.h).
+// backdrop made first, then the recording played through (verify.h) and,
+// when the high-score table keeps it, held against the table's run.
 int run_verify(const std::string &path, std::FILE *out, std::FILE *err);

@@ -6,7 +6,6 @@
 
 #include "game/base/flags.h"
 #include "game/front/front_state.h"
-#include "game/world/random.h"
 #include "game/world/state.h"
 
 namespace {
@@ -21,38 +20,38 @@ double enemies_digest()
         for (size_t i = 0; i < size; i++)
             hash = (hash ^ bytes[i]) * 16777619u;
     };
-    for (int i = 1; i <= enemy_count && i <= max_enemies; i++) {
-        mix(&enemy_x[i], sizeof enemy_x[i]);
-        mix(&enemy_y[i], sizeof enemy_y[i]);
-        mix(&enemy_alive[i], sizeof enemy_alive[i]);
+    for (int i = 1; i <= world.enemy_count && i <= max_enemies; i++) {
+        mix(&world.enemy_x[i], sizeof world.enemy_x[i]);
+        mix(&world.enemy_y[i], sizeof world.enemy_y[i]);
+        mix(&world.enemy_alive[i], sizeof world.enemy_alive[i]);
     }
     return double(hash);
 }
 
 // In the order of checkpoint_values.
 double (*const readers[checkpoint_value_count])() = {
-    [] { return double(screen_state); },
-    [] { return double(menu_cursor); },
-    [] { return double(level); },
-    [] { return double(briefing_active); },
-    [] { return double(score); },
-    [] { return double(enemies_left); },
-    [] { return clock_value(clock_minutes, clock_seconds, clock_millis); },
-    [] { return double(player_x); },
-    [] { return double(player_y); },
-    [] { return double(health); },
-    [] { return double(armour); },
-    [] { return double(left_gun_ammo); },
-    [] { return double(right_gun_ammo); },
-    [] { return double(random_state()); },
+    [] { return double(flags.screen_state); },
+    [] { return double(front.menu_cursor); },
+    [] { return double(world.level); },
+    [] { return double(world.briefing_active); },
+    [] { return double(world.score); },
+    [] { return double(world.enemies_left); },
+    [] { return clock_value(world.clock_minutes, world.clock_seconds, world.clock_millis); },
+    [] { return double(world.player_x); },
+    [] { return double(world.player_y); },
+    [] { return double(world.health); },
+    [] { return double(world.armour); },
+    [] { return double(world.left_gun_ammo); },
+    [] { return double(world.right_gun_ammo); },
+    [] { return double(world.generator_state); },
     enemies_digest,
-    [] { return double(enemy_count); },
-    [] { return double(player_vx); },
-    [] { return double(player_vy); },
-    [] { return double(player_airborne); },
-    [] { return double(reload_requested); },
-    [] { return double(shot_fired); },
-    [] { return aim_angle; },
+    [] { return double(world.enemy_count); },
+    [] { return double(world.player_vx); },
+    [] { return double(world.player_vy); },
+    [] { return double(world.player_airborne); },
+    [] { return double(world.reload_requested); },
+    [] { return double(world.shot_fired); },
+    [] { return world.aim_angle; },
 };
 
 }   // namespace

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // recorder.h: every run recorded in memory, --record, --replay and --timedemo: each tick's command written to a recording, or played back from one and timed.
 //
-// Recording, the loop hands each tick's command to the recorder after the
-// devices filled it and before the update; playing back, the recorded
-// command takes the devices' place, and the recording, not the clock, says
-// how many ticks there are.  A run that plays (recording_memory, and
-// recording_record) is recorded in memory from its first tick, so that its
-// recording can be kept as the proof of its score.  With recording_off
-// every call here does nothing and the loop runs as designed.
+// Every tick runs through play_tick: live play with the command built from
+// the devices, a replay with the recorded one, a test with its own.
+// Recording, the command is noted before the update; playing back, the
+// recording, not the clock, says how many ticks there are.  A run that
+// plays (recording_memory, and recording_record) is recorded in memory from
+// its first tick, so that its recording can be kept as the proof of its
+// score.  With recording_off nothing is recorded or played back and the
+// loop runs as designed.
 #pragma once
 
 #include <cstdint>
@@ -47,22 +48,29 @@ bool recording_over();
 bool take_timedemo_tick();
 
 // Playing back: the recorded command of the next tick.
-void take_recorded_command(tick_command *c);
-// Recording: this tick's command, as the devices filled it.
-void note_tick_command(const tick_command &c);
-// After the update: a checkpoint written or compared.
-void end_recorded_tick();
+tick_command take_recorded_command();
 
-// One tick of the recording played back, headless: its command, the
-// update, the check; as the loop runs it, without a frame.
+// One tick of the game for command c, the one way every tick runs: live,
+// played back, seeking, verifying or in a test.  c is noted for the
+// recording being made, the update runs, then a checkpoint is written or
+// the played-back recording's checks compared.  c stays the frame's command.
+void play_tick(const tick_command &c);
+
+// One tick of the recording played back: play_tick with its command.
 void play_recorded_tick();
+
+// The command of the latest tick played, which the frame draws with (the
+// crosshair, F1) until the next; a snapshot puts it back with the place.
+const tick_command &last_tick_command();
+
 // After a frame is shown.
 void note_recording_frame();
 
 // Where a played-back recording stands: the run and the tick of it that come
-// next, the next check, the ticks played, the command they left, and the
-// report once a check failed.  A snapshot of the game keeps it beside the
-// game's state, so that a seek puts both back together.
+// next, the next check, the ticks played, the command of the latest tick
+// (played back or not), and the report once a check failed.  A snapshot of
+// the game keeps it beside the game's state, so that a seek puts both back
+// together.
 struct recording_place {
     size_t run_at = 0;
     uint32_t run_ticks_taken = 0;
@@ -90,6 +98,14 @@ int finish_recording(std::FILE *out, std::FILE *err);
 // than a recording may be (recording_largest_file, recording_longest).
 const std::string *kept_recording();
 
-// Back to recording_off (program start, tests); an unfinished recording's
-// temporary file is removed.
+// The recorder set aside whole, the run it records and its file with it,
+// and left at recording_off, so that another recording can be played inside
+// this program (a run of the high-score table watched from its page);
+// take_recording_back ends that one and puts the recorder back as it was.
+// The run being recorded notes none of the ticks played meanwhile.
+void set_recording_aside();
+void take_recording_back();
+
+// Back to recording_off, nothing set aside (program start, tests); an
+// unfinished recording's temporary file is removed.
 void reset_recording();

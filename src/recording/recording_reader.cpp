@@ -4,16 +4,13 @@
 // that says what a recording may hold.
 #include "recording/recording_format.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
+#include "platform/i_file_read.h"
 #include "recording/recording_values.h"
 
 namespace {
@@ -306,14 +303,19 @@ std::string read_header(std::string_view line, long long *format)
 
 }   // namespace
 
+static std::string larger_than_any_recording()
+{
+    return "it is larger than " + std::to_string(recording_largest_file / (1024 * 1024)) +
+           " MiB, more than any recording";
+}
+
 std::string read_recording(const std::string &text, recording *out)
 {
     *out = recording();
     if (text.empty())
         return "it is empty";
     if (text.size() > size_t(recording_largest_file))
-        return "it is larger than " + std::to_string(recording_largest_file / (1024 * 1024)) +
-               " MiB, more than any recording";
+        return larger_than_any_recording();
 
     // Anything else is told at once, before its lines are looked for.
     const std::string prefix = std::string(recording_format_name) + " ";
@@ -366,85 +368,34 @@ std::string read_recording(const std::string &text, recording *out)
     return "";
 }
 
-namespace {
-
-// The file at path opened for reading, when it is a regular file: a named
-// pipe or a device is refused at once instead of waiting on it.  Null and
-// *problem set when it is not.
-std::FILE *open_regular(const std::string &path, std::string *problem)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        *problem = std::string("cannot read it: ") + std::strerror(errno);
-        return nullptr;
-    }
-    struct stat status;
-    if (::fstat(fd, &status) != 0) {
-        *problem = std::string("cannot read it: ") + std::strerror(errno);
-        ::close(fd);
-        return nullptr;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        *problem = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file";
-        ::close(fd);
-        return nullptr;
-    }
-    std::FILE *file = ::fdopen(fd, "rb");
-    if (!file) {
-        *problem = std::string("cannot read it: ") + std::strerror(errno);
-        ::close(fd);
-    }
-    return file;
-}
-
-}   // namespace
-
 std::string load_recording(const std::string &path, recording *out)
 {
     *out = recording();
-    std::string problem;
-    std::FILE *file = open_regular(path, &problem);
-    if (!file)
-        return problem;
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const size_t got = std::fread(buffer, 1, sizeof buffer, file);
-        text.append(buffer, got);
-        if (text.size() > size_t(recording_largest_file))
-            break;
-        if (got < sizeof buffer)
-            break;
+    file_reading r = i_read_small_file(path, recording_largest_file);
+    switch (r.outcome) {
+    case file_read:
+        return read_recording(r.bytes, out);
+    case file_not_regular:
+        return r.kind == kind_folder ? "it is a folder" : "it is not a regular file";
+    case file_too_large:
+        return larger_than_any_recording();
+    default:
+        return std::string("cannot read it: ") + std::strerror(r.error);
     }
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed)
-        return std::string("cannot read it: ") + std::strerror(error);
-    return read_recording(text, out);
 }
 
 std::string check_record_over(const std::string &path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        // Not there is what a new recording wants; anything else cannot be told.
-        if (errno == ENOENT)
-            return "";
+    // An earlier recording, whole or cut short, begins with the format's name.
+    const std::string prefix = std::string(recording_format_name) + " ";
+    const file_reading r = i_read_file_start(path, prefix.size());
+    // Not there is what a new recording wants; anything else cannot be told.
+    if (r.outcome == file_absent && r.error == ENOENT)
+        return "";
+    if (r.outcome == file_absent || r.outcome == file_failed)
         return std::string("it cannot be read to tell whether it is a recording (") +
-               std::strerror(errno) + ")";
-    }
-    struct stat status;
-    std::string problem;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-        // An earlier recording, whole or cut short, begins with the format's name.
-        const std::string prefix = std::string(recording_format_name) + " ";
-        char head[64] = {};
-        const ssize_t got = ::read(fd, head, prefix.size());
-        if (got != static_cast<ssize_t>(prefix.size()) ||
-            prefix.compare(0, prefix.size(), head, prefix.size()) != 0)
-            problem = "it is not a recording, and recording would overwrite it";
-    }
-    ::close(fd);
-    return problem;
+               std::strerror(r.error) + ")";
+    if (r.outcome == file_read && !r.bytes.empty() && r.bytes != prefix)
+        return "it is not a recording, and recording would overwrite it";
+    return "";
 }

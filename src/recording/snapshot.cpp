@@ -1,187 +1,148 @@
 // SPDX-License-Identifier: MIT
-// snapshot.cpp: the game's globals by name, address and size, copied into a snapshot and back.
+// snapshot.cpp: the game's state values and the backdrop's pixels copied into a snapshot in pages, and back.
 #include "recording/snapshot.h"
 
 #include <allegro.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <type_traits>
+#include <vector>
 
 #include "game/base/flags.h"
-#include "game/base/tick_command.h"
 #include "game/front/front_state.h"
-#include "game/world/random.h"
 #include "game/world/state.h"
+
+enum { page_bytes = 512 };
+using page = std::array<unsigned char, page_bytes>;
+
+struct kept_pages {
+    std::vector<std::shared_ptr<const page>> pages;   // the last one filled up with zeros
+};
 
 namespace {
 
-struct state_part {
-    const char *name;
-    void *at;
+// A value is copied and compared byte for byte, the padding between its
+// members too, so that two copies of one state always compare equal.
+struct value_bytes {
+    const unsigned char *at;
     size_t size;
 };
 
-#define STATE_PART(variable)                                                                       \
-    {                                                                                              \
-#variable, &variable, sizeof variable                                                      \
-    }
-
-// Every global the game's updates read or write, but those left out below.
-const state_part parts[] = {
-    // The flags and the tick's command
-    STATE_PART(screen_state),
-    STATE_PART(game_running),
-    STATE_PART(use_vsync),
-    STATE_PART(left_button_down),
-    STATE_PART(right_button_down),
-    STATE_PART(menu_key_latch),
-    STATE_PART(command),
-    STATE_PART(generator_state),
-    // The front end
-    STATE_PART(menu_page),
-    STATE_PART(menu_cursor),
-    STATE_PART(title_glow),
-    STATE_PART(title_glow_rising),
-    STATE_PART(title_glow_ticks),
-    STATE_PART(intro_scroll),
-    STATE_PART(shown_scores),
-    STATE_PART(shown_score_count),
-    // The player, the camera, the pistols, the level and its clock
-    STATE_PART(player_x),
-    STATE_PART(player_y),
-    STATE_PART(player_vx),
-    STATE_PART(player_vy),
-    STATE_PART(player_velocity),
-    STATE_PART(player_airborne),
-    STATE_PART(can_move_left),
-    STATE_PART(can_move_right),
-    STATE_PART(facing_right),
-    STATE_PART(walk_frame),
-    STATE_PART(walk_frame_ticks),
-    STATE_PART(player_walk_factor),
-    STATE_PART(health),
-    STATE_PART(armour),
-    STATE_PART(score),
-    STATE_PART(cam_x),
-    STATE_PART(cam_y),
-    STATE_PART(cam_tile_x),
-    STATE_PART(cam_tile_y),
-    STATE_PART(cam_fine_x),
-    STATE_PART(cam_fine_y),
-    STATE_PART(left_gun_ammo),
-    STATE_PART(right_gun_ammo),
-    STATE_PART(reload_requested),
-    STATE_PART(left_gun_recoil),
-    STATE_PART(right_gun_recoil),
-    STATE_PART(left_gun_cooldown),
-    STATE_PART(right_gun_cooldown),
-    STATE_PART(shot_fired),
-    STATE_PART(aim_angle),
-    STATE_PART(level),
-    STATE_PART(level_start_pending),
-    STATE_PART(briefing_active),
-    STATE_PART(clock_minutes),
-    STATE_PART(clock_seconds),
-    STATE_PART(clock_millis),
-    STATE_PART(no_time_limit),
-    STATE_PART(enemy_count),
-    STATE_PART(enemies_left),
-    // The tables
-    STATE_PART(enemy_x),
-    STATE_PART(enemy_y),
-    STATE_PART(enemy_vx),
-    STATE_PART(enemy_vy),
-    STATE_PART(enemy_alive),
-    STATE_PART(enemy_jump_now),
-    STATE_PART(enemy_jump_chance),
-    STATE_PART(tile_map),
-    STATE_PART(particle_a_x),
-    STATE_PART(particle_a_y),
-    STATE_PART(particle_a_radius),
-    STATE_PART(particle_a_speed),
-    STATE_PART(particle_a_accel),
-    STATE_PART(particle_a_growth),
-    STATE_PART(particle_b_x),
-    STATE_PART(particle_b_y),
-    STATE_PART(particle_b_radius),
-    STATE_PART(particle_b_speed),
-    STATE_PART(particle_b_accel),
-    STATE_PART(particle_b_growth),
-};
-
-#undef STATE_PART
-
-// The globals of the flags, the front end, the world and the drawers that a
-// snapshot does not copy, and why.
-const char *const left_out[] = {
-    "back_buffer",         // the picture: every frame draws all of it afresh
-    "images",              // the archive, loaded once at start-up
-    "menu_backdrop",       // the same bitmap all run long; its pixels are copied
-    "quit_request",        // asked from outside the game: a seek must not lose it
-    "health_shown",        // made by the HUD from health each frame, before it is read
-    "armour_shown",        // and from armour
-    "floor_strip_angle",   // a constant, made when the program starts
-    "shapes",              // the particles' shapes, each worked out from its radius alone
-};
-
-// Tables of at least this many bytes are shared between snapshots when unchanged.
-const size_t table_bytes = 256;
-
-bool is_table(const state_part &part)
+template <typename T> value_bytes bytes_of(const T &value)
 {
-    return part.size >= table_bytes;
+    static_assert(std::is_trivially_copyable<T>::value, "a state value is its bytes");
+    return {reinterpret_cast<const unsigned char *>(&value), sizeof value};
 }
 
-size_t values_size()
+size_t page_size(size_t size, size_t p)
 {
-    size_t size = 0;
-    for (const state_part &part : parts)
-        if (!is_table(part))
-            size += part.size;
-    return size;
+    return std::min<size_t>(page_bytes, size - p * page_bytes);
 }
 
-// The backdrop's rows, one after the other, or nothing before it is made.
-std::vector<unsigned char> backdrop_pixels()
+size_t pages_for(size_t size)
 {
-    std::vector<unsigned char> pixels;
-    if (!menu_backdrop)
-        return pixels;
-    const size_t row =
-        size_t(menu_backdrop->w) * size_t((bitmap_color_depth(menu_backdrop) + 7) / 8);
-    pixels.resize(row * size_t(menu_backdrop->h));
-    for (int y = 0; y < menu_backdrop->h; y++)
-        std::memcpy(&pixels[row * size_t(y)], menu_backdrop->line[y], row);
-    return pixels;
+    return (size + page_bytes - 1) / page_bytes;
 }
 
-void put_backdrop_pixels(const std::vector<unsigned char> &pixels)
+bool same_page(const std::shared_ptr<const page> &kept, const value_bytes &v, size_t p)
 {
-    if (!menu_backdrop)
-        return;
-    const size_t row =
-        size_t(menu_backdrop->w) * size_t((bitmap_color_depth(menu_backdrop) + 7) / 8);
-    if (pixels.size() != row * size_t(menu_backdrop->h))
-        return;
-    for (int y = 0; y < menu_backdrop->h; y++)
-        std::memcpy(menu_backdrop->line[y], &pixels[row * size_t(y)], row);
+    return std::memcmp(kept->data(), v.at + p * page_bytes, page_size(v.size, p)) == 0;
 }
 
-// The block holding these bytes: before's when it holds the same.
-state_block shared_block(const void *bytes, size_t size, const state_block &before)
+bool holds(const kept_value &kept, const value_bytes &v)
 {
-    if (before && before->size() == size && std::memcmp(before->data(), bytes, size) == 0)
+    if (kept->pages.size() != pages_for(v.size))
+        return false;
+    for (size_t p = 0; p < kept->pages.size(); p++)
+        if (!same_page(kept->pages[p], v, p))
+            return false;
+    return true;
+}
+
+kept_value keep(const value_bytes &v, const kept_value &before)
+{
+    if (before && holds(before, v))
         return before;
-    const unsigned char *from = static_cast<const unsigned char *>(bytes);
-    return std::make_shared<const std::vector<unsigned char>>(from, from + size);
+    auto kept = std::make_shared<kept_pages>();
+    for (size_t p = 0; p < pages_for(v.size); p++) {
+        if (before && p < before->pages.size() && same_page(before->pages[p], v, p)) {
+            kept->pages.push_back(before->pages[p]);
+            continue;
+        }
+        auto copy = std::make_shared<page>();   // zeros past the value's end
+        std::memcpy(copy->data(), v.at + p * page_bytes, page_size(v.size, p));
+        kept->pages.push_back(copy);
+    }
+    return kept;
 }
 
-bool same_block(const state_block &a, const state_block &b)
+// The bytes kept back at at, when it holds size of them.
+void copy_back(const kept_value &kept, unsigned char *at, size_t size)
+{
+    if (!kept || kept->pages.size() != pages_for(size))
+        return;
+    for (size_t p = 0; p < kept->pages.size(); p++)
+        std::memcpy(at + p * page_bytes, kept->pages[p]->data(), page_size(size, p));
+}
+
+template <typename T> void put_back(T *value, const kept_value &kept)
+{
+    copy_back(kept, reinterpret_cast<unsigned char *>(value), bytes_of(*value).size);
+}
+
+bool same(const kept_value &a, const kept_value &b)
 {
     if (a == b)
         return true;
-    if (!a || !b)
+    if (!a || !b || a->pages.size() != b->pages.size())
         return false;
-    return *a == *b;
+    for (size_t p = 0; p < a->pages.size(); p++)
+        if (a->pages[p] != b->pages[p] && *a->pages[p] != *b->pages[p])
+            return false;
+    return true;
+}
+
+// The bytes kept holds of its own: its pages not shared with before, and
+// its table of them.
+size_t own_bytes(const kept_value &kept, const kept_value &before)
+{
+    if (!kept || kept == before)
+        return 0;
+    size_t bytes = kept->pages.size() * sizeof kept->pages[0];
+    for (size_t p = 0; p < kept->pages.size(); p++)
+        if (!before || p >= before->pages.size() || kept->pages[p] != before->pages[p])
+            bytes += page_bytes;
+    return bytes;
+}
+
+size_t backdrop_row_bytes()
+{
+    return size_t(menu_backdrop->w) * size_t((bitmap_color_depth(menu_backdrop) + 7) / 8);
+}
+
+// The backdrop's rows, one after the other, or nothing before it is made.
+kept_value keep_backdrop(const kept_value &before)
+{
+    if (!menu_backdrop)
+        return nullptr;
+    const size_t row = backdrop_row_bytes();
+    std::vector<unsigned char> pixels(row * size_t(menu_backdrop->h));
+    for (int y = 0; y < menu_backdrop->h; y++)
+        std::memcpy(&pixels[row * size_t(y)], menu_backdrop->line[y], row);
+    return keep({pixels.data(), pixels.size()}, before);
+}
+
+void put_backdrop_back(const kept_value &kept)
+{
+    if (!menu_backdrop || !kept)
+        return;
+    const size_t row = backdrop_row_bytes();
+    std::vector<unsigned char> pixels(row * size_t(menu_backdrop->h));
+    copy_back(kept, pixels.data(), pixels.size());
+    for (int y = 0; y < menu_backdrop->h; y++)
+        std::memcpy(menu_backdrop->line[y], &pixels[row * size_t(y)], row);
 }
 
 bool same_place(const recording_place &a, const recording_place &b)
@@ -195,64 +156,40 @@ bool same_place(const recording_place &a, const recording_place &b)
 
 void take_snapshot(game_snapshot *s, const game_snapshot *before)
 {
-    // Built aside and swapped in, so that before may be s itself.
-    std::vector<state_block> tables;
-    s->values.resize(values_size());
-    size_t at = 0, table = 0;
-    for (const state_part &part : parts) {
-        if (is_table(part)) {
-            const state_block none;
-            const state_block &old =
-                before && table < before->tables.size() ? before->tables[table] : none;
-            tables.push_back(shared_block(part.at, part.size, old));
-            table++;
-        } else {
-            std::memcpy(&s->values[at], part.at, part.size);
-            at += part.size;
-        }
-    }
-    const std::vector<unsigned char> pixels = backdrop_pixels();
-    state_block backdrop;
-    if (!pixels.empty())
-        backdrop =
-            shared_block(pixels.data(), pixels.size(), before ? before->backdrop : state_block());
-    s->tables.swap(tables);
-    s->backdrop = backdrop;
-    s->place = recording_place_now();
+    // Built aside and moved in, so that before may be s itself.
+    const game_snapshot none;
+    const game_snapshot &was = before ? *before : none;
+    game_snapshot taken;
+    taken.flags = keep(bytes_of(flags), was.flags);
+    taken.front = keep(bytes_of(front), was.front);
+    taken.world = keep(bytes_of(world), was.world);
+    taken.tile_map = keep(bytes_of(tile_map), was.tile_map);
+    taken.backdrop = keep_backdrop(was.backdrop);
+    taken.place = recording_place_now();
+    *s = std::move(taken);
 }
 
 void restore_snapshot(const game_snapshot &s)
 {
-    size_t at = 0, table = 0;
-    for (const state_part &part : parts) {
-        if (is_table(part)) {
-            const std::vector<unsigned char> &bytes = *s.tables[table++];
-            std::memcpy(part.at, bytes.data(), part.size);
-        } else {
-            std::memcpy(part.at, &s.values[at], part.size);
-            at += part.size;
-        }
-    }
-    if (s.backdrop)
-        put_backdrop_pixels(*s.backdrop);
+    put_back(&flags, s.flags);
+    put_back(&front, s.front);
+    put_back(&world, s.world);
+    put_back(&tile_map, s.tile_map);
+    put_backdrop_back(s.backdrop);
     return_to_recording_place(s.place);
 }
 
 std::string first_difference(const game_snapshot &a, const game_snapshot &b)
 {
-    size_t at = 0, table = 0;
-    for (const state_part &part : parts) {
-        if (is_table(part)) {
-            if (!same_block(a.tables[table], b.tables[table]))
-                return part.name;
-            table++;
-        } else {
-            if (std::memcmp(&a.values[at], &b.values[at], part.size) != 0)
-                return part.name;
-            at += part.size;
-        }
-    }
-    if (!same_block(a.backdrop, b.backdrop))
+    if (!same(a.flags, b.flags))
+        return "flags";
+    if (!same(a.front, b.front))
+        return "front";
+    if (!same(a.world, b.world))
+        return "world";
+    if (!same(a.tile_map, b.tile_map))
+        return "tile_map";
+    if (!same(a.backdrop, b.backdrop))
         return "menu_backdrop's pixels";
     if (!same_place(a.place, b.place))
         return "place";
@@ -261,26 +198,9 @@ std::string first_difference(const game_snapshot &a, const game_snapshot &b)
 
 size_t snapshot_own_bytes(const game_snapshot &s, const game_snapshot *before)
 {
-    size_t bytes = s.values.size();
-    auto own = [&bytes](const state_block &block, const state_block &shared) {
-        if (block && block != shared)
-            bytes += block->size();
-    };
-    for (size_t t = 0; t < s.tables.size(); t++)
-        own(s.tables[t], before && t < before->tables.size() ? before->tables[t] : state_block());
-    own(s.backdrop, before ? before->backdrop : state_block());
-    return bytes;
-}
-
-std::vector<std::string> snapshot_part_names()
-{
-    std::vector<std::string> names;
-    for (const state_part &part : parts)
-        names.push_back(part.name);
-    return names;
-}
-
-std::vector<std::string> snapshot_left_out_names()
-{
-    return std::vector<std::string>(std::begin(left_out), std::end(left_out));
+    const game_snapshot none;
+    const game_snapshot &was = before ? *before : none;
+    return own_bytes(s.flags, was.flags) + own_bytes(s.front, was.front) +
+           own_bytes(s.world, was.world) + own_bytes(s.tile_map, was.tile_map) +
+           own_bytes(s.backdrop, was.backdrop);
 }

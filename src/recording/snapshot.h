@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// snapshot.h: the whole state of a game at one tick, kept as a copy: the world, the front end, the flags, the generator, the tick's command and the recording's place.
+// snapshot.h: the whole state of a game at one tick, kept as a copy: the flags, the front end, the world, the tile map, the backdrop's pixels and the recording's place.
 //
-// The game is plain globals in fixed tables, so its state is a copy of them.
+// The game's state is a few plain values, so a snapshot is a copy of them.
 // Restored, a snapshot plays on exactly as the game it was taken from: the
 // same draws, the same checks, the same picture.
 #pragma once
@@ -9,37 +9,32 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "recording/recorder.h"
 
-// A large table's bytes.  A table that did not change since the snapshot
-// before shares that one's copy: the tile map changes only when the first
-// level starts, so a row of snapshots holds it once.
-using state_block = std::shared_ptr<const std::vector<unsigned char>>;
+// A value's bytes as a snapshot keeps them, in pages.  A value that did not
+// change since the snapshot before shares that one's copy whole (the tile
+// map, but after the first level's start), and in one that did, each page
+// that did not change shares that one's page (the enemies' jump chances,
+// the dead enemies' places).
+struct kept_pages;
+using kept_value = std::shared_ptr<const kept_pages>;
 
 struct game_snapshot {
-    std::vector<unsigned char> values;   // every small global, one after the other
-    std::vector<state_block> tables;     // the large ones, in their order
-    state_block backdrop;                // the menu backdrop's pixels, once it is made
-    recording_place place;               // where the recording played back stands
+    kept_value flags, front, world, tile_map;
+    kept_value backdrop;     // the menu backdrop's pixels, once it is made
+    recording_place place;   // where the recording played back stands
 };
 
-// The game's state now into s.  Tables equal to those of before (when given)
-// share its copies.
+// The game's state now into s, sharing what it can with before (when given).
 void take_snapshot(game_snapshot *s, const game_snapshot *before = nullptr);
 
 // Puts the game back into the state s holds.
 void restore_snapshot(const game_snapshot &s);
 
-// The name of the first global in which a and b differ, "place" for the
-// recording's place, or "" when they hold the same state.
+// The name of the first value in which a and b differ ("world", "tile_map",
+// "place" for the recording's place), or "" when they hold the same state.
 std::string first_difference(const game_snapshot &a, const game_snapshot &b);
 
-// The bytes s holds of its own, not shared with before.
+// The bytes s holds of its own, not shared with before: its pages and their tables.
 size_t snapshot_own_bytes(const game_snapshot &s, const game_snapshot *before);
-
-// The globals a snapshot copies, by name, and those of the same folders it
-// leaves out on purpose, so that a test can tell a global that was forgotten.
-std::vector<std::string> snapshot_part_names();
-std::vector<std::string> snapshot_left_out_names();

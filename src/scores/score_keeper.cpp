@@ -2,18 +2,14 @@
 // score_keeper.cpp: the table's folder, its lock, the table read and written whole, the recordings kept and removed.
 #include "scores/score_keeper.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
 
-#include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <thread>
-
+#include "platform/i_file_identity.h"
+#include "platform/i_file_read.h"
+#include "platform/i_folder.h"
 #include "platform/i_message.h"
 #include "platform/i_whole_file.h"
+#include "scores/run_proof.h"
 
 const char score_table_file[] = "scores.txt";
 const char score_lock_file[] = "scores.lock";
@@ -22,72 +18,22 @@ const char no_score_folder_message[] =
 
 namespace {
 
-std::string system_error()
+// An exclusive flock on the folder's lock file, for as long as the lock
+// lives.  "" once the lock is held, else why not.
+std::string take_lock(i_file_lock *lock, const std::string &path, int patience_ms)
 {
-    return std::strerror(errno);
-}
-
-// Makes the folder and any missing folder above it, each for its owner alone
-// as the XDG base directory rules ask.  "" or why it cannot be made.
-std::string make_folder(const std::string &folder)
-{
-    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        struct stat status;
-        if (::stat(part.c_str(), &status) != 0) {
-            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-                return part + ": cannot make the folder: " + system_error();
-        } else if (!S_ISDIR(status.st_mode)) {
-            return part + ": not a folder";
-        }
-        if (slash == std::string::npos)
-            return "";
+    switch (lock->take(path, patience_ms)) {
+    case i_file_lock::lock_taken:
+        return "";
+    case i_file_lock::lock_cannot_open:
+        return "cannot open the table's lock file: " + lock->error();
+    case i_file_lock::lock_refused:
+        return "cannot lock the table: " + lock->error();
+    case i_file_lock::lock_held_elsewhere:
+        break;
     }
-}
-
-// An exclusive flock on the folder's lock file, for as long as it lives.
-class folder_lock {
-public:
-    folder_lock(const folder_lock &) = delete;
-    folder_lock &operator=(const folder_lock &) = delete;
-    folder_lock() = default;
-    ~folder_lock()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);   // closing lets the lock go
-    }
-
-    // "" once the lock is held, else why not.
-    std::string take(const std::string &path, int patience_ms)
-    {
-        // Read-only is enough for flock, and serves a lock file that is not ours to write.
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ < 0)
-            return "cannot open the table's lock file: " + system_error();
-        const auto give_up =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
-        for (;;) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
-                return "";
-            if (errno == EINTR)
-                continue;
-            if (errno != EWOULDBLOCK)
-                return "cannot lock the table: " + system_error();
-            if (std::chrono::steady_clock::now() >= give_up)
-                return "another game has held the table's lock for " +
-                       std::to_string(patience_ms / 1000) + " s";
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
-private:
-    int fd_ = -1;
-};
-
-bool exists(const std::string &path)
-{
-    struct stat status;
-    return ::lstat(path.c_str(), &status) == 0 || errno != ENOENT;
+    return "another game has held the table's lock for " + std::to_string(patience_ms / 1000) +
+           " s";
 }
 
 // The run's date and time as one word: "20261223-140509".
@@ -117,7 +63,7 @@ std::string free_recording_name(const std::string &folder, const score_table &ta
     const std::string stem = "run-" + moment_word(run);
     for (int n = 1;; n++) {
         const std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".rec";
-        if (!exists(folder + "/" + name) && !named_in(table, name))
+        if (!i_path_taken(folder + "/" + name, true) && !named_in(table, name))
             return name;
     }
 }
@@ -128,27 +74,32 @@ std::string keep_aside(const std::string &path, const scored_run &run, std::stri
     const std::string stem = path + ".damaged-" + moment_word(run);
     for (int n = 1;; n++) {
         *kept_as = stem + (n == 1 ? "" : "-" + std::to_string(n));
-        if (!exists(*kept_as))
+        if (!i_path_taken(*kept_as, true))
             break;
     }
-    if (::rename(path.c_str(), kept_as->c_str()) != 0)
-        return system_error();
-    return "";
-}
-
-// Writes text whole to path.  "" or why it could not be.
-std::string write_whole(const std::string &path, const std::string &text)
-{
-    whole_file file;
-    const std::string problem = file.open(path);
-    if (!problem.empty())
-        return problem;
-    // After a failed write the commit gives its error and leaves nothing.
-    file.write(text);
-    return file.commit();
+    return i_move_file(path, *kept_as);
 }
 
 }   // namespace
+
+std::string record_refusal(const std::string &folder, const std::string &path)
+{
+    file_identity table_folder, part;
+    if (folder.empty() || !i_identity_of(folder, &table_folder))
+        return "";
+    const size_t slash = path.rfind('/');
+    std::string within = i_resolved_path(slash == std::string::npos ? "."
+                                         : slash == 0               ? "/"
+                                                                    : path.substr(0, slash));
+    // The resolved path names each folder above it by its own name.
+    while (!within.empty()) {
+        if (i_identity_of(within, &part) && is_same_file(part, table_folder))
+            return path + ": it is in the high-score table's folder (" + folder +
+                   "), which is the game's own; record elsewhere (--force does not change this)";
+        within = within == "/" ? "" : within.substr(0, std::max<size_t>(within.rfind('/'), 1));
+    }
+    return "";
+}
 
 std::string score_table_path(const std::string &folder)
 {
@@ -169,14 +120,15 @@ entry_outcome enter_run(const std::string &folder, const scored_run &run,
         say(err, no_score_folder_message + not_entered);
         return run_not_entered;
     }
-    const std::string made = make_folder(folder);
+    // Each folder made for its owner alone, as the XDG base directory rules ask.
+    const std::string made = i_make_folders(folder);
     if (!made.empty()) {
         say(err, made + not_entered);
         return run_not_entered;
     }
-    folder_lock lock;
+    i_file_lock lock;
     const std::string lock_path = folder + "/" + score_lock_file;
-    const std::string locked = lock.take(lock_path, patience_ms);
+    const std::string locked = take_lock(&lock, lock_path, patience_ms);
     if (!locked.empty()) {
         say(err, lock_path + ": " + locked + not_entered);
         return run_not_entered;
@@ -216,7 +168,7 @@ entry_outcome enter_run(const std::string &folder, const scored_run &run,
     if (recording) {
         entry.recording = free_recording_name(folder, table, run);
         const std::string path = folder + "/" + entry.recording;
-        const std::string wrong = write_whole(path, *recording);
+        const std::string wrong = i_write_whole_file(path, *recording);
         if (!wrong.empty()) {
             say(err, path + ": cannot write the run's recording: " + wrong + not_entered);
             return run_not_entered;
@@ -224,11 +176,17 @@ entry_outcome enter_run(const std::string &folder, const scored_run &run,
     }
 
     const std::vector<scored_run> dropped = insert_run(&table, entry);
-    const std::string wrong = write_whole(table_path, write_score_table(table));
+    std::string kept_as;
+    const std::string wrong = i_write_whole_file(table_path, write_score_table(table), &kept_as);
     if (!wrong.empty()) {
-        if (recording)
-            ::unlink((folder + "/" + entry.recording).c_str());
-        say(err, table_path + ": cannot write the high-score table: " + wrong + not_entered);
+        std::string recording_kept;
+        // A table kept whole beside the old one keeps what it names.
+        if (recording && kept_as.empty())
+            i_remove_file(folder + "/" + entry.recording);
+        else if (recording)
+            recording_kept = ", and its recording stays as " + folder + "/" + entry.recording;
+        say(err, table_path + ": cannot write the high-score table: " + wrong + not_entered +
+                     recording_kept);
         return run_not_entered;
     }
 
@@ -236,6 +194,8 @@ entry_outcome enter_run(const std::string &folder, const scored_run &run,
     // table with its recordings whole (and at worst a recording in none).
     for (const scored_run &gone : dropped)
         if (gone.recording != no_recording && !named_in(table, gone.recording))
-            ::unlink((folder + "/" + gone.recording).c_str());
+            i_remove_file(folder + "/" + gone.recording);
+    // Only a time saver, as proofs.txt always is: the next start plays it otherwise.
+    note_entered_run(folder, table, entry);
     return run_entered;
 }

@@ -2,14 +2,13 @@
 // score_table.cpp: the high-score table's text read strictly and written, and the ranking of a run.
 #include "scores/score_table.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string_view>
 
+#include "platform/i_file_read.h"
 #include "recording/recording_values.h"
 
 const char score_table_name[] = "krellwick-scores";
@@ -140,15 +139,18 @@ std::string read_run(std::string_view line, size_t at, scored_run *run)
     return "";
 }
 
-// "" or what is wrong with the first line.
+// "" or what is wrong with the first line: the table's name, one space and
+// the version, a number written without a leading zero, as every version of
+// the game writes it.
 table_state read_header(std::string_view line, std::string *problem)
 {
-    size_t at = 0;
-    const std::string_view name = next_word(line, &at);
-    const std::string_view version = next_word(line, &at);
+    const std::string_view name = std::string_view(score_table_name);
+    const std::string_view version =
+        line.size() > name.size() && line.substr(0, name.size()) == name && line[name.size()] == ' '
+            ? line.substr(name.size() + 1)
+            : std::string_view();
     long long n;
-    if (name != score_table_name || !read_whole(version, 1, 999999, &n) ||
-        !rest_of(line, at).empty()) {
+    if (version.empty() || version[0] == '0' || !read_whole(version, 1, 999999, &n)) {
         *problem = std::string("line 1: not a high-score table (it must start with \"") +
                    score_table_name + " " + std::to_string(score_table_version) + "\")";
         return table_damaged;
@@ -163,13 +165,17 @@ table_state read_header(std::string_view line, std::string *problem)
 
 }   // namespace
 
+static std::string larger_than_a_table()
+{
+    return "larger than a table can be (" + std::to_string(score_table_largest_file) + " bytes)";
+}
+
 table_state read_score_table(const std::string &text, score_table *out, std::string *problem)
 {
     *out = score_table();
     problem->clear();
     if (text.size() > size_t(score_table_largest_file)) {
-        *problem =
-            "larger than a table can be (" + std::to_string(score_table_largest_file) + " bytes)";
+        *problem = larger_than_a_table();
         return table_damaged;
     }
     if (text.empty()) {
@@ -244,30 +250,25 @@ table_state load_score_table(const std::string &path, score_table *out, std::str
 {
     *out = score_table();
     problem->clear();
-    struct stat status;
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        *problem = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file";
-        return table_unreadable;
-    }
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        if (errno == ENOENT)
+    const file_reading r = i_read_small_file(path, score_table_largest_file);
+    switch (r.outcome) {
+    case file_read:
+        return read_score_table(r.bytes, out, problem);
+    case file_absent:
+        if (r.error == ENOENT)
             return table_sound;
-        *problem = std::string("cannot read it: ") + std::strerror(errno);
+        break;
+    case file_not_regular:
+        *problem = r.kind == kind_folder ? "it is a folder" : "it is not a regular file";
         return table_unreadable;
+    case file_too_large:
+        *problem = larger_than_a_table();
+        return table_damaged;
+    default:
+        break;
     }
-    // One byte more than a table may hold tells a file that is too large.
-    std::string text(score_table_largest_file + 1, '\0');
-    const size_t got = std::fread(&text[0], 1, text.size(), file);
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed) {
-        *problem = std::string("cannot read it: ") + std::strerror(error);
-        return table_unreadable;
-    }
-    text.resize(got);
-    return read_score_table(text, out, problem);
+    *problem = std::string("cannot read it: ") + std::strerror(r.error);
+    return table_unreadable;
 }
 
 std::string write_score_table(const score_table &table)
@@ -301,6 +302,25 @@ std::vector<scored_run> insert_run(score_table *table, const scored_run &run)
         table->runs.pop_back();
     }
     return dropped;
+}
+
+void set_run_moment(const local_moment &moment, scored_run *run)
+{
+    char text[40];
+    if (moment.year < 0) {
+        run->date = "0000-01-01";
+        run->time = "00:00:00";
+    } else if (moment.year > 9999) {
+        run->date = "9999-12-31";
+        run->time = "23:59:59";
+    } else {
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(moment.year), moment.month,
+                      moment.day);
+        run->date = text;
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", moment.hour, moment.minute,
+                      moment.second);
+        run->time = text;
+    }
 }
 
 std::string clean_name(const std::string &name)

@@ -1,47 +1,59 @@
 // SPDX-License-Identifier: MIT
-// drive.cpp: writing the tick's command as the devices would, and entering levels through the game's own update.
+// drive.cpp: the command a test holds, played tick by tick through the game's one tick, and levels entered the same way.
 #include "support/drive.h"
 
 #include <allegro.h>
 
 #include "game/base/flags.h"
-#include "game/tick.h"
 #include "game/world/state.h"
 #include "program/loop.h"
+#include "recording/recorder.h"
 #include "recording/seek.h"
 
-void hold(game_key k, bool held)
+namespace {
+
+tick_command held;
+
+}   // namespace
+
+const tick_command &held_command()
 {
-    hold_key(&command, k, held);
+    return held;
+}
+
+void hold(game_key k, bool down)
+{
+    hold_key(&held, k, down);
 }
 
 void release_all_keys()
 {
-    command.keys = 0;
-    hold_escape(false);
+    held.keys = 0;
+    for (int k = 0; k < KEY_MAX; k++)
+        key[k] = 0;
 }
 
 void point_at(int x, int y)
 {
-    command.pointer_x = int16_t(x);
-    command.pointer_y = int16_t(y);
+    held.pointer_x = int16_t(x);
+    held.pointer_y = int16_t(y);
 }
 
 void buttons(int b)
 {
-    command.buttons = uint8_t(b);
+    held.buttons = uint8_t(b);
 }
 
-void hold_escape(bool held)
+void hold_device_key(int scancode, bool down)
 {
     // A held key reads non-zero, as the keyboard driver leaves it.
-    key[KEY_ESC] = held ? static_cast<char>(0x80) : 0;
+    key[scancode] = down ? static_cast<char>(0x80) : 0;
 }
 
 void play(int ticks)
 {
     for (int t = 0; t < ticks; t++)
-        update_tick();
+        play_tick(held);
 }
 
 void run_ticks(int n)
@@ -56,18 +68,24 @@ void make_every_snapshot()
         index_ahead(1000000);
 }
 
+void finish_seek()
+{
+    while (seek_going())
+        step_seek(1000000);
+}
+
 void begin_level(int n)
 {
-    screen_state = screen_game;
-    level = n;
-    level_start_pending = 1;
-    update_tick();
+    flags.screen_state = screen_game;
+    world.level = n;
+    world.level_start_pending = 1;
+    play(1);
 }
 
 void end_briefing()
 {
     hold(game_key_space);
-    update_tick();
+    play(1);
     hold(game_key_space, false);
 }
 

@@ -18,6 +18,7 @@
 #include "game/base/images.h"
 #include "game/front/front_state.h"
 #include "program/startup.h"
+#include "recording/recorder.h"
 
 namespace {
 
@@ -35,10 +36,19 @@ const ::testing::Environment *const library =
 
 }   // namespace
 
+// As start-up leaves a run without a recording asked for: recorded in memory.
+static void start_recording_in_memory()
+{
+    ASSERT_EQ(begin_recording(recording_memory, ""), "");
+}
+
 void headless_test::SetUp()
 {
     reset_game_state();
+    start_recording_in_memory();
     release_all_keys();
+    point_at(0, 0);
+    buttons(0);
 }
 
 void headless_test::TearDown()
@@ -60,10 +70,11 @@ void headless_test::start_program_again()
     BITMAP *backdrop = menu_backdrop;
     DATAFILE *archive = images;
     reset_game_state();
+    start_recording_in_memory();
     back_buffer = picture;
     menu_backdrop = backdrop;
     images = archive;
-    screen_state = screen_intro;
+    flags.screen_state = screen_intro;
 }
 
 void headless_test::load_archive(const char *path)
@@ -89,7 +100,7 @@ void screen_test::SetUp()
     headless_test::SetUp();
     make_bitmaps();
     load_archive(KRELLWICK_GAME_ARCHIVE);
-    screen_state = screen_intro;
+    flags.screen_state = screen_intro;
 }
 
 void write_file(const std::string &path, const std::string &bytes)

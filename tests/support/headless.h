@@ -13,17 +13,19 @@
 #include "support/drive.h"
 
 // Every test starts from program-start state: all globals at their start
-// values, the generator at its first draw, no key held, the pointer at
-// (0, 0) with no button.  The library runs with SYSTEM_NONE: memory bitmaps,
-// makecol, the font and datafiles work; there is no display, timer or input
-// driver, so tests fill the tick's command themselves (support/drive.h).
+// values, the generator at its first draw, the run recorded in memory as
+// start-up has it, no key held, the pointer at (0, 0) with no button.  The
+// library runs with SYSTEM_NONE: memory bitmaps, makecol, the font and
+// datafiles work; there is no display, timer or input driver, so tests hold
+// the tick's command themselves (support/drive.h).
 class headless_test : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // Program start again, as a new run of the program: every global at its
-    // start value and the intro showing, the bitmaps and the archive kept.
+    // start value, recording in memory, and the intro showing, the bitmaps
+    // and the archive kept.
     static void start_program_again();
 
     // Loads an archive into `images` for the test; freed again in TearDown.

@@ -42,7 +42,7 @@ void start_headless_program(const char *archive_path, const char *who)
     // A run's pictures start the same way every time, so its frames do too.
     clear_bitmap(back_buffer);
     clear_bitmap(menu_backdrop);
-    screen_state = screen_intro;
+    flags.screen_state = screen_intro;
 }
 
 void start_headless_recording(const char *path, const char *who)

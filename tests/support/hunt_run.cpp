@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-// hunt_run.cpp: the hunter's run from the intro through level 12, tick by tick through the loop's tick.
+// hunt_run.cpp: the hunter's run from the intro through level 12, tick by tick as live play plays them.
 #include "support/hunt_run.h"
 
 #include "game/base/flags.h"
 #include "game/world/level.h"
 #include "game/world/state.h"
-#include "program/loop.h"
 #include "support/drive.h"
 #include "support/hunter.h"
 
@@ -16,12 +15,12 @@ long long play_hunt(long long level_12_ticks)
     const int last_level = level_table_size - 1;
     hunter player;
     long long ticks = 0, on_last_level = 0;
-    while (ticks < give_up_after && on_last_level < level_12_ticks && level <= last_level &&
-           game_running == 1) {
+    while (ticks < give_up_after && on_last_level < level_12_ticks && world.level <= last_level &&
+           flags.game_running == 1) {
         if (ticks % 10 == 0) {
-            if (screen_state == screen_intro) {
+            if (flags.screen_state == screen_intro) {
                 hold(game_key_space, ticks >= 2000);
-            } else if (screen_state == screen_menu) {
+            } else if (flags.screen_state == screen_menu) {
                 hold(game_key_space, false);
                 hold(game_key_enter, true);
             } else {
@@ -29,15 +28,16 @@ long long play_hunt(long long level_12_ticks)
                 player.hunt();
                 // On level 12 the kills are spread over the time asked for,
                 // so that the level lasts it with its crowd thinning slowly.
-                const long long killed = enemy_count - enemies_left;
-                if (level == last_level &&
-                    killed * level_12_ticks >= on_last_level * (enemy_count - 1))
+                const long long killed = world.enemy_count - world.enemies_left;
+                if (world.level == last_level &&
+                    killed * level_12_ticks >= on_last_level * (world.enemy_count - 1))
                     buttons(0);
             }
         }
-        run_tick();
+        play(1);
         ticks++;
-        if (screen_state == screen_game && level == last_level && briefing_active == 0)
+        if (flags.screen_state == screen_game && world.level == last_level &&
+            world.briefing_active == 0)
             on_last_level++;
     }
     return ticks;

@@ -12,21 +12,22 @@
 int nearest_enemy()
 {
     int best = 0;
-    for (int i = enemy_count; i >= 1; i--)
-        if (enemy_alive[i] == 1 &&
-            (best == 0 || std::fabs(enemy_x[i] - player_x) < std::fabs(enemy_x[best] - player_x)))
+    for (int i = world.enemy_count; i >= 1; i--)
+        if (world.enemy_alive[i] == 1 &&
+            (best == 0 || std::fabs(world.enemy_x[i] - world.player_x) <
+                              std::fabs(world.enemy_x[best] - world.player_x)))
             best = i;
     return best;
 }
 
 int hit_point_x(int i)
 {
-    return static_cast<int>(std::lround(enemy_x[i] + 1 - (player_x - 160)));
+    return static_cast<int>(std::lround(world.enemy_x[i] + 1 - (world.player_x - 160)));
 }
 
 int hit_point_y(int i)
 {
-    return static_cast<int>(std::lround(enemy_y[i] - 3 - (player_y - 160)));
+    return static_cast<int>(std::lround(world.enemy_y[i] - 3 - (world.player_y - 160)));
 }
 
 // A press of whichever pistol can fire: a button counts only after a
@@ -34,37 +35,38 @@ int hit_point_y(int i)
 void hunter::fire()
 {
     buttons(0);
-    if (left_gun_ammo == 0 && right_gun_ammo == 0 && !reload_requested) {
+    if (world.left_gun_ammo == 0 && world.right_gun_ammo == 0 && !world.reload_requested) {
         hold(game_key_r, true);
         return;
     }
     hold(game_key_r, false);
-    if (left_button_down == 0 && left_gun_recoil == 0 && (left_gun_ammo > 0 || reload_requested))
+    if (flags.left_button_down == 0 && world.left_gun_recoil == 0 &&
+        (world.left_gun_ammo > 0 || world.reload_requested))
         buttons(1);
-    else if (right_button_down == 0 && right_gun_recoil == 0 &&
-             (right_gun_ammo > 0 || reload_requested))
+    else if (flags.right_button_down == 0 && world.right_gun_recoil == 0 &&
+             (world.right_gun_ammo > 0 || world.reload_requested))
         buttons(2);
-    if (command.buttons != 0)
+    if (held_command().buttons != 0)
         shots++;
 }
 
 void hunter::hunt()
 {
     // Past the last level nobody is left to hunt.
-    if (level >= level_table_size)
+    if (world.level >= level_table_size)
         return;
-    if (briefing_active == 1) {
+    if (world.briefing_active == 1) {
         hold(game_key_space, true);
         return;
     }
-    if (enemies_left == 0) {
+    if (world.enemies_left == 0) {
         hold(game_key_enter, true);
         return;
     }
     hold(game_key_enter, false);
     // The nearest enemy is chosen afresh once its predecessor is dead
     // and every 64 ticks, as the enemies jump about.
-    if (target > enemy_count || enemy_alive[target] != 1 || (++since_choice & 63) == 0)
+    if (target > world.enemy_count || world.enemy_alive[target] != 1 || (++since_choice & 63) == 0)
         target = nearest_enemy();
     if (target == 0)
         return;

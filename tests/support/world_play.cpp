@@ -9,13 +9,19 @@
 void world_test::SetUp()
 {
     headless_test::SetUp();
-    screen_state = screen_game;
+    flags.screen_state = screen_game;
+}
+
+void world_test::restart_generator()
+{
+    static const world_state fresh;
+    world.generator_state = fresh.generator_state;
 }
 
 uint32_t world_test::random_state_after(int draws)
 {
-    reset_random();
+    restart_generator();
     for (int i = 0; i < draws; i++)
         draw_random();
-    return random_state();
+    return world.generator_state;
 }

@@ -10,7 +10,7 @@ import subprocess
 import sys
 import tempfile
 
-LAYERS = ["game/base", "game/world", "platform", "program"]
+LAYERS = ["game/base", "game/world", "platform", "config", "program"]
 
 # The tree every case starts from: a world that reads the tick's command, an edge that reads the
 # devices.
@@ -20,10 +20,12 @@ TREE = {
     "game/world/level_flow.cpp": '#include "game/base/flags.h"\n#include <cstdint>\n\nvoid update_level_flow()\n{\n}\n',
     "platform/i_input.cpp": '#include <allegro.h>\n#include "game/base/tick_command.h"\n\nint i_keys()\n{\n'
                             "    poll_keyboard();\n    return key[KEY_A] + key_shifts + mouse_b + joy[0].button[0].b;\n}\n",
+    "config/places.cpp": '#include "platform/i_input.h"\n#include <filesystem>\n#include <string>\n',
     "program/main.cpp": '#include "platform/i_input.h"\n#include <allegro.h>\n\nint main() { clear_keybuf(); }\n',
 }
 
 WORLD = "game/world/level_flow.cpp"
+CONFIG = "config/places.cpp"
 
 # (what, file, line added to it, the words its fault names: None where the tree stays right)
 CASES = [
@@ -54,6 +56,16 @@ CASES = [
      "level_flow.cpp: includes the library header allegro.h (through game/base/flags.h)"),
     ("the library below the world, not in it", "game/base/tick_command.h", "#include <allegro.h>", None),
     ("a folder above", WORLD, '#include "program/main.h"', "game/world/ includes program/, a folder above it"),
+    ("a system header", CONFIG, "#include <unistd.h>", "includes <unistd.h>, a header of calls into the system"),
+    ("a system header in a folder", CONFIG, "#include <sys/stat.h>", "includes <sys/stat.h>"),
+    ("the C++ library's clocks' header", CONFIG, "#include <chrono>", "includes <chrono>"),
+    ("a folder looked up", CONFIG, "auto here = std::filesystem::current_path();", "std::filesystem::current_path calls"),
+    ("a clock read", CONFIG, "auto now = std::chrono::steady_clock::now();", "steady_clock::now calls"),
+    ("a file opened", CONFIG, 'FILE *f = std::fopen(name, mode);', "std::fopen calls"),
+    ("a system header at the edge", "platform/i_input.cpp", "#include <unistd.h>", None),
+    ("the disk at the edge", "platform/i_input.cpp", "auto here = std::filesystem::current_path();", None),
+    ("a path's own arithmetic", CONFIG, "auto up = std::filesystem::path(p).parent_path();", None),
+    ("system names in a comment", CONFIG, "int n = 0;   // not <unistd.h>, nor std::fopen", None),
 ]
 
 

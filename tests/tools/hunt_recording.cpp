@@ -29,7 +29,7 @@ int main(int argc, char **argv)
 
     const long long ticks = play_hunt(static_cast<long long>(seconds * 1000));
     const int status = finish_recording(stdout, stderr);
-    std::printf("%s: %lld ticks, level %d, score %d, %d enemies left\n", argv[1], ticks, int(level),
-                int(score), int(enemies_left));
+    std::printf("%s: %lld ticks, level %d, score %d, %d enemies left\n", argv[1], ticks,
+                int(world.level), int(world.score), int(world.enemies_left));
     return status;
 }

@@ -27,10 +27,10 @@ namespace {
 
 long long ticks = 0;
 
-// Runs n ticks through the loop's own tick, which notes each command.
+// Plays n ticks as live play does, each command noted for the recording.
 void step(int n)
 {
-    run_ticks(n);
+    play(n);
     ticks += n;
 }
 
@@ -49,8 +49,8 @@ void mark(const char *name)
 
 bool an_enemy_in_view()
 {
-    for (int i = enemy_count; i >= 1; i--)
-        if (enemy_alive[i] == 1 && hit_point_x(i) >= 8 && hit_point_x(i) <= 311)
+    for (int i = world.enemy_count; i >= 1; i--)
+        if (world.enemy_alive[i] == 1 && hit_point_x(i) >= 8 && hit_point_x(i) <= 311)
             return true;
     return false;
 }
@@ -61,7 +61,7 @@ bool an_enemy_in_view()
 void hunt_level()
 {
     hunter player;
-    while (enemies_left > 0) {
+    while (world.enemies_left > 0) {
         player.hunt();
         step(10);
     }

@@ -10,6 +10,7 @@ the mutations are the archive check's headless tests' (tests/test_archive_check.
 import ctypes
 import os
 import select
+import shutil
 import struct
 import subprocess
 import threading
@@ -57,7 +58,6 @@ def damage_cases(good):
         dat(folder, "-a", "-t", "DATA", "-s1", "images.dat", "17_enemy.bin")
 
     return [
-        ("missing", lambda folder: None),
         ("a folder", a_folder),
         ("entry 17 not a bitmap", drawn_entry_not_a_bitmap),
         ("cut in the middle", lambda f: write(f, data[:len(data) // 2])),
@@ -229,11 +229,22 @@ def swap_during_start_up(good):
 MOST_PROCESSOR_SECONDS = 2
 
 
+def missing_everywhere(program):
+    """A maker of no archive at all: the build's program would find the build's beside it, so a copy
+    of it runs, from a folder of its own with no data folder beside."""
+    def make(folder):
+        os.mkdir(os.path.join(folder, "games"))
+        copy = os.path.join(folder, "games", "krellwick")
+        shutil.copy(program, copy)
+        return copy
+    return make
+
+
 def refused_within_bounds(args, xvfb, name, make, timings, failures):
     with fresh_folder(args.build, archive=False) as folder:
-        make(folder)
+        program = make(folder) or args.program
         try:
-            result = run_to_end(args.program, folder=folder, env=xvfb.env())
+            result = run_to_end(program, folder=folder, env=xvfb.env())
         except AssertionError as failure:
             failures.append("%s: %s" % (name, failure))
             return
@@ -274,7 +285,8 @@ def test(args):
     good = os.path.join(args.build, "images.dat")
     swap, swap_happened = swap_during_start_up(good)
     cases = ([(name, make, "plays") for name, make in accepted_cases()] +
-             [("a cut copy swapped in during start-up", swap, "plays")] +
+             [("a cut copy swapped in during start-up", swap, "plays"),
+              ("missing", missing_everywhere(args.program), "refused")] +
              [(name, make, "refused") for name, make in damage_cases(good) + hostile_cases(good)])
     xvfb = Xvfb()
     failures, timings = [], []

@@ -2,7 +2,8 @@
 """test_command_line.py: every kind of command line against the real program: --help and --version
 answer with 0 and no display at all; a wrong command line is one line and status 2 before any
 display is sought; the display and scale options, alone, together and against config.ini, open
-the window or full-screen display they ask for."""
+the window or full-screen display they ask for.  Started from a folder without images.dat, the
+build's program plays with the one beside it."""
 
 import os
 
@@ -104,10 +105,12 @@ def check_start(args, xvfbs, what, options, config, screen, shown, notice):
     with open(os.path.join(folder, "config.ini"), "w") as out:
         out.write(config)
     fullscreen = shown == "full-screen"
-    with running_game(args, xvfb, folder=folder, options=options, scale=2 if fullscreen else shown) as game:
+    # This X server cannot switch modes: full-screen centres the picture on the larger screen at the
+    # largest whole scale that fits it.  A window opens at 0, 0.
+    scale = max(2, min(screen[0] // 320, screen[1] // 240)) if fullscreen else shown
+    with running_game(args, xvfb, folder=folder, options=options, scale=scale) as game:
         game.wait_until("the intro", game.shows_intro)
-        # Full-screen centres the 640x480 picture on the larger screen; a window opens at 0, 0.
-        centre = ((screen[0] - 640) // 2, (screen[1] - 480) // 2)
+        centre = ((screen[0] - 320 * scale) // 2, (screen[1] - 240 * scale) // 2)
         assert game.origin == (centre if fullscreen else (0, 0)), \
             "%s: the picture's top-left is at %s, not %s" % (what, game.origin, "full-screen" if fullscreen else "a window")
         game.quit_with_escape()
@@ -119,11 +122,21 @@ def check_start(args, xvfbs, what, options, config, screen, shown, notice):
     print("%-34s %s" % (what, "full-screen" if fullscreen else "a %dx%d window" % (320 * shown, 240 * shown)))
 
 
+def check_archive_beside(args, xvfb):
+    folder = game_folder(args.build, archive=False)
+    with running_game(args, xvfb, folder=folder) as game:
+        game.wait_until("the intro", game.shows_intro)
+        game.quit_with_escape()
+        assert game.error_text() == "", game.error_text()
+    print("started from a folder without images.dat, it plays with the one beside it")
+
+
 def test(args):
     check_answered(args)
     xvfbs = {(1024, 768): Xvfb()}
     try:
         check_wrong(args, xvfbs[(1024, 768)])
+        check_archive_beside(args, xvfbs[(1024, 768)])
         for case in STARTS:
             check_start(args, xvfbs, *case)
     finally:

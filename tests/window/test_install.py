@@ -2,7 +2,8 @@
 """test_install.py: an install staged into a temporary folder (DESTDIR) gives the program in games/,
 its data, its configuration, desktop entry, metainfo, icons and man page; started from anywhere, it
 finds its data.  An install with --prefix reads its own configuration, says so in --help and its man
-page, and the uninstall takes away its files and the folders it made, and nothing else."""
+page, its desktop entry starts it by its path, and the uninstall takes away its files and the
+folders it made, and nothing else.  No install leaves a file of its own in the build folder."""
 
 import os
 import shutil
@@ -39,6 +40,25 @@ class kept_install_records:
             elif os.path.exists(f):
                 os.remove(f)
         return False
+
+
+def install_outputs(build):
+    """What installs may have left in the build folder besides their records: each file under a name
+    that begins with "install", with its contents."""
+    found = {}
+    for name in os.listdir(build):
+        path = os.path.join(build, name)
+        if not name.startswith("install") or name in kept_install_records.NAMES:
+            continue
+        files = [path] if os.path.isfile(path) else [os.path.join(top, f) for top, _, names in os.walk(path)
+                                                      for f in names]
+        for f in files:
+            found[os.path.relpath(f, build)] = open(f, "rb").read()
+    return found
+
+
+def desktop_entry(path):
+    return dict(line.split("=", 1) for line in open(path).read().splitlines() if "=" in line)
 
 
 def install(build, stage):
@@ -100,6 +120,9 @@ def check_prefix_install(args, xvfb):
             program = os.path.join(prefix, "games", "krellwick")
             # The program's own system config.ini, not the tests' stand-in for the machine's.
             own_place = {"KRELLWICK_TEST_SYSTEM_CONFIG": ""}
+            # Its games/ is on no PATH: the menu starts it by its path.
+            entry = desktop_entry(os.path.join(prefix, "share", "applications", "krellwick.desktop"))
+            assert entry["Exec"] == program, entry
 
             help_text = run_to_end(program, ["--help"], env=dict(os.environ, **own_place)).stdout
             for folder in (prefix + "/etc/krellwick/", prefix + "/share/games/krellwick/"):
@@ -129,7 +152,8 @@ def check_prefix_install(args, xvfb):
         wanted = ["pfx/", "pfx/share/", "pfx/share/applications/", "pfx/share/icons/",
                   "pfx/share/icons/hicolor/", "pfx/share/icons/hicolor/index.theme"]
         assert left == wanted, "the uninstall left %s" % left
-        print("prefix install: its own config.ini, --help and man page; the uninstall left only", wanted)
+        print("prefix install: its own config.ini, --help, man page and desktop entry; the uninstall left only",
+              wanted)
     finally:
         shutil.rmtree(base, ignore_errors=True)
         shutil.rmtree(no_own, ignore_errors=True)
@@ -140,6 +164,7 @@ def test(args):
     own = tempfile.mkdtemp(prefix="krellwick-own-config-")
     xvfb = Xvfb()
     try:
+        before = install_outputs(args.build)
         install(args.build, stage)
         files = installed(stage)
         place = {ending: stage + one(files, ending) for ending in
@@ -155,10 +180,12 @@ def test(args):
             assert program.read(4) == b"\x7fELF", "games/krellwick is not the program itself"
         assert not any("/lib/games/" in f for f in files), "the install still has lib/games/"
 
-        entry = dict(line.split("=", 1) for line in
-                     open(place["share/applications/krellwick.desktop"]).read().splitlines()
-                     if "=" in line)
-        assert entry["Exec"] == "krellwick" and entry["Icon"] == "krellwick", entry
+        # The desktop entry names the program by its path but for /usr, whose games/ is on PATH.
+        entry = desktop_entry(place["share/applications/krellwick.desktop"])
+        staged_prefix = "/" + os.path.relpath(prefix, stage)
+        assert entry["Exec"] == ("krellwick" if staged_prefix == "/usr" else staged_prefix + "/games/krellwick"), \
+            entry
+        assert entry["Icon"] == "krellwick", entry
         assert "Game;" in entry["Categories"] and "ActionGame;" in entry["Categories"], entry
 
         if shutil.which("man"):
@@ -181,6 +208,11 @@ def test(args):
             assert game.error_text() == "", game.error_text()
 
         check_prefix_install(args, xvfb)
+        # The build's own man page (an install from it makes one) never names a staged or
+        # temporary prefix.
+        after = install_outputs(args.build)
+        changed = sorted(name for name in set(after) | set(before) if after.get(name) != before.get(name))
+        assert not changed, "the installs left %s in the build folder" % changed
     finally:
         xvfb.close()
         shutil.rmtree(stage, ignore_errors=True)

@@ -1,10 +1,13 @@
 # SPDX-License-Identifier: MIT
 """test_package.py: the Debian package, built from a copy of this tree without its tests, passes
 lintian and the desktop-entry, AppStream and manual-page checks, holds the files a Debian game
-installs, and its game runs from the unpacked files in a window, quitting on ESC with 0.
+installs (its documents with every file they link to), names its maintainer in a domain reserved
+for examples, and its game runs from the unpacked files in a window, quitting on ESC with 0.
 Nothing is installed on the machine."""
 
+import gzip
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -44,6 +47,24 @@ def check_lintian(deb):
           (len(infos), "".join("\n  " + line for line in infos)))
 
 
+def check_document_links(doc):
+    """Every file a packaged document links to (README.md's docs/*.md and screenshots, and theirs)
+    is in the package, beside it as in the tree; compressed as Debian's policy wants, it may end
+    in .gz."""
+    missing = []
+    for top, _, names in os.walk(doc):
+        for name in names:
+            if not re.search(r"\.md(\.gz)?$", name):
+                continue
+            path = os.path.join(top, name)
+            text = (gzip.open if name.endswith(".gz") else open)(path, "rt", encoding="utf-8").read()
+            for target in re.findall(r"\]\(([^)#:]+)(?:#[^)]*)?\)", text):
+                linked = os.path.normpath(os.path.join(top, target))
+                if not (os.path.isfile(linked) or os.path.isfile(linked + ".gz")):
+                    missing.append("%s -> %s" % (os.path.relpath(path, doc), target))
+    assert not missing, "the packaged documents link to files it does not hold: %s" % missing
+
+
 def check_contents(deb, root):
     checked(["dpkg-deb", "-x", deb, root], "dpkg-deb -x")
     for path in FILES:
@@ -53,10 +74,16 @@ def check_contents(deb, root):
         checked(["dpkg-deb", "-e", deb, control], "dpkg-deb -e")
         conffiles = open(os.path.join(control, "conffiles")).read().split()
         assert conffiles == ["/etc/krellwick/config.ini"], conffiles
+        # The project's own name, in a domain that RFC 2606 keeps for examples.
+        maintainer = re.search(r"^Maintainer: (.*)$", open(os.path.join(control, "control")).read(), re.M)
+        assert maintainer and re.search(r"<krellwick@example\.(org|com|net)>$", maintainer.group(1)), \
+            "the package's maintainer: %s" % (maintainer and maintainer.group(1))
     finally:
         shutil.rmtree(control)
-    checked(["desktop-file-validate", os.path.join(root, "usr/share/applications/krellwick.desktop")],
-            "desktop-file-validate")
+    entry = os.path.join(root, "usr/share/applications/krellwick.desktop")
+    checked(["desktop-file-validate", entry], "desktop-file-validate")
+    assert "\nExec=krellwick\n" in open(entry).read(), "the desktop entry does not start krellwick by name"
+    check_document_links(os.path.join(root, "usr/share/doc/krellwick"))
     checked(["appstreamcli", "validate", "--no-net", os.path.join(root, METAINFO)], "appstreamcli validate")
     checked(["mandoc", "-Tlint", "-W", "warning", os.path.join(root, "usr/share/man/man6/krellwick.6.gz")],
             "mandoc -Tlint")
@@ -86,7 +113,7 @@ def check_game(args, root, xvfb):
             assert game.error_text() == "", game.error_text()
         print("the unpacked game found its data, opened a window and quit on ESC with 0")
 
-        # Without its archive, the game names both folders it looked in.
+        # Without its archive, the game names every folder it looked in.
         os.remove(os.path.join(data, "images.dat"))
         empty = tempfile.mkdtemp(prefix="krellwick-empty-")
         try:
@@ -94,8 +121,10 @@ def check_game(args, root, xvfb):
         finally:
             shutil.rmtree(empty)
         assert done.status == 1, (done.ending, done.stderr)
-        assert done.stderr == "krellwick: images.dat: not found in the working folder (%s) or in the data " \
-                              "folder %s\n" % (os.path.realpath(empty), data), done.stderr
+        assert done.stderr == "krellwick: images.dat: not found in the working folder (%s), in the program's " \
+                              "folder %s or in the data folder %s\n" % (
+                                  os.path.realpath(empty), os.path.dirname(os.path.realpath(program)), data), \
+            done.stderr
     finally:
         shutil.rmtree(own)
 

@@ -1,8 +1,35 @@
 // SPDX-License-Identifier: MIT
-// bindings.h: what a pad's buttons and axes stand for, by kernel number, and the layout the game is designed for.
+// bindings.h: the keys that hold the game keys, what a pad's buttons and axes stand for by kernel number, the layout the game is designed for, and the keys' names.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "game/base/tick_command.h"
+
+// The library's scancode held for each game key.
+struct key_bindings {
+    int scancodes[game_key_count];
+};
+
+// SPACE, ENTER, UP, DOWN, A, D, R, M and F1, in the order of game_key.
+key_bindings designed_key_bindings();
+
+// ESC, which quits on any screen; no binding moves it.
+extern const int quit_scancode;
+
+// The scancode of one of the library's key names: "SPACE", "F1", "LSHIFT",
+// "0_PAD", with or without "KEY_" in front, in any case; 0 when it names no key.
+int scancode_named(const char *name);
+// The name of a scancode as scancode_named takes it, "?" for none: at most
+// 10 letters.
+const char *scancode_name(int scancode);
+
+// text, which names keys as {NAME} (a game key's designed key: "{SPACE}",
+// "{space}", "{A}"), in the player's keys: each name as written while its
+// key is the designed one, else the bound key's name ("Q", "LSHIFT").
+std::string in_player_keys(std::string_view text, const key_bindings &keys);
 
 // What the pad's buttons may do, by the game key or the act each stands for.
 enum pad_action {
@@ -32,11 +59,7 @@ enum pad_axis_use {
     axis_trigger_right,
     pad_axis_use_count
 };
-enum {
-    pad_unbound = -1,
-    pad_button_slots = 32,   // the library's buttons per pad
-    pad_axis_slots = 15,     // the library's axes per pad: 5 sticks of at most 3
-};
+enum { pad_unbound = -1 };
 
 struct pad_bindings {
     int8_t buttons[pad_action_count];   // a button number, or pad_unbound

@@ -1,28 +1,7 @@
 // SPDX-License-Identifier: MIT
-// flags.cpp: the shared flags and their start values.
+// flags.cpp: the screens' flags and the picture.
 #include "game/base/flags.h"
 
-int32_t screen_state;
-uint8_t game_running;
-uint8_t use_vsync;
+screen_flags flags;
 
 BITMAP *back_buffer;
-
-uint8_t left_button_down;
-uint8_t right_button_down;
-uint8_t menu_key_latch;
-
-std::atomic<int> quit_request{0};
-static_assert(std::atomic<int>::is_always_lock_free, "quit_request is set from signal handlers");
-
-void reset_flags()
-{
-    screen_state = 0;
-    game_running = 1;
-    use_vsync = 1;
-    back_buffer = nullptr;
-    left_button_down = 0;
-    right_button_down = 0;
-    menu_key_latch = 0;
-    quit_request.store(0);
-}

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
-// tick_command.cpp: the tick's command and its start value.
+// tick_command.cpp: comparing commands, and a key held or let go in one.
 #include "game/base/tick_command.h"
-
-tick_command command;
 
 bool operator==(const tick_command &a, const tick_command &b)
 {
@@ -16,9 +14,4 @@ void hold_key(tick_command *c, game_key k, bool held)
         c->keys = uint16_t(c->keys | (1u << k));
     else
         c->keys = uint16_t(c->keys & ~(1u << k));
-}
-
-void reset_tick_command()
-{
-    command = tick_command();
 }

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // tick_command.h: the one input of a tick: the game's keys held, the pointer in picture coordinates, the mouse buttons.
 //
-// It is filled once, before each update, from the devices or from a recording
-// (tests fill it themselves), and the intro, the menu, the world and the
+// It is built once, before each update, from what the devices report or
+// taken from a recording (tests build their own), and handed to the update
+// and to the drawers that show input; the intro, the menu, the world and the
 // drawers read nothing else of the player's input.  So an update sees the
 // same input from its first test to its last, a recording holds exactly what
-// the updates read, and a new source of input only has to fill it.
+// the updates read, and a new source of input only has to build it.
 #pragma once
 
 #include <cstdint>
@@ -38,17 +39,10 @@ inline bool operator!=(const tick_command &a, const tick_command &b)
     return !(a == b);
 }
 
-// This tick's command.  Between updates it keeps the last one, which the
-// frame draws with (the crosshair, F1).
-extern tick_command command;
-
-inline bool key_held(game_key k)
+inline bool key_held(const tick_command &c, game_key k)
 {
-    return (command.keys & (1u << k)) != 0;
+    return (c.keys & (1u << k)) != 0;
 }
 
 // Holds or lets go of one key in a command.
 void hold_key(tick_command *c, game_key k, bool held);
-
-// Back to no key, the pointer at (0, 0) and no button (program start, tests).
-void reset_tick_command();

@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 
+#include "game/base/bindings.h"
 #include "game/base/flags.h"
 #include "game/base/images.h"
 #include "game/base/tick_command.h"
@@ -82,29 +83,29 @@ const char credit_line[] = "Blessed and bodged by KRWK, Malmo.";
 
 enum { credit_offset = 860 };
 
-void update_intro()
+void update_intro(const tick_command &command)
 {
     // The prompt climbs and falls one grey level every third tick.
-    int32_t t = title_glow_ticks + 1;
-    if (t == 3 && title_glow_rising == 1) {
-        title_glow = title_glow + 1;
-        title_glow_ticks = 0;
+    int32_t t = front.title_glow_ticks + 1;
+    if (t == 3 && front.title_glow_rising == 1) {
+        front.title_glow = front.title_glow + 1;
+        front.title_glow_ticks = 0;
     } else if (t == 3) {
-        title_glow = title_glow - 1;
-        title_glow_ticks = 0;
+        front.title_glow = front.title_glow - 1;
+        front.title_glow_ticks = 0;
     } else {
-        title_glow_ticks = t;
+        front.title_glow_ticks = t;
     }
 
-    if (title_glow == 255 && title_glow_rising == 1)
-        title_glow_rising = 0;
-    else if (title_glow == 100 && title_glow_rising == 0)
-        title_glow_rising = 1;
+    if (front.title_glow == 255 && front.title_glow_rising == 1)
+        front.title_glow_rising = 0;
+    else if (front.title_glow == 100 && front.title_glow_rising == 0)
+        front.title_glow_rising = 1;
 
-    intro_scroll = intro_scroll - 0.007;
+    front.intro_scroll = front.intro_scroll - 0.007;
 
-    if (key_held(game_key_space)) {
-        screen_state = screen_menu;
+    if (key_held(command, game_key_space)) {
+        flags.screen_state = screen_menu;
         paint_menu_backdrop();
     }
 }
@@ -112,7 +113,7 @@ void update_intro()
 // The top of a scrolling element: the scroll plus its offset, truncated.
 static int scrolled(int offset)
 {
-    return static_cast<int>(intro_scroll + offset);
+    return static_cast<int>(front.intro_scroll + offset);
 }
 
 static void draw_intro_pass(BITMAP *target, int story_x, int story_colour)
@@ -140,16 +141,17 @@ static void draw_intro_pass(BITMAP *target, int story_x, int story_colour)
     textprintf_centre_ex(target, font, 160, credit_y, accent, -1, "%s", credit_line);
 }
 
-void draw_intro(BITMAP *target)
+void draw_intro(BITMAP *target, const key_bindings &keys)
 {
     clear_to_color(target, makecol(0, 48, 151));
 
-    draw_sprite(target, image(image_intro), static_cast<int>(-50 - 0.5 * intro_scroll), 50);
+    draw_sprite(target, image(image_intro), static_cast<int>(-50 - 0.5 * front.intro_scroll), 50);
 
     // A fringe pass one pixel left, then the face over it.
     draw_intro_pass(target, 159, makecol(100, 100, 200));
     draw_intro_pass(target, 160, makecol(244, 169, 11));
 
-    textprintf_centre_ex(target, font, 160, 225, makecol(title_glow, title_glow, title_glow), -1,
-                         "- PRESS [SPACE] TO SKIP INTRO -");
+    textprintf_centre_ex(target, font, 160, 225,
+                         makecol(front.title_glow, front.title_glow, front.title_glow), -1, "%s",
+                         in_player_keys("- PRESS [{SPACE}] TO SKIP INTRO -", keys).c_str());
 }

@@ -11,5 +11,9 @@ extern const char *const story_lines[story_line_count];
 extern const int story_offsets[story_line_count];
 extern const char credit_line[];
 
-void update_intro();
-void draw_intro(BITMAP *target);
+struct key_bindings;
+struct tick_command;
+
+void update_intro(const tick_command &command);
+// The prompt names the key that leaves the intro as keys bind it.
+void draw_intro(BITMAP *target, const key_bindings &keys);

@@ -9,32 +9,32 @@
 
 const char *const menu_labels[menu_rows] = {"START GAME", "HIGH SCORE", "QUIT GAME"};
 
-void update_menu()
+void update_menu(const tick_command &command)
 {
-    if (menu_page == menu_page_scores) {
-        update_score_page();
+    if (front.menu_page == menu_page_scores) {
+        update_score_page(command);
         return;
     }
 
-    if (!step_menu_cursor(menu_rows))
+    if (!step_menu_cursor(command, menu_rows))
         return;
-    if (menu_cursor == row_start_game) {
+    if (front.menu_cursor == row_start_game) {
         start_game_from_menu();
-    } else if (menu_cursor == row_high_score) {
-        menu_key_latch = 1;
-        menu_page = menu_page_scores;
-        menu_cursor = 0;
-    } else if (menu_cursor == row_quit_game) {
-        game_running = 0;
+    } else if (front.menu_cursor == row_high_score) {
+        flags.menu_key_latch = 1;
+        front.menu_page = menu_page_scores;
+        front.menu_cursor = 0;
+    } else if (front.menu_cursor == row_quit_game) {
+        flags.game_running = 0;
     }
 }
 
 void draw_menu(BITMAP *target)
 {
-    if (menu_page == menu_page_scores) {
+    if (front.menu_page == menu_page_scores) {
         draw_score_page(target);
         return;
     }
     draw_menu_picture(target);
-    draw_menu_rows(target, menu_labels, menu_rows);
+    draw_menu_rows(target, menu_labels, menu_rows, front.menu_cursor);
 }

@@ -8,5 +8,7 @@ struct BITMAP;
 enum { row_start_game = 0, row_high_score = 1, row_quit_game = 2, menu_rows = 3 };
 extern const char *const menu_labels[menu_rows];
 
-void update_menu();   // the page menu_page shows
+struct tick_command;
+
+void update_menu(const tick_command &command);   // the page menu_page shows
 void draw_menu(BITMAP *target);

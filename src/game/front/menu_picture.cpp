@@ -10,6 +10,12 @@
 #include "game/front/front_state.h"
 #include "game/world/game.h"
 
+std::string make_menu_backdrop()
+{
+    menu_backdrop = create_bitmap(100, 100);
+    return menu_backdrop ? "" : "cannot create the 100x100 menu backdrop";
+}
+
 void paint_menu_backdrop()
 {
     for (int y = 0; y < 100; y++)
@@ -25,37 +31,37 @@ void draw_menu_picture(BITMAP *target)
     rectfill(target, 39, 109, 200, 109, makecol(0, 0, 0));
 }
 
-void draw_menu_rows(BITMAP *target, const char *const labels[], int rows)
+void draw_menu_rows(BITMAP *target, const char *const labels[], int rows, int selected)
 {
     for (int row = 0; row < rows; row++) {
         const int y = 160 + 10 * row;
-        if (row == menu_cursor)
+        if (row == selected)
             textprintf_ex(target, font, 185, y, makecol(255, 120, 120), -1, "%s", labels[row]);
         else
             textprintf_ex(target, font, 190, y, makecol(255, 255, 255), -1, "%s", labels[row]);
     }
 }
 
-bool step_menu_cursor(int rows)
+bool step_menu_cursor(const tick_command &command, int rows)
 {
-    if (menu_key_latch == 1)
+    if (flags.menu_key_latch == 1)
         return false;
-    if (key_held(game_key_up)) {
-        menu_cursor = (menu_cursor == 0) ? rows - 1 : menu_cursor - 1;
-        menu_key_latch = 1;
-        return false;
-    }
-    if (key_held(game_key_down)) {
-        menu_cursor = (menu_cursor == rows - 1) ? 0 : menu_cursor + 1;
-        menu_key_latch = 1;
+    if (key_held(command, game_key_up)) {
+        front.menu_cursor = (front.menu_cursor == 0) ? rows - 1 : front.menu_cursor - 1;
+        flags.menu_key_latch = 1;
         return false;
     }
-    return key_held(game_key_enter);
+    if (key_held(command, game_key_down)) {
+        front.menu_cursor = (front.menu_cursor == rows - 1) ? 0 : front.menu_cursor + 1;
+        flags.menu_key_latch = 1;
+        return false;
+    }
+    return key_held(command, game_key_enter);
 }
 
 void start_game_from_menu()
 {
-    menu_key_latch = 1;
-    screen_state = screen_game;
+    flags.menu_key_latch = 1;
+    flags.screen_state = screen_game;
     start_new_game();
 }

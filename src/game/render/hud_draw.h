@@ -3,5 +3,7 @@
 #pragma once
 
 struct BITMAP;
+struct tick_command;
 
-void draw_hud(BITMAP *target);
+// The crosshair and F1's readout show the command the frame draws with.
+void draw_hud(BITMAP *target, const tick_command &command);

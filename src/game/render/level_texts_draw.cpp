@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 
+#include "game/base/bindings.h"
 #include "game/world/state.h"
 
 namespace {
@@ -27,11 +28,12 @@ struct level_texts {
 };
 
 // The counts in the texts are the briefings' own words; they are not taken
-// from the level table.
+// from the level table.  A key the player may move is named as {KEY}, its
+// designed name, and shown as the player's.
 const level_texts texts[text_levels] = {
     {"LEVEL 0 - TUTORIAL",
-     {"Press A and D to move.", "Press SPACE to jump.", "Aim With The Mouse.",
-      "Press MOUSE A or B to Shoot.", "Press R and then MOUSE A or B", "to reload the gun.",
+     {"Press {A} and {D} to move.", "Press {SPACE} to jump.", "Aim With The Mouse.",
+      "Press MOUSE A or B to Shoot.", "Press {R} and then MOUSE A or B", "to reload the gun.",
       "When you spawn there will", "be an enemy further ahead", "just klick on it to kill it."},
      true},
     {"LEVEL 1 - THE BEGINNING", {"This time you'll face 10", "of them at the same time."}, true},
@@ -72,29 +74,34 @@ void centred(BITMAP *target, int x, int y, int colour, const char *text)
     textprintf_centre_ex(target, font, x, y, colour, -1, "%s", text);
 }
 
+void centred(BITMAP *target, int x, int y, int colour, const char *text, const key_bindings &keys)
+{
+    centred(target, x, y, colour, in_player_keys(text, keys).c_str());
+}
+
 // One pass over the briefing's lines: the shadows one pixel right in grey,
 // or the front copies with the title and prompts in light red and the body
 // in orange.
-void draw_briefing_pass(BITMAP *target, const level_texts &t, bool shadow)
+void draw_briefing_pass(BITMAP *target, const level_texts &t, const key_bindings &keys, bool shadow)
 {
     const int x = shadow ? 161 : 160;
     const int heading = shadow ? grey() : light_red();
     const int body = shadow ? grey() : makecol(244, 174, 11);
     centred(target, x, title_row, heading, t.title);
     for (int i = 0; i < max_body_lines && t.body[i]; i++)
-        centred(target, x, body_rows[i], body, t.body[i]);
+        centred(target, x, body_rows[i], body, t.body[i], keys);
     if (shadow && !t.prompt_shadow)
         return;
-    centred(target, x, prompt_row_1, heading, "Press space when you're");
+    centred(target, x, prompt_row_1, heading, "Press {space} when you're", keys);
     centred(target, x, prompt_row_2, heading, "ready to proceed");
 }
 
 // The briefing hides the world and the HUD under its backdrop.
-void draw_briefing(BITMAP *target, const level_texts &t)
+void draw_briefing(BITMAP *target, const level_texts &t, const key_bindings &keys)
 {
     clear_to_color(target, makecol(25, 25, 25));
-    draw_briefing_pass(target, t, true);
-    draw_briefing_pass(target, t, false);
+    draw_briefing_pass(target, t, keys, true);
+    draw_briefing_pass(target, t, keys, false);
 }
 
 // Drawn over the still game picture and its HUD.
@@ -102,10 +109,10 @@ void draw_result(BITMAP *target, const level_texts &t)
 {
     centred(target, 161, title_row, grey(), t.title);
     centred(target, 160, title_row, light_red(), t.title);
-    textprintf_ex(target, font, 71, 105, grey(), -1, "Total Score: %d", score);
-    textprintf_ex(target, font, 70, 105, light_red(), -1, "Total Score: %d", score);
+    textprintf_ex(target, font, 71, 105, grey(), -1, "Total Score: %d", world.score);
+    textprintf_ex(target, font, 70, 105, light_red(), -1, "Total Score: %d", world.score);
     // No bonus is ever computed; a level without a time limit only says so.
-    if (no_time_limit == 1) {
+    if (world.no_time_limit == 1) {
         textprintf_ex(target, font, 71, 75, grey(), -1, "Time Bonus: NONE");
         textprintf_ex(target, font, 70, 75, light_red(), -1, "Time Bonus: NONE");
     }
@@ -117,15 +124,15 @@ void draw_result(BITMAP *target, const level_texts &t)
 
 }   // namespace
 
-void draw_level_texts(BITMAP *target)
+void draw_level_texts(BITMAP *target, const key_bindings &keys)
 {
-    if (level < 0 || level >= text_levels)
+    if (world.level < 0 || world.level >= text_levels)
         return;
-    const level_texts &t = texts[level];
+    const level_texts &t = texts[world.level];
     // Tested one after the other: a cleared level still in its briefing
     // shows the result texts over the briefing.
-    if (briefing_active == 1)
-        draw_briefing(target, t);
-    if (enemies_left == 0)
+    if (world.briefing_active == 1)
+        draw_briefing(target, t, keys);
+    if (world.enemies_left == 0)
         draw_result(target, t);
 }

@@ -3,5 +3,8 @@
 #pragma once
 
 struct BITMAP;
+struct key_bindings;
 
-void draw_level_texts(BITMAP *target);
+// The briefing and the result screen that apply to the world, the keys the
+// briefings name shown in keys.
+void draw_level_texts(BITMAP *target, const key_bindings &keys);

@@ -224,6 +224,6 @@ void outline_disc(BITMAP *target, int x, int y, int radius, int colour)
 
 void draw_particles(BITMAP *target)
 {
-    draw_layer(target, particle_a_x, particle_a_y, particle_a_radius, false);
-    draw_layer(target, particle_b_x, particle_b_y, particle_b_radius, true);
+    draw_layer(target, world.particle_a_x, world.particle_a_y, world.particle_a_radius, false);
+    draw_layer(target, world.particle_b_x, world.particle_b_y, world.particle_b_radius, true);
 }

@@ -18,8 +18,10 @@ enum {
     view_player_cell = 5,   // the player's cell is view cell (5, 5)
 };
 
-// A quarter turn anticlockwise lays a 4 x 32 edge strip along a cell's top.
-const fixed floor_strip_angle = itofix(192);
+// A quarter turn anticlockwise lays a 4 x 32 edge strip along a cell's top:
+// 192 of the 256ths of a turn, in the library's 16.16 fixed point (itofix,
+// which is no constant expression).
+constexpr fixed floor_strip_angle = 192 << 16;
 
 // The strip's top-left corner is its pivot; after the turn it lies at the
 // cell's top edge, covering rows Y to Y + 3.
@@ -66,25 +68,26 @@ void draw_cell(BITMAP *target, int kind, int x, int y)
 
 int view_x(int k)
 {
-    return 32 * k - cam_fine_x;
+    return 32 * k - world.cam_fine_x;
 }
 int view_y(int m)
 {
-    return 32 * m - cam_fine_y;
+    return 32 * m - world.cam_fine_y;
 }
 
 int view_kind(int k, int m)
 {
-    return tile_kind(cam_tile_x - view_player_cell + k, cam_tile_y - view_player_cell + m);
+    return tile_kind(world.cam_tile_x - view_player_cell + k,
+                     world.cam_tile_y - view_player_cell + m);
 }
 
 }   // namespace
 
-void draw_tile_map(BITMAP *target)
+void draw_tile_map(BITMAP *target, const tick_command &command)
 {
     // The grid goes first, so every non-empty cell's black fill covers its
     // outline and the red shows only over empty cells.
-    if (key_held(game_key_f1)) {
+    if (key_held(command, game_key_f1)) {
         const int grid = makecol(255, 100, 100);
         for (int k = view_columns - 1; k >= 0; k--)
             for (int m = view_rows - 1; m >= 0; m--)
@@ -98,5 +101,5 @@ void draw_tile_map(BITMAP *target)
     // The floor under the player's feet once more, over anything the cells
     // drawn after his might have laid on it.
     if (view_kind(view_player_cell, view_player_cell) == tile_floor)
-        draw_floor_strip(target, 160 - cam_fine_x, 160 - cam_fine_y);
+        draw_floor_strip(target, 160 - world.cam_fine_x, 160 - world.cam_fine_y);
 }

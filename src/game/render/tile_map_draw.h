@@ -3,5 +3,7 @@
 #pragma once
 
 struct BITMAP;
+struct tick_command;
 
-void draw_tile_map(BITMAP *target);
+// The grid shows while the command the frame draws with holds F1.
+void draw_tile_map(BITMAP *target, const tick_command &command);

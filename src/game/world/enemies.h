@@ -2,4 +2,6 @@
 // enemies.h: the enemies' hits, contact, jumps and motion.
 #pragma once
 
-void update_enemies();   // on every game tick, after the world update
+struct tick_command;
+
+void update_enemies(const tick_command &command);   // on every game tick, after the world update

@@ -12,24 +12,24 @@
 
 void start_new_game()
 {
-    level = 0;
-    level_start_pending = 1;
-    score = 0;
+    world.level = 0;
+    world.level_start_pending = 1;
+    world.score = 0;
 }
 
-void update_game()
+void update_game(const tick_command &command)
 {
-    if (level_start_pending == 1)
+    if (world.level_start_pending == 1)
         start_level();
 
     // The briefing and the cleared level hold the player's side only;
     // the enemies and the aim run on every game tick.
-    if (update_level_flow()) {
+    if (update_level_flow(command)) {
         update_particles();
-        update_pistols();
-        update_player();
+        update_pistols(command);
+        update_player(command);
     }
 
-    update_enemies();
-    update_aim();
+    update_enemies(command);
+    update_aim(command);
 }

@@ -5,4 +5,6 @@
 // A new game from level 0 with no score; its level starts with the next game update.
 void start_new_game();
 
-void update_game();
+struct tick_command;
+
+void update_game(const tick_command &command);

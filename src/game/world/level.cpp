@@ -26,36 +26,36 @@ const level_row level_table[level_table_size] = {
 void start_level()
 {
     // Armour is topped up, never reset: it carries over from level to level.
-    armour = armour + 10;
-    left_gun_ammo = 12;
-    right_gun_ammo = 12;
-    health = 100;
-    reload_requested = 0;
+    world.armour = world.armour + 10;
+    world.left_gun_ammo = 12;
+    world.right_gun_ammo = 12;
+    world.health = 100;
+    world.reload_requested = 0;
     build_tile_map();
     seed_particles();
 
     // Beyond the last level nobody is placed and no briefing is shown; the
     // player, the clock and enemies_left (0) stay as they were.
-    if (level >= 0 && level < level_table_size) {
-        const level_row &row = level_table[level];
-        no_time_limit = row.no_time_limit;
-        player_x = 800.0f;
-        player_y = 1598.0f;
-        clock_minutes = row.clock_minutes;
-        clock_seconds = row.clock_seconds;
-        clock_millis = 0;
-        briefing_active = 1;
-        enemy_count = row.enemies;
-        enemies_left = row.enemies;
+    if (world.level >= 0 && world.level < level_table_size) {
+        const level_row &row = level_table[world.level];
+        world.no_time_limit = row.no_time_limit;
+        world.player_x = 800.0f;
+        world.player_y = 1598.0f;
+        world.clock_minutes = row.clock_minutes;
+        world.clock_seconds = row.clock_seconds;
+        world.clock_millis = 0;
+        world.briefing_active = 1;
+        world.enemy_count = row.enemies;
+        world.enemies_left = row.enemies;
         // Speeds and jump flags are left alone: a slot brings the speeds its
         // enemy died with into the new level.
         for (int32_t i = row.enemies; i >= 1; i--) {
-            enemy_alive[i] = 1;
-            enemy_y[i] = 1600.0f;
-            enemy_x[i] = row.enemy_start_x;
-            enemy_jump_chance[i] = row.jump_chance;
+            world.enemy_alive[i] = 1;
+            world.enemy_y[i] = 1600.0f;
+            world.enemy_x[i] = row.enemy_start_x;
+            world.enemy_jump_chance[i] = row.jump_chance;
         }
     }
 
-    level_start_pending = 0;
+    world.level_start_pending = 0;
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 // First step of the world update; returns whether the rest of it runs this tick.
-bool update_level_flow();
+struct tick_command;
+
+bool update_level_flow(const tick_command &command);
 
 // One tick of the level clock.
 void tick_level_clock();

@@ -17,16 +17,20 @@ struct particle_layer {
     int32_t growth_base;
 };
 
-const particle_layer layer_a = {particle_a_x,
-                                particle_a_y,
-                                particle_a_radius,
-                                particle_a_speed,
-                                particle_a_accel,
-                                particle_a_growth,
+const particle_layer layer_a = {world.particle_a_x,
+                                world.particle_a_y,
+                                world.particle_a_radius,
+                                world.particle_a_speed,
+                                world.particle_a_accel,
+                                world.particle_a_growth,
                                 17};
-const particle_layer layer_b = {
-    particle_b_x,      particle_b_y, particle_b_radius, particle_b_speed, particle_b_accel,
-    particle_b_growth, -27};
+const particle_layer layer_b = {world.particle_b_x,
+                                world.particle_b_y,
+                                world.particle_b_radius,
+                                world.particle_b_speed,
+                                world.particle_b_accel,
+                                world.particle_b_growth,
+                                -27};
 
 // Puts particle i below the picture's bottom edge, drawing x, then y, then growth.
 void place_particle(const particle_layer &layer, int32_t i, float radius)
@@ -70,12 +74,12 @@ void update_particles()
 {
     for (int32_t i = particle_slots; i >= 1; i--) {
         // Layer B also leaves once it has shrunk to a radius of 1.
-        if (rise(particle_b_y[i], particle_b_radius[i], particle_b_speed[i], particle_b_accel[i],
-                 particle_b_growth[i]) ||
-            particle_b_radius[i] <= 1)
+        if (rise(world.particle_b_y[i], world.particle_b_radius[i], world.particle_b_speed[i],
+                 world.particle_b_accel[i], world.particle_b_growth[i]) ||
+            world.particle_b_radius[i] <= 1)
             place_particle(layer_b, i, 16.0f);
-        if (rise(particle_a_y[i], particle_a_radius[i], particle_a_speed[i], particle_a_accel[i],
-                 particle_a_growth[i]))
+        if (rise(world.particle_a_y[i], world.particle_a_radius[i], world.particle_a_speed[i],
+                 world.particle_a_accel[i], world.particle_a_growth[i]))
             place_particle(layer_a, i, 1.0f);
     }
 }

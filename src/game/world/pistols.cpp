@@ -25,46 +25,47 @@ void count_recoil(uint8_t &recoil, int32_t &cooldown)
 }
 
 // A button counts only when it is the only one held; holding it fires once.
-void pull_trigger(int button, uint8_t was_down, uint8_t &recoil, int32_t &ammo)
+void pull_trigger(const tick_command &command, int button, uint8_t was_down, uint8_t &recoil,
+                  int32_t &ammo)
 {
     if (command.buttons == button && was_down == 0 && recoil == 0 && ammo > 0) {
         recoil = 1;
         ammo = ammo - 1;
-        shot_fired = 1;
+        world.shot_fired = 1;
     }
 }
 
 }   // namespace
 
-void update_pistols()
+void update_pistols(const tick_command &command)
 {
-    if (key_held(game_key_r))
-        reload_requested = 1;
+    if (key_held(command, game_key_r))
+        world.reload_requested = 1;
 
     // A reload needs no new press and ignores the recoil period.
-    if (reload_requested == 1 && command.buttons == 1) {
-        reload_requested = 0;
-        left_gun_ammo = reloaded_rounds;
+    if (world.reload_requested == 1 && command.buttons == 1) {
+        world.reload_requested = 0;
+        world.left_gun_ammo = reloaded_rounds;
     }
-    if (reload_requested == 1 && command.buttons == 2) {
-        reload_requested = 0;
-        right_gun_ammo = reloaded_rounds;
+    if (world.reload_requested == 1 && command.buttons == 2) {
+        world.reload_requested = 0;
+        world.right_gun_ammo = reloaded_rounds;
     }
 
-    count_recoil(left_gun_recoil, left_gun_cooldown);
-    count_recoil(right_gun_recoil, right_gun_cooldown);
+    count_recoil(world.left_gun_recoil, world.left_gun_cooldown);
+    count_recoil(world.right_gun_recoil, world.right_gun_cooldown);
 
-    shot_fired = 0;
-    pull_trigger(1, left_button_down, left_gun_recoil, left_gun_ammo);
-    pull_trigger(2, right_button_down, right_gun_recoil, right_gun_ammo);
+    world.shot_fired = 0;
+    pull_trigger(command, 1, flags.left_button_down, world.left_gun_recoil, world.left_gun_ammo);
+    pull_trigger(command, 2, flags.right_button_down, world.right_gun_recoil, world.right_gun_ammo);
 }
 
-void update_aim()
+void update_aim(const tick_command &command)
 {
     // The pointer's world point, by the integer camera, less the arms' pivot
     // 19 pixels above the feet.
-    const double dx = cam_x + (command.pointer_x - player_x);
-    const double dy = cam_y + (command.pointer_y - player_y + 19);
+    const double dx = world.cam_x + (command.pointer_x - world.player_x);
+    const double dy = world.cam_y + (command.pointer_y - world.player_y + 19);
     // 127 units a half turn, turned into the sprite rotation's range.
-    aim_angle = std::atan2(dy, dx) * 127 / 3.1415927 + 127 + 133;
+    world.aim_angle = std::atan2(dy, dx) * 127 / 3.1415927 + 127 + 133;
 }

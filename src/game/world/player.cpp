@@ -18,92 +18,95 @@ void step_walk_animation(bool left, bool right)
 {
     // With both keys held the two steps cancel.
     if (left)
-        walk_frame_ticks = walk_frame_ticks - 1;
+        world.walk_frame_ticks = world.walk_frame_ticks - 1;
     if (right)
-        walk_frame_ticks = walk_frame_ticks + 1;
-    if (walk_frame_ticks <= -frame_ticks) {
-        walk_frame = walk_frame - 1;
-        walk_frame_ticks = 0;
+        world.walk_frame_ticks = world.walk_frame_ticks + 1;
+    if (world.walk_frame_ticks <= -frame_ticks) {
+        world.walk_frame = world.walk_frame - 1;
+        world.walk_frame_ticks = 0;
     }
-    if (walk_frame_ticks >= frame_ticks) {
-        walk_frame = walk_frame + 1;
-        walk_frame_ticks = 0;
+    if (world.walk_frame_ticks >= frame_ticks) {
+        world.walk_frame = world.walk_frame + 1;
+        world.walk_frame_ticks = 0;
     }
-    if (walk_frame == 6)
-        walk_frame = 0;
-    if (walk_frame == -1)
-        walk_frame = 5;
+    if (world.walk_frame == 6)
+        world.walk_frame = 0;
+    if (world.walk_frame == -1)
+        world.walk_frame = 5;
 }
 
 void step_walking_speed(bool left, bool right)
 {
     // A key adds speed only from standstill or on its own side, and only
     // while last tick's wall test let the player go that way.
-    if (left && -top_speed < player_vx && player_vx <= 0 && can_move_left == 1)
-        player_vx = static_cast<float>(player_vx - walk_step);
-    if (right && 0 <= player_vx && player_vx < top_speed && can_move_right == 1)
-        player_vx = static_cast<float>(player_vx + walk_step);
+    if (left && -top_speed < world.player_vx && world.player_vx <= 0 && world.can_move_left == 1)
+        world.player_vx = static_cast<float>(world.player_vx - walk_step);
+    if (right && 0 <= world.player_vx && world.player_vx < top_speed && world.can_move_right == 1)
+        world.player_vx = static_cast<float>(world.player_vx + walk_step);
     if (left == right)
-        player_vx = 0;
+        world.player_vx = 0;
 }
 
 // The cell under the player before this tick's move, and the walls beside it.
 void test_tiles()
 {
-    const int32_t cx = static_cast<int32_t>(player_x - 160);
-    const int32_t cy = static_cast<int32_t>(player_y - 160);
-    cam_tile_x = cx / 32;
-    cam_tile_y = cy / 32;
-    cam_fine_x = cx - 32 * cam_tile_x;
-    cam_fine_y = cy - 32 * cam_tile_y;
+    const int32_t cx = static_cast<int32_t>(world.player_x - 160);
+    const int32_t cy = static_cast<int32_t>(world.player_y - 160);
+    world.cam_tile_x = cx / 32;
+    world.cam_tile_y = cy / 32;
+    world.cam_fine_x = cx - 32 * world.cam_tile_x;
+    world.cam_fine_y = cy - 32 * world.cam_tile_y;
 
     // The floor test is by cell, not by pixel; only a jump takes the player off it.
-    if (tile_kind(cam_tile_x, cam_tile_y) == tile_floor)
-        player_airborne = 0;
+    if (tile_kind(world.cam_tile_x, world.cam_tile_y) == tile_floor)
+        world.player_airborne = 0;
 
     // A wall blocks only once the player has reached the edge of his own cell.
-    const int32_t left_kind = tile_kind(cam_tile_x - 1, cam_tile_y);
-    const int32_t right_kind = tile_kind(cam_tile_x + 1, cam_tile_y);
-    can_move_left =
-        (cam_fine_x == 0 && (left_kind == tile_wall_left || left_kind == tile_corner_left)) ? 0 : 1;
-    can_move_right =
-        (cam_fine_x == 31 && (right_kind == tile_wall_right || right_kind == tile_corner_right))
+    const int32_t left_kind = tile_kind(world.cam_tile_x - 1, world.cam_tile_y);
+    const int32_t right_kind = tile_kind(world.cam_tile_x + 1, world.cam_tile_y);
+    world.can_move_left =
+        (world.cam_fine_x == 0 && (left_kind == tile_wall_left || left_kind == tile_corner_left))
             ? 0
             : 1;
+    world.can_move_right = (world.cam_fine_x == 31 &&
+                            (right_kind == tile_wall_right || right_kind == tile_corner_right))
+                               ? 0
+                               : 1;
 }
 
 }   // namespace
 
-void update_player()
+void update_player(const tick_command &command)
 {
-    const bool left = key_held(game_key_a);
-    const bool right = key_held(game_key_d);
+    const bool left = key_held(command, game_key_a);
+    const bool right = key_held(command, game_key_d);
 
-    facing_right = (command.pointer_x > 159) ? 1 : 0;
-    player_walk_factor = (left || right) ? 2.0f : 1.0f;
+    world.facing_right = (command.pointer_x > 159) ? 1 : 0;
+    world.player_walk_factor = (left || right) ? 2.0f : 1.0f;
     step_walk_animation(left, right);
 
-    if (key_held(game_key_space) && player_airborne == 0) {
-        player_airborne = 1;
-        player_vy = static_cast<float>(jump_speed);
-        player_y = player_y - 1;
+    if (key_held(command, game_key_space) && world.player_airborne == 0) {
+        world.player_airborne = 1;
+        world.player_vy = static_cast<float>(jump_speed);
+        world.player_y = world.player_y - 1;
     }
 
     step_walking_speed(left, right);
     test_tiles();
 
     // No speed limit and no ceiling; standing keeps the upward speed at 0 or below.
-    player_velocity = static_cast<float>(player_vy + gravity);
-    if (player_airborne == 1) {
-        player_vy = player_velocity;
-        player_y = player_y + player_vy;
+    world.player_velocity = static_cast<float>(world.player_vy + gravity);
+    if (world.player_airborne == 1) {
+        world.player_vy = world.player_velocity;
+        world.player_y = world.player_y + world.player_vy;
     } else {
-        player_vy = (player_velocity > 0) ? 0.0f : player_velocity;
+        world.player_vy = (world.player_velocity > 0) ? 0.0f : world.player_velocity;
     }
 
-    if ((can_move_left == 1 && player_vx < 0) || (can_move_right == 1 && player_vx > 0))
-        player_x = player_x + player_vx;
+    if ((world.can_move_left == 1 && world.player_vx < 0) ||
+        (world.can_move_right == 1 && world.player_vx > 0))
+        world.player_x = world.player_x + world.player_vx;
 
-    cam_x = static_cast<int32_t>(player_x - 160);
-    cam_y = static_cast<int32_t>(player_y - 160);
+    world.cam_x = static_cast<int32_t>(world.player_x - 160);
+    world.cam_y = static_cast<int32_t>(world.player_y - 160);
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// state.h: the game world's globals: player, camera, pistols, level and clock, enemies, map, particles.
+// state.h: the game world's state: player, camera, pistols, level and clock, enemies, particles, the generator; and the tile map.
 //
 // Positions are world pixels (x right, y down; the arena floor's top is y 1600),
 // times are 1 ms ticks and speeds pixels per tick.  Positions and speeds are
 // floats stored back after every step; float-to-int conversions truncate.
-// Flags are 0 or 1.  Start values are set by reset_world_state.
+// Flags are 0 or 1.  Each member is declared once, with its start value:
+// starting over makes the value afresh, and a snapshot is a copy of it.
 #pragma once
 
 #include <cstdint>
@@ -28,63 +29,71 @@ enum {
     tile_solid = 500,
 };
 
-// Player
-extern float player_x, player_y;     // reference point at his feet; level start sets (800, 1598)
-extern float player_vx, player_vy;   // speeds, negative vy is upwards
-extern float player_velocity;        // working value of the vertical step
-extern uint8_t player_airborne;      // starts at 1: the first level begins with a fall
-extern uint8_t can_move_left, can_move_right;
-extern uint8_t facing_right;
-extern float walk_frame;           // 0..5
-extern float walk_frame_ticks;     // -60..60
-extern float player_walk_factor;   // 2.0 while A or D is held, else 1.0; starts at 1.0
-extern float health;
-extern float armour;   // never reset: each level start adds 10
-extern int32_t score;
-extern int32_t health_shown, armour_shown;   // made by the HUD each frame
+struct world_state {
+    // Player
+    float player_x = 0, player_y = 0;   // reference point at his feet; level start sets (800, 1598)
+    float player_vx = 0, player_vy = 0;   // speeds, negative vy is upwards
+    float player_velocity = 0;            // working value of the vertical step
+    uint8_t player_airborne = 1;          // the first level begins with a fall
+    uint8_t can_move_left = 0, can_move_right = 0;
+    uint8_t facing_right = 0;
+    float walk_frame = 0;           // 0..5
+    float walk_frame_ticks = 0;     // -60..60
+    float player_walk_factor = 1;   // 2.0 while A or D is held, else 1.0
+    float health = 0;
+    float armour = 0;   // never reset: each level start adds 10
+    int32_t score = 0;
 
-// Camera: the world point at the picture's top-left corner, and its cell split.
-extern int32_t cam_x, cam_y;
-extern int32_t cam_tile_x, cam_tile_y;
-extern int32_t cam_fine_x, cam_fine_y;
+    // Camera: the world point at the picture's top-left corner, and its cell split.
+    int32_t cam_x = 0, cam_y = 0;
+    int32_t cam_tile_x = 0, cam_tile_y = 0;
+    int32_t cam_fine_x = 0, cam_fine_y = 0;
 
-// Pistols, one per mouse button
-extern int32_t left_gun_ammo, right_gun_ammo;
-extern uint8_t reload_requested;
-extern uint8_t left_gun_recoil, right_gun_recoil;
-extern int32_t left_gun_cooldown, right_gun_cooldown;
-extern uint8_t shot_fired;
-extern double aim_angle;
+    // Pistols, one per mouse button
+    int32_t left_gun_ammo = 0, right_gun_ammo = 0;
+    uint8_t reload_requested = 0;
+    uint8_t left_gun_recoil = 0, right_gun_recoil = 0;
+    int32_t left_gun_cooldown = 0, right_gun_cooldown = 0;
+    uint8_t shot_fired = 0;
+    double aim_angle = 0;
 
-// Level and clock
-extern int32_t level;
-extern uint8_t level_start_pending;
-extern uint8_t briefing_active;
-extern int32_t clock_minutes, clock_seconds, clock_millis;
-extern uint8_t no_time_limit;
-extern int32_t enemy_count;
-extern int32_t enemies_left;
+    // Level and clock
+    int32_t level = 0;
+    uint8_t level_start_pending = 0;
+    uint8_t briefing_active = 0;
+    int32_t clock_minutes = 0, clock_seconds = 0, clock_millis = 0;
+    uint8_t no_time_limit = 0;
+    int32_t enemy_count = 0;
+    int32_t enemies_left = 0;
 
-// Enemy table, parallel arrays by slot
-extern float enemy_x[slot_count];
-extern float enemy_y[slot_count];
-extern float enemy_vx[slot_count];
-extern float enemy_vy[slot_count];
-extern int32_t enemy_alive[slot_count];
-extern uint8_t enemy_jump_now[slot_count];
-extern int32_t enemy_jump_chance[slot_count];
+    // Enemy table, parallel arrays by slot
+    float enemy_x[slot_count] = {};
+    float enemy_y[slot_count] = {};
+    float enemy_vx[slot_count] = {};
+    float enemy_vy[slot_count] = {};
+    int32_t enemy_alive[slot_count] = {};
+    uint8_t enemy_jump_now[slot_count] = {};
+    int32_t enemy_jump_chance[slot_count] = {};
 
-// Tile map, indexed column first: tile_map[mx][my]
-extern int32_t tile_map[map_columns][map_rows];
+    // Ambient particles, two layers in picture coordinates
+    float particle_a_x[slot_count] = {}, particle_a_y[slot_count] = {};
+    float particle_a_radius[slot_count] = {}, particle_a_speed[slot_count] = {};
+    float particle_a_accel[slot_count] = {}, particle_a_growth[slot_count] = {};
+    float particle_b_x[slot_count] = {}, particle_b_y[slot_count] = {};
+    float particle_b_radius[slot_count] = {}, particle_b_speed[slot_count] = {};
+    float particle_b_accel[slot_count] = {}, particle_b_growth[slot_count] = {};
 
-// Ambient particles, two layers in picture coordinates
-extern float particle_a_x[slot_count], particle_a_y[slot_count];
-extern float particle_a_radius[slot_count], particle_a_speed[slot_count];
-extern float particle_a_accel[slot_count], particle_a_growth[slot_count];
-extern float particle_b_x[slot_count], particle_b_y[slot_count];
-extern float particle_b_radius[slot_count], particle_b_speed[slot_count];
-extern float particle_b_accel[slot_count], particle_b_growth[slot_count];
+    // The one generator the whole game draws from (random.h): the same
+    // state at every program start, so every run draws the same sequence.
+    uint32_t generator_state = 1;
+};
 
-// Puts every world variable back to its start value, tables included.
-// Runs at program start and in tests; never during play.
-void reset_world_state();
+// The tile map, indexed column first: cells[mx][my].  A value of its own,
+// apart from the world: it changes only when a level starts, so a row of
+// snapshots shares one copy of its megabyte.
+struct tile_grid {
+    int32_t cells[map_columns][map_rows] = {};
+};
+
+extern world_state world;
+extern tile_grid tile_map;

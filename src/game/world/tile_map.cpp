@@ -32,12 +32,12 @@ void build_tile_map()
     for (const tile_block &block : arena_layout)
         for (int32_t mx = block.first_column; mx <= block.last_column; mx++)
             for (int32_t my = block.first_row; my <= block.last_row; my++)
-                tile_map[mx][my] = block.kind;
+                tile_map.cells[mx][my] = block.kind;
 }
 
 int32_t tile_kind(int32_t mx, int32_t my)
 {
     if (mx < 0 || mx >= map_columns || my < 0 || my >= map_rows)
         return tile_empty;
-    return tile_map[mx][my];
+    return tile_map.cells[mx][my];
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// test_pad_input.cpp: a pad's readings into the tick's command: asleep until a press, the south button's screen, the sticks, the pointer, Back.
-#include "game/pad_input.h"
+// test_command_builder.cpp: the devices' reports into the tick's command: the keys by their bindings, ESC; a pad asleep until a press, the south button's screen, the sticks, the pointer, Back.
+#include "game/command_builder.h"
+
+#include <allegro.h>
 
 #include "game/base/flags.h"
 #include "support/headless.h"
@@ -12,14 +14,23 @@ enum { left_x = 0, left_y = 1, left_trigger = 2, right_x = 3, right_y = 4, right
 enum { dpad_x = 6, dpad_y = 7 };
 const int8_t trigger_rest = -127;
 
-// One pad, read tick by tick as the edge reads it, with the mouse resting at (mouse_x, mouse_y).
-class pad_input_test : public headless_test {
+// The devices reported tick by tick as the edge reports them: one pad, found
+// as the test begins, and the mouse resting at (mouse_x, mouse_y).
+class command_builder_test : public headless_test {
 protected:
     void SetUp() override
     {
         headless_test::SetUp();
+        reading.present = 1;
         reading.axes[left_trigger] = reading.axes[right_trigger] = trigger_rest;
-        start_pad(0, reading);
+        find_pad();
+    }
+
+    // The pad found anew with the reading as it stands: one tick whose reading says so.
+    void find_pad()
+    {
+        found = true;
+        tick();
     }
 
     // Runs ticks with the reading as it stands; returns the last tick's command.
@@ -27,15 +38,26 @@ protected:
     {
         tick_command c;
         for (int i = 0; i < ticks; i++) {
-            c = tick_command();
-            c.pointer_x = int16_t(mouse_x);
-            c.pointer_y = int16_t(mouse_y);
-            float aim_x = 0, aim_y = 0;
-            take_pad_reading(0, reading, screen, now_ms, &c, &aim_x, &aim_y);
-            settle_pointer(mouse_moved && i == 0, aim_x, aim_y, &c);
+            device_report devices = keyboard;
+            devices.mouse.x = int16_t(mouse_x);
+            devices.mouse.y = int16_t(mouse_y);
+            devices.mouse.moved = mouse_moved && i == 0 ? 1 : 0;
+            devices.pads[0] = reading;
+            devices.pads[0].found_anew = found ? 1 : 0;
+            devices.at_ms = now_ms;
+            c = build_tick_command(devices, screen);
+            found = false;
             now_ms++;
         }
         return c;
+    }
+    // Whether the devices as they are ask for the end, looked at at ms.
+    bool asks_quit_at(long long ms) const
+    {
+        device_report devices = keyboard;
+        devices.pads[0] = reading;
+        devices.at_ms = ms;
+        return devices_ask_quit(devices);
     }
     void hold_button(int b, bool down = true)
     {
@@ -50,7 +72,9 @@ protected:
         tick();
     }
 
-    pad_reading reading;
+    device_report keyboard;   // its keys; the mouse and the pad are set each tick
+    pad_report reading;
+    bool found = false;
     int32_t screen = screen_game;
     long long now_ms = 5000;
     int mouse_x = 100, mouse_y = 100;
@@ -64,7 +88,22 @@ tick_command mouse_only(int x, int y)
     return c;
 }
 
-TEST_F(pad_input_test, a_drifting_pad_does_nothing_until_a_button_goes_down)
+TEST_F(command_builder_test, the_keys_hold_the_game_keys_of_their_bindings_and_esc_asks_the_end)
+{
+    keyboard.keys[KEY_SPACE] = keyboard.keys[KEY_F1] = 1;
+    EXPECT_EQ(tick().keys, 1u << game_key_space | 1u << game_key_f1);
+    // [keys] moved the jump to LSHIFT: SPACE is no game key any more.
+    key_controls.scancodes[game_key_space] = KEY_LSHIFT;
+    EXPECT_EQ(tick().keys, 1u << game_key_f1);
+    keyboard.keys[KEY_LSHIFT] = 1;
+    EXPECT_EQ(tick().keys, 1u << game_key_space | 1u << game_key_f1);
+    EXPECT_FALSE(asks_quit_at(now_ms));
+    keyboard.keys[KEY_ESC] = 1;
+    EXPECT_TRUE(asks_quit_at(now_ms));
+    EXPECT_EQ(tick().keys, 1u << game_key_space | 1u << game_key_f1) << "ESC is no game key";
+}
+
+TEST_F(command_builder_test, a_drifting_pad_does_nothing_until_a_button_goes_down)
 {
     // Sticks, D-pad and a trigger all pushed, and a button held since the pad was found.
     reading.axes[left_x] = 127;
@@ -73,7 +112,7 @@ TEST_F(pad_input_test, a_drifting_pad_does_nothing_until_a_button_goes_down)
     reading.axes[dpad_x] = -127;
     reading.axes[right_trigger] = 127;
     hold_button(south);
-    start_pad(0, reading);
+    find_pad();
     EXPECT_EQ(tick(3000), mouse_only(100, 100));
 
     // The first press, of a button that does nothing itself, wakes it.
@@ -88,7 +127,7 @@ TEST_F(pad_input_test, a_drifting_pad_does_nothing_until_a_button_goes_down)
     EXPECT_FALSE(c.keys & (1u << game_key_space));
 }
 
-TEST_F(pad_input_test, the_south_button_counts_on_the_screen_its_press_began_on)
+TEST_F(command_builder_test, the_south_button_counts_on_the_screen_its_press_began_on)
 {
     struct {
         int32_t began, now;
@@ -99,8 +138,9 @@ TEST_F(pad_input_test, the_south_button_counts_on_the_screen_its_press_began_on)
         {screen_game, screen_game, game_key_space},
     };
     for (const auto &c : cases) {
-        reading = pad_reading();
-        start_pad(0, reading);
+        reading = pad_report();
+        reading.present = 1;
+        find_pad();
         screen = c.began;
         hold_button(south);
         const tick_command first = tick();
@@ -113,7 +153,7 @@ TEST_F(pad_input_test, the_south_button_counts_on_the_screen_its_press_began_on)
     }
 }
 
-TEST_F(pad_input_test, buttons_and_axes_hold_their_keys_and_pistols)
+TEST_F(command_builder_test, buttons_and_axes_hold_their_keys_and_pistols)
 {
     tap(10);
     struct {
@@ -134,7 +174,8 @@ TEST_F(pad_input_test, buttons_and_axes_hold_their_keys_and_pistols)
         {-1, dpad_x, 127, 1u << game_key_d, 0},
     };
     for (const auto &c : cases) {
-        pad_reading rest;
+        pad_report rest;
+        rest.present = 1;
         rest.axes[left_trigger] = rest.axes[right_trigger] = trigger_rest;
         reading = rest;
         tick(5);
@@ -154,7 +195,8 @@ TEST_F(pad_input_test, buttons_and_axes_hold_their_keys_and_pistols)
     // [gamepad] moves them: the grid on button 9, the left pistol off its bumper.
     pad_controls.buttons[pad_grid] = 9;
     pad_controls.buttons[pad_fire_left] = pad_unbound;
-    reading = pad_reading();
+    reading = pad_report();
+    reading.present = 1;
     reading.axes[left_trigger] = reading.axes[right_trigger] = trigger_rest;
     hold_button(9);
     hold_button(left_bumper);
@@ -163,7 +205,7 @@ TEST_F(pad_input_test, buttons_and_axes_hold_their_keys_and_pistols)
     EXPECT_EQ(moved.buttons, 0);
 }
 
-TEST_F(pad_input_test, a_stick_direction_holds_from_half_its_travel_and_lets_go_below_a_third)
+TEST_F(command_builder_test, a_stick_direction_holds_from_half_its_travel_and_lets_go_below_a_third)
 {
     tap(10);
     struct {
@@ -177,29 +219,39 @@ TEST_F(pad_input_test, a_stick_direction_holds_from_half_its_travel_and_lets_go_
     }
 }
 
-TEST_F(pad_input_test, back_asks_for_the_end_only_once_held_a_second)
+TEST_F(command_builder_test, back_asks_for_the_end_only_once_held_a_second)
 {
     hold_button(back);
-    EXPECT_FALSE(pad_quit_due(0, true, now_ms + 5000)) << "held since the pad was found: no press";
+    find_pad();
+    tick(5000);
+    EXPECT_FALSE(asks_quit_at(now_ms)) << "held since the pad was found: no press";
     hold_button(back, false);
     tick();
     hold_button(back);
     const long long pressed = now_ms;
     tick();
-    EXPECT_FALSE(pad_quit_due(0, true, pressed + pad_quit_hold_ms - 1));
-    EXPECT_TRUE(pad_quit_due(0, true, pressed + pad_quit_hold_ms));
+    EXPECT_FALSE(asks_quit_at(pressed + pad_quit_hold_ms - 1));
+    EXPECT_TRUE(asks_quit_at(pressed + pad_quit_hold_ms));
     // Let go before the ticks saw it, it asks nothing; a new press starts the second again.
-    EXPECT_FALSE(pad_quit_due(0, false, pressed + 5000));
+    hold_button(back, false);
+    EXPECT_FALSE(asks_quit_at(pressed + 5000));
+    tick();
+    hold_button(back);
+    tick();
+    EXPECT_FALSE(asks_quit_at(pressed + pad_quit_hold_ms));
+    // Found again, with Back held, or gone: it asks nothing.
+    find_pad();
+    EXPECT_FALSE(asks_quit_at(pressed + 10 * pad_quit_hold_ms));
     hold_button(back, false);
     tick();
     hold_button(back);
     tick();
-    EXPECT_FALSE(pad_quit_due(0, true, pressed + pad_quit_hold_ms));
-    start_pad(0, reading);
-    EXPECT_FALSE(pad_quit_due(0, true, pressed + 10 * pad_quit_hold_ms));
+    EXPECT_TRUE(asks_quit_at(now_ms + pad_quit_hold_ms));
+    reading.present = 0;
+    EXPECT_FALSE(asks_quit_at(now_ms + pad_quit_hold_ms));
 }
 
-TEST_F(pad_input_test, the_aim_stick_moves_the_pointer_faster_the_further_it_is_pushed)
+TEST_F(command_builder_test, the_aim_stick_moves_the_pointer_faster_the_further_it_is_pushed)
 {
     tap(10);
     // Picture pixels moved in 250 ticks from the middle, by deflection.
@@ -237,7 +289,7 @@ TEST_F(pad_input_test, the_aim_stick_moves_the_pointer_faster_the_further_it_is_
     EXPECT_EQ(tick(2000), mouse_only(0, 0));
 }
 
-TEST_F(pad_input_test, whichever_moved_last_sets_the_pointer)
+TEST_F(command_builder_test, whichever_moved_last_sets_the_pointer)
 {
     tap(10);
     reading.axes[right_y] = 127;
@@ -257,7 +309,7 @@ TEST_F(pad_input_test, whichever_moved_last_sets_the_pointer)
     EXPECT_LT(again.pointer_y, 60);
 }
 
-TEST_F(pad_input_test, a_pad_found_again_holds_nothing_of_what_it_held_until_a_new_press)
+TEST_F(command_builder_test, a_pad_found_again_holds_nothing_of_what_it_held_until_a_new_press)
 {
     tap(10);
     hold_button(start);
@@ -268,7 +320,7 @@ TEST_F(pad_input_test, a_pad_found_again_holds_nothing_of_what_it_held_until_a_n
 
     // Found again with its buttons as they were (a library that lost it keeps them held):
     // held since before is no press.
-    start_pad(0, reading);
+    find_pad();
     mouse_x = 30;
     EXPECT_EQ(tick(1000, true), mouse_only(30, 100));
     hold_button(north);

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
-// pad_input.cpp: the pads' readings made into the tick's command, and the pointer shared by the mouse and the aim stick.
-#include "game/pad_input.h"
+// command_builder.cpp: the tick's command built from the keyboard, the mouse and the pads as reported, with the pads' memory from tick to tick and the pointer shared by the mouse and the aim stick.
+#include "game/command_builder.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "game/base/flags.h"
+#include "game/base/fresh.h"
+#include "platform/i_video.h"
 
+key_bindings key_controls = designed_key_bindings();
 pad_bindings pad_controls = designed_pad_bindings();
 
 namespace {
@@ -39,25 +42,33 @@ struct pad_memory {
     uint8_t triggers = 0;   // bit 0 the left, bit 1 the right
 };
 
-pad_memory pads[pad_slots];
+// What the builder keeps from tick to tick.
+struct device_memory {
+    pad_memory pads[pad_slots];
+    // The pointer's place in picture pixels, with the fraction the stick has
+    // moved it, and whether the pad moved it last.
+    float pointer_at_x = 0, pointer_at_y = 0;
+    uint8_t pointer_known = 0;
+    uint8_t pad_has_pointer = 0;
+};
 
-// The pointer's place in picture pixels, with the fraction the stick has
-// moved it, and whether the pad moved it last.
-float pointer_at_x = 0, pointer_at_y = 0;
-uint8_t pointer_known = 0;
-uint8_t pad_has_pointer = 0;
+device_memory remembered;
+
+// The end the devices asked was taken for something else (ESC out of a
+// watched run): it is not asked again until they let go.
+bool end_passed_over = false;
 
 bool bit_set(uint32_t buttons, int button)
 {
     return button != pad_unbound && (buttons >> button & 1u) != 0;
 }
 
-bool button_down(const pad_reading &r, int button)
+bool button_down(const pad_report &r, int button)
 {
     return bit_set(r.buttons, button);
 }
 
-int axis_value(const pad_reading &r, int axis)
+int axis_value(const pad_report &r, int axis)
 {
     return axis == pad_unbound ? 0 : r.axes[axis];
 }
@@ -91,7 +102,7 @@ bool follow_trigger(int value, uint8_t bit, uint8_t *pulled)
 // The aim stick's move this tick: nothing inside the dead zone, then a
 // speed growing with the square of the deflection beyond it, up to
 // aim_speed at full deflection.
-void aim_move(const pad_reading &r, float *dx, float *dy)
+void aim_move(const pad_report &r, float *dx, float *dy)
 {
     const float x = float(axis_value(r, pad_controls.axes[axis_aim_x])) / 127.0f;
     const float y = float(axis_value(r, pad_controls.axes[axis_aim_y])) / 127.0f;
@@ -105,12 +116,22 @@ void aim_move(const pad_reading &r, float *dx, float *dy)
     *dy += y / m * per_tick;
 }
 
-}   // namespace
+// A pad found, or found again: asleep, and the buttons it holds as it is
+// found count as no press (a stuck button wakes nothing).
+void start_pad(int pad, const pad_report &found)
+{
+    remembered.pads[pad] = pad_memory();
+    remembered.pads[pad].buttons = found.buttons;
+}
 
-void take_pad_reading(int pad, const pad_reading &r, int32_t screen, long long now_ms,
+// One pad's reading of this tick into c, on the screen the tick begins on,
+// at now_ms.  Awake, it adds the game keys and mouse buttons it holds, and
+// the picture pixels its aim stick moves the pointer this tick to *aim_x
+// and *aim_y.
+void take_pad_reading(int pad, const pad_report &r, int32_t screen, long long now_ms,
                       tick_command *c, float *aim_x, float *aim_y)
 {
-    pad_memory &p = pads[pad];
+    pad_memory &p = remembered.pads[pad];
     const uint32_t pressed = r.buttons & ~p.buttons;
     p.buttons = r.buttons;
     // A drifting stick or a trigger resting off its end does nothing until
@@ -165,46 +186,86 @@ void take_pad_reading(int pad, const pad_reading &r, int32_t screen, long long n
     aim_move(r, aim_x, aim_y);
 }
 
-bool pad_quit_due(int pad, bool quit_down, long long now_ms)
-{
-    const pad_memory &p = pads[pad];
-    return p.awake == 1 && quit_down && p.quit_since >= 0 &&
-           now_ms - p.quit_since >= pad_quit_hold_ms;
-}
-
-void start_pad(int pad, const pad_reading &found)
-{
-    pads[pad] = pad_memory();
-    pads[pad].buttons = found.buttons;
-}
-
+// The tick's pointer: c holds the mouse's, mouse_moved says whether the
+// mouse moved since the last tick, and the aim sticks move the pointer by
+// (aim_x, aim_y) picture pixels.  Whichever moved last sets it.
 void settle_pointer(bool mouse_moved, float aim_x, float aim_y, tick_command *c)
 {
-    if (pointer_known == 0 || mouse_moved) {
+    device_memory &m = remembered;
+    if (m.pointer_known == 0 || mouse_moved) {
         // The middle of the mouse's picture pixel, so the stick moves off it
         // alike in every direction.
-        pointer_at_x = float(c->pointer_x) + 0.5f;
-        pointer_at_y = float(c->pointer_y) + 0.5f;
-        pointer_known = 1;
-        pad_has_pointer = 0;
+        m.pointer_at_x = float(c->pointer_x) + 0.5f;
+        m.pointer_at_y = float(c->pointer_y) + 0.5f;
+        m.pointer_known = 1;
+        m.pad_has_pointer = 0;
     }
     if (aim_x != 0 || aim_y != 0) {
-        pointer_at_x = std::clamp(pointer_at_x + aim_x, 0.0f, float(picture_w) - 0.001f);
-        pointer_at_y = std::clamp(pointer_at_y + aim_y, 0.0f, float(picture_h) - 0.001f);
-        pad_has_pointer = 1;
+        m.pointer_at_x = std::clamp(m.pointer_at_x + aim_x, 0.0f, float(picture_w) - 0.001f);
+        m.pointer_at_y = std::clamp(m.pointer_at_y + aim_y, 0.0f, float(picture_h) - 0.001f);
+        m.pad_has_pointer = 1;
     }
-    if (pad_has_pointer == 1) {
-        c->pointer_x = int16_t(pointer_at_x);
-        c->pointer_y = int16_t(pointer_at_y);
+    if (m.pad_has_pointer == 1) {
+        c->pointer_x = int16_t(m.pointer_at_x);
+        c->pointer_y = int16_t(m.pointer_at_y);
     }
 }
 
-void reset_pad_input()
+}   // namespace
+
+tick_command build_tick_command(const device_report &devices, int32_t screen)
 {
-    for (pad_memory &p : pads)
-        p = pad_memory();
-    pointer_at_x = pointer_at_y = 0;
-    pointer_known = 0;
-    pad_has_pointer = 0;
+    tick_command c;
+    for (int k = 0; k < game_key_count; k++)
+        hold_key(&c, game_key(k), devices.keys[key_controls.scancodes[k]] != 0);
+    c.pointer_x = devices.mouse.x;
+    c.pointer_y = devices.mouse.y;
+    c.buttons = devices.mouse.buttons;
+    float aim_x = 0, aim_y = 0;
+    for (int n = 0; n < pad_slots; n++) {
+        const pad_report &pad = devices.pads[n];
+        if (pad.found_anew)
+            start_pad(n, pad);
+        if (pad.present)
+            take_pad_reading(n, pad, screen, devices.at_ms, &c, &aim_x, &aim_y);
+    }
+    settle_pointer(devices.mouse.moved != 0, aim_x, aim_y, &c);
+    return c;
+}
+
+bool devices_ask_quit(const device_report &devices)
+{
+    if (devices.keys[quit_scancode] != 0)
+        return true;
+    const int quit = pad_controls.buttons[pad_quit];
+    for (int n = 0; n < pad_slots; n++) {
+        const pad_memory &p = remembered.pads[n];
+        if (devices.pads[n].present && p.awake == 1 && button_down(devices.pads[n], quit) &&
+            p.quit_since >= 0 && devices.at_ms - p.quit_since >= pad_quit_hold_ms)
+            return true;
+    }
+    return false;
+}
+
+bool end_asked_by_devices()
+{
+    device_report devices;
+    i_peek_devices(&devices);
+    const bool asked = devices_ask_quit(devices);
+    if (!asked)
+        end_passed_over = false;
+    return asked && !end_passed_over;
+}
+
+void pass_over_asked_end()
+{
+    end_passed_over = true;
+}
+
+void reset_command_builder()
+{
+    start_afresh(&remembered);
+    end_passed_over = false;
+    key_controls = designed_key_bindings();
     pad_controls = designed_pad_bindings();
 }
