@@ -283,6 +283,11 @@ class Game:
         """The arena, or at least no briefing any more."""
         return self.sees(screen, 2, 100, GAME_BACKGROUND, 8) or not self.sees(screen, 5, 120, BRIEFING_BACKDROP, 6)
 
+    def shows_play_from_start(self, screen):
+        """Level 0's play before any point is scored: the HUD's score 0 (centred on x 160), and no
+        briefing; wherever the camera is."""
+        return read_number(self, screen, 156, 5, LIGHT_BLUE, 1) == 0 and not self.shows_briefing(screen)
+
     def camera_x(self, screen):
         """The camera's x by the grid key's readout (its cell, of 32 pixels, and its offset in the
         cell), or None while the readout does not show.  Walking moves it; a jump does not."""

@@ -13,10 +13,9 @@ import random
 import subprocess
 import time
 
-from harness import (GAME_BACKGROUND, LIGHT_BLUE, LIGHT_RED, WHITE, PICTURE_H, PICTURE_W, RESULT_TEXT,
+from harness import (LIGHT_RED, WHITE, PICTURE_H, PICTURE_W, RESULT_TEXT,
                      clear_level_0, enemy_picture, failure_text, fresh_folder, report, run, running_game,
                      test_seed)
-from pictures import read_number
 from processes import PATIENCE
 from x_server import Xvfb
 
@@ -63,16 +62,13 @@ def reach_the_end(game, what):
     assert game.error_text() == "", "after %s the replay said: %s" % (what, game.error_text())
 
 
-def in_play(game, screen):
-    """Level 0's play before the shot: the HUD's score 0 (centred on x 160), and no briefing."""
-    return read_number(game, screen, 156, 5, LIGHT_BLUE, 1) == 0 and not game.shows_briefing(screen)
-
-
 def hold_the_end(game, what):
     """A replay a key has touched plays out and stops on its last frame, with the bar lit to its end,
     until ESC ends it with 0, every checkpoint held."""
-    game.wait_until("the last frame held after %s" % what,
+    # The bar is lit to its last pixel a few ticks before the end, which a slow pass may show.
+    game.wait_until("the bar lit to its end after %s" % what,
                     lambda s: bar_shows(game, s) and game.sees(s, 319, 239, LIGHT_RED, 24))
+    game.run_on()
     assert game.stays(lambda s: picture(game, s)), "the last frame moved after %s" % what
     assert game.process.poll() is None, "the replay ended by itself after %s" % what
     game.quit_with_escape()
@@ -84,7 +80,7 @@ def check_bar_pause_and_seeks(args, xvfb, folder, wanted):
     with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"],
                       clock="held") as game:
         for _ in range(100):
-            if in_play(game, game.screenshot()):
+            if game.shows_play_from_start(game.screenshot()):
                 break
             game.run_ticks(250)
         else:
@@ -141,9 +137,11 @@ def check_untouched(args, xvfb, folder):
 
 
 def check_equal_is_plus(args, xvfb, folder):
-    """Paused, the bar's line changes with the speed alone: = gives what + gives."""
-    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
-        game.wait_until("the replay's play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8))
+    """Paused, the bar's line changes with the speed alone: = gives what + gives.  The clock is held:
+    the replay stays at its start however slow the test."""
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"],
+                      clock="held") as game:
+        game.wait_until("the intro", game.shows_intro)
         game.tap("space")
         at_1x = bar_text(game, game.wait_until("the bar of the pause", lambda s: bar_shows(game, s)))
         game.tap("equal")
