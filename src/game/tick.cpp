@@ -50,7 +50,9 @@ static void draw_game_screen(BITMAP *target, const tick_command &command)
 
 void draw_screen(BITMAP *target, const tick_command &command)
 {
-    clear_to_color(target, makecol(0, 0, 0));
+    // The game screen clears to its own colour at once.
+    if (flags.screen_state != screen_game)
+        clear_to_color(target, makecol(0, 0, 0));
     if (flags.screen_state == screen_intro)
         draw_intro(target, key_controls);
     else if (flags.screen_state == screen_menu)
