@@ -31,6 +31,7 @@
 #include "platform/i_video.h"
 #include "program/display_choice.h"
 #include "program/options.h"
+#include "program/picture_inputs.h"
 #include "recording/recorder.h"
 #include "recording/verify.h"
 #include "recording/viewer.h"
@@ -63,6 +64,7 @@ void reset_game_state()
     reset_recording();
     reset_viewer();
     reset_command_builder();
+    forget_picture_inputs();
 }
 
 std::string make_menu_backdrop()
