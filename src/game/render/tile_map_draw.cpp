@@ -7,6 +7,7 @@
 #include "game/base/images.h"
 #include "game/base/tick_command.h"
 #include "game/render/pivot.h"
+#include "game/render/pixel_runs.h"
 #include "game/world/state.h"
 #include "game/world/tile_map.h"
 
@@ -33,7 +34,7 @@ void draw_cell(BITMAP *target, int kind, int x, int y)
     case tile_wall_right:
     case tile_corner_left:
     case tile_corner_right:
-        rectfill(target, x, y, x + 31, y + 31, makecol(0, 0, 0));
+        fill_rectangle(target, x, y, x + 31, y + 31, uint16_t(makecol(0, 0, 0)));
         break;
     default:
         return;   // empty, and every unknown kind: the background shows
