@@ -103,8 +103,7 @@ TEST_F(still_picture_test, a_still_screen_draws_no_frame_for_a_second_and_the_ne
              world.enemies_left = 0;
          },
          [] { point_devices_at(30, 40); }},
-        {"the menu", [] { flags.screen_state = screen_menu; },
-         [] { hold_device_key(KEY_DOWN); }},
+        {"the menu", [] { flags.screen_state = screen_menu; }, [] { hold_device_key(KEY_DOWN); }},
         {"the score page",
          [] {
              flags.screen_state = screen_menu;
