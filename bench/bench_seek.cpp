@@ -120,6 +120,7 @@ void seek_anywhere(benchmark::State &state)
         const int64_t tick = int64_t(rng() % uint64_t(recording_length()));
         const bench_clock::time_point start = bench_clock::now();
         seek_replay(tick);
+        finish_seek();
         draw_frame(back_buffer);
         longest = std::max(
             longest, std::chrono::duration<double, std::milli>(bench_clock::now() - start).count());
@@ -140,6 +141,7 @@ void seek_beyond_the_snapshots(benchmark::State &state)
         begin_hour_replay();
         state.ResumeTiming();
         seek_replay(ticks);
+        finish_seek();
         draw_frame(back_buffer);
     }
     state.counters["ticks/s"] =

@@ -3,7 +3,9 @@
 #include "support/headless.h"
 #include "support/pixels.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "game/base/bindings.h"
 #include "game/base/flags.h"
@@ -321,7 +323,8 @@ TEST_F(front_test, the_score_page_keeps_the_menus_picture_and_draws_its_table_ab
         open_score_page();
         front.shown_score_count = runs;
         for (int i = 0; i < runs; i++)
-            front.shown_scores[i] = {99999 - i, "ALL", "magdalena", "2026-12-23"};
+            front.shown_scores[i] = {99999 - i,  "ALL", "magdalena", "2026-12-23",
+                                     "21:14:02", 61000, 1,           0};
         draw_frame(back_buffer);
         // The backdrop, the portrait, the bar and the line are the first page's.
         for (int y = 109; y < 240; y++)
@@ -346,6 +349,101 @@ TEST_F(front_test, the_score_page_keeps_the_menus_picture_and_draws_its_table_ab
         }
     }
     destroy_bitmap(first_page);
+}
+
+// The first and last column in a run's line (rows y to y + 8) where two pictures differ.
+struct columns {
+    int first = 320, last = -1;
+};
+columns changed_columns(BITMAP *a, BITMAP *b, int y)
+{
+    columns c;
+    for (int x = 0; x < 320; x++)
+        for (int row = y; row < y + 9; row++)
+            if (getpixel(a, x, row) != getpixel(b, x, row)) {
+                c.first = std::min(c.first, x);
+                c.last = std::max(c.last, x);
+            }
+    return c;
+}
+
+TEST_F(front_test, a_run_shows_its_score_level_length_date_time_and_name_each_apart_in_40_columns)
+{
+    hold(game_key_space);
+    play(1);
+    release_all_keys();
+    open_score_page();
+    const shown_score least = {1, "0", "a", "2026-01-01", "00:00:00", 0, 1, 0};
+    front.shown_score_count = shown_scores_most;
+    for (shown_score &shown : front.shown_scores)
+        shown = least;
+    BITMAP *base = create_bitmap(320, 240);
+    draw_frame(base);
+
+    // Each field of the tenth run at its widest, one at a time.
+    const int y = 18 + 9 * 9;
+    shown_score &tenth = front.shown_scores[9];
+    const struct {
+        const char *field;
+        std::function<void()> widen;
+    } fields[] = {
+        {"score", [&] { tenth.score = 99999999; }},
+        {"level", [&] { std::strcpy(tenth.level, "ALL"); }},
+        {"length", [&] { tenth.ticks = 99 * 60000 + 59000; }},
+        {"date", [&] { std::strcpy(tenth.date, "2026-12-28"); }},
+        {"time of day", [&] { std::strcpy(tenth.time, "23:58:58"); }},
+        {"name", [&] { std::strcpy(tenth.name, "mmmmmmmm and more"); }},
+    };
+    // The rank "10" is all that is drawn left of x 40 in the narrowest line.
+    columns before;
+    for (int x = 0; x < 40; x++)
+        for (int row = y; row < y + 9; row++)
+            if (getpixel(base, x, row) != makecol(0, 0, 0))
+                before.last = std::max(before.last, x);
+    ASSERT_GE(before.last, 0);
+    for (const auto &f : fields) {
+        tenth = least;
+        f.widen();
+        draw_frame(back_buffer);
+        const columns field = changed_columns(base, back_buffer, y);
+        ASSERT_LE(field.first, field.last) << f.field << " is not shown";
+        EXPECT_GE(field.first, before.last + 3) << f.field << " runs into what stands before it";
+        EXPECT_LE(field.last, 319) << f.field;
+        before = field;
+    }
+    tenth = least;
+    destroy_bitmap(base);
+}
+
+TEST_F(front_test, the_run_that_ended_last_is_white_and_a_score_without_proof_is_grey)
+{
+    hold(game_key_space);
+    play(1);
+    release_all_keys();
+    open_score_page();
+    const int orange = makecol(244, 174, 11), white = makecol(255, 255, 255),
+              grey = makecol(120, 120, 120);
+    const area legend = {150, 190, 319, 215};
+    front.shown_score_count = shown_scores_most;
+    for (int i = 0; i < shown_scores_most; i++)
+        front.shown_scores[i] = {99999999 - i, "12", "ada", "2026-12-23", "21:14:02", 61000, 1, 0};
+    draw_frame(back_buffer);
+    EXPECT_FALSE(colour_in(back_buffer, {0, 0, 319, 108}, white));
+    EXPECT_FALSE(colour_in(back_buffer, legend, grey));
+
+    front.shown_scores[3].newest = 1;
+    front.shown_scores[5].proven = 0;
+    draw_frame(back_buffer);
+    for (int i = 0; i < shown_scores_most; i++) {
+        const int y = 18 + 9 * i;
+        EXPECT_EQ(colour_in(back_buffer, {0, y, 319, y + 6}, white), i == 3) << i;
+        // The score's eight digits end at the same place on every line.
+        const area score = {20, y, 84, y + 6};
+        EXPECT_EQ(colour_in(back_buffer, score, orange), i != 3 && i != 5) << i;
+        EXPECT_EQ(count_colour(back_buffer, score, grey) > 100, i == 5) << i;
+    }
+    // Under the rows, the page says what grey means.
+    EXPECT_TRUE(colour_in(back_buffer, legend, grey));
 }
 
 }   // namespace

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// test_pointer.cpp: the pointer in picture coordinates at every scale, and the window's scale.
+// test_pointer.cpp: the pointer in picture coordinates at every scale, and the window's and full-screen's scales.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,8 +12,8 @@ namespace {
 
 TEST(pointer, display_pixels_divide_by_the_pixel_size_and_clip_to_the_picture)
 {
-    // Full-screen reports the 640 x 480 picture's own pixels, as a window at
-    // scale 2 does: both divide by 2.
+    // Full-screen reports the scaled picture's own pixels, as a window does:
+    // both divide by the scale (2 for 640 x 480, 6 for 1920 x 1440).
     struct {
         int value, size, pixel_size, picture;
     } cases[] = {
@@ -24,6 +24,7 @@ TEST(pointer, display_pixels_divide_by_the_pixel_size_and_clip_to_the_picture)
         {2, 320, 3, 0},      {3, 320, 3, 1},       {959, 320, 3, 319},  {960, 320, 3, 319},
         {719, 240, 3, 239},  {-2, 240, 3, 0},      {1279, 320, 4, 319}, {1276, 320, 4, 319},
         {1275, 320, 4, 318}, {5119, 320, 16, 319}, {15, 240, 16, 0},    {16, 240, 16, 1},
+        {5, 320, 6, 0},      {6, 320, 6, 1},       {1919, 320, 6, 319}, {1439, 240, 6, 239},
     };
     for (auto c : cases)
         EXPECT_EQ(pointer_to_picture(c.value, c.size, c.pixel_size), c.picture)
@@ -78,6 +79,35 @@ TEST(window_scale, what_is_asked_brought_to_the_desktop)
     choose_window_scale(5, 1024, 768, &notice);
     EXPECT_EQ(notice,
               "a scale of 5 (a 1600x1200 window) does not fit the 1024x768 desktop; using 3");
+}
+
+TEST(fullscreen_scale, the_designed_mode_where_the_display_switches_else_the_largest_that_fits)
+{
+    struct {
+        bool designed_mode_shown;
+        int desktop_w, desktop_h, scale;
+    } cases[] = {
+        // The display can show 640 x 480: that mode, whatever the desktop.
+        {true, 2560, 1440, 2},
+        {true, 640, 480, 2},
+        {true, 0, 0, 2},
+        // It cannot: the largest whole scale that fits, by the shorter side.
+        {false, 2560, 1440, 6},
+        {false, 1920, 1080, 4},
+        {false, 1024, 768, 3},
+        {false, 3840, 2160, 9},
+        {false, 1919, 1440, 5},
+        {false, 1920, 1439, 5},
+        {false, 959, 720, 2},
+        // Never below the designed 2 (a small screen shows part of it, as before), nor unknown.
+        {false, 800, 600, 2},
+        {false, 320, 240, 2},
+        {false, 0, 0, 2},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(choose_fullscreen_scale(c.designed_mode_shown, c.desktop_w, c.desktop_h), c.scale)
+            << (c.designed_mode_shown ? "640x480 shown" : "no 640x480") << " on " << c.desktop_w
+            << "x" << c.desktop_h;
 }
 
 }   // namespace

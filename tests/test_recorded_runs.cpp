@@ -311,6 +311,58 @@ TEST_F(recorder_test, recording_writes_over_an_earlier_recording_and_nothing_els
     EXPECT_EQ(begin_recording(recording_record, path), "") << "a new file";
 }
 
+// Two games that record into one file each write it whole at their end, so
+// the last to end wins and says so; a link named for the recording is
+// replaced by it, and what the link led to is left as it was.
+TEST_F(recorder_test, the_last_of_two_games_recording_one_file_says_it_replaced_it)
+{
+    const std::string path = folder() + "/shared.rec";
+    const std::string earlier = read_file(levels_0_to_2_path);
+    const std::string replaced =
+        path + ": another program wrote it while this game played; this run's recording "
+               "replaced it\n";
+    struct {
+        const char *what;
+        bool there_at_start, written_meanwhile;
+    } cases[] = {
+        {"a new file", false, false},
+        {"an earlier recording", true, false},
+        {"a file another game made meanwhile", false, true},
+        {"a recording another game replaced meanwhile", true, true},
+    };
+    for (const auto &c : cases) {
+        std::filesystem::remove(path);
+        if (c.there_at_start)
+            write_file(path, earlier);
+        start_recording(path);
+        play(30);
+        if (c.written_meanwhile) {
+            // As the other game's end does: a new file put in place under the name.
+            write_file(path + ".other", earlier);
+            std::filesystem::rename(path + ".other", path);
+        }
+        const run_end end = finish();
+        EXPECT_EQ(end.status, 0) << c.what << ": " << end.err;
+        EXPECT_EQ(end.err, c.written_meanwhile ? "krellwick: " + replaced : "") << c.what;
+        EXPECT_EQ(read_file(path).rfind("krellwick-recording", 0), 0u) << c.what;
+        EXPECT_NE(read_file(path), earlier) << c.what << ": this run's recording is not there";
+        start_program_again();
+    }
+
+    const std::string target = folder() + "/target.rec";
+    write_file(target, earlier);
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(target, path);
+    start_recording(path);
+    play(30);
+    const run_end end = finish();
+    EXPECT_EQ(end.status, 0) << end.err;
+    EXPECT_EQ(end.err, "");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+    EXPECT_NE(read_file(path), earlier);
+    EXPECT_EQ(read_file(target), earlier) << "what the link led to changed";
+}
+
 // The hunter through all thirteen levels, recorded tick by tick as live play is
 // and replayed by the loop: the round trip of a long run with input that
 // changes every 10 ticks, every level's draws and 500 enemies in the digest.

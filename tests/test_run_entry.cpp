@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// test_run_entry.cpp: the program's own run entered at its end, never a replay's; --verify and --scores; the table on the score page.
+// test_run_entry.cpp: the program's own run entered at its end, never a replay's; the proof of each run; --verify and --scores; the table on the score page.
 #include "support/headless.h"
 #include "support/recordings.h"
 
@@ -16,6 +16,7 @@
 #include "recording/recording_format.h"
 #include "recording/verify.h"
 #include "scores/run_entry.h"
+#include "scores/run_proof.h"
 #include "scores/score_keeper.h"
 #include "scores/score_table.h"
 
@@ -125,6 +126,10 @@ TEST_F(run_entry_test, a_played_run_enters_with_its_recording_and_a_replay_or_ti
         }();
         EXPECT_EQ(status, 0) << c.what;
         EXPECT_NE(verified.find(": score 310, level 3, "), std::string::npos) << verified;
+        // And so it proves the run on the page.
+        start_program_again();
+        show_kept_scores();
+        EXPECT_EQ(front.shown_scores[0].proven, 1) << c.what;
     }
 }
 
@@ -218,12 +223,13 @@ TEST_F(run_entry_test, scores_prints_the_table_with_each_recording_or_says_why_i
     EXPECT_EQ(said.out,
               "High scores (" + folder_ +
                   "/scores.txt):\n"
-                  "RANK      SCORE LEVEL    LENGTH  DATE                 NAME      RECORDING\n"
-                  "   1      61230   all   1:02:03  2026-12-23 14:05:09  Ada King  " +
+                  "RANK      SCORE LEVEL    LENGTH  DATE                 NAME      PROOF     "
+                  "RECORDING\n"
+                  "   1      61230   all   1:02:03  2026-12-23 14:05:09  Ada King  missing   " +
                   folder_ +
                   "/run-20261223-140509.rec\n"
-                  "   2         10     0      0:07  2026-12-22 09:00:00  bob  "
-                  "     -\n");
+                  "   2         10     0      0:07  2026-12-22 09:00:00  bob       none      "
+                  "-\n");
 
     write_file(folder_ + "/scores.txt", "krellwick-scores 1\nrun 10\n");
     said = print(&status);
@@ -233,6 +239,153 @@ TEST_F(run_entry_test, scores_prints_the_table_with_each_recording_or_says_why_i
     EXPECT_EQ(said.err.find('\n'), said.err.size() - 1) << said.err;
     EXPECT_EQ(read_file(folder_ + "/scores.txt"), "krellwick-scores 1\nrun 10\n")
         << "--scores changes nothing";
+}
+
+// A recording the program itself makes: the intro, the menu, START GAME,
+// and a few seconds of play without a shot, to score 0 at level 0.
+std::string idle_recording(const std::string &path)
+{
+    EXPECT_EQ(begin_recording(recording_record, path), "");
+    hold(game_key_space);
+    play(10);
+    release_all_keys();
+    hold(game_key_enter);
+    play(1);
+    release_all_keys();
+    play(3000);
+    EXPECT_EQ(finish_recording(stdout, stderr), 0);
+    return read_file(path);
+}
+
+TEST_F(run_entry_test, each_run_says_whether_its_recording_plays_to_its_score_and_level)
+{
+    std::filesystem::create_directories(folder_);
+    idle_recording(folder_ + "/run-idle.rec");
+    const std::string levels = read_file(levels_0_to_2_path);
+    std::string astray = levels;
+    astray.replace(astray.find("check score 0\n"), 14, "check score 5\n");
+    write_file(folder_ + "/run-edited.rec", levels);
+    write_file(folder_ + "/run-proven.rec", levels);
+    write_file(folder_ + "/run-astray.rec", astray);
+    write_file(folder_ + "/run-text.rec", "not a recording\n");
+    write_file(folder_ + "/scores.txt",
+               "krellwick-scores 1\n"
+               "run 2147483647 0 3000 2026-12-20 10:00:00 run-idle.rec cheat\n"
+               "run 999999 3 16000 2026-12-20 10:00:00 run-edited.rec edited\n"
+               "run 310 3 16000 2026-12-24 21:14:02 run-proven.rec ada\n"
+               "run 300 3 16000 2026-12-20 10:00:00 run-astray.rec astray\n"
+               "run 200 3 16000 2026-12-20 10:00:00 run-text.rec text\n"
+               "run 100 3 16000 2026-12-20 10:00:00 run-gone.rec gone\n"
+               "run 50 3 16000 2026-12-20 10:00:00 - none\n"
+               "end 7\n");
+    const std::vector<proof_state> expected = {proof_differs,     proof_differs, proof_holds,
+                                               proof_fails,       proof_fails,   proof_missing,
+                                               proof_no_recording};
+    auto proofs = [&] {
+        start_program_again();
+        score_table table;
+        std::string problem;
+        EXPECT_EQ(read_kept_table(folder_, &table, &problem), table_sound) << problem;
+        return prove_runs(folder_, table);
+    };
+    EXPECT_EQ(proofs(), expected);
+
+    // The page marks the runs without proof, and the run that ended last.
+    start_program_again();
+    show_kept_scores();
+    ASSERT_EQ(front.shown_score_count, 7);
+    for (int i = 0; i < 7; i++) {
+        EXPECT_EQ(front.shown_scores[i].proven, i == 2 ? 1 : 0) << i;
+        EXPECT_EQ(front.shown_scores[i].newest, i == 2 ? 1 : 0) << i;
+    }
+    EXPECT_STREQ(front.shown_scores[2].time, "21:14:02");
+    EXPECT_EQ(front.shown_scores[2].ticks, 16000);
+
+    // What proofs.txt says of a recording unchanged since stands; one written
+    // since is played again.
+    const std::string proofs_path = folder_ + "/" + proof_file;
+    std::string known = read_file(proofs_path);
+    const size_t line = known.find("run-proven.rec ");
+    ASSERT_NE(line, std::string::npos) << known;
+    const size_t said = known.find(" score 310 3\n", line);
+    ASSERT_NE(said, std::string::npos) << known;
+    known.replace(said, 13, " score 311 3\n");
+    write_file(proofs_path, known);
+    EXPECT_EQ(proofs()[2], proof_differs);
+    write_file(folder_ + "/run-proven.rec", levels);
+    EXPECT_EQ(proofs(), expected);
+    write_file(proofs_path, "krellwick-proofs 2\nwhatever\n");
+    EXPECT_EQ(proofs(), expected);
+}
+
+TEST_F(run_entry_test, a_run_the_game_enters_is_proven_by_its_own_recording_without_playing_it)
+{
+    // The keeper does not read what it keeps: a text that would fail if it
+    // were played shows that the next start takes the entry's own word.
+    scored_run run;
+    run.score = 40;
+    run.level = 2;
+    run.ticks = 9000;
+    run.date = "2026-12-24";
+    run.time = "21:14:02";
+    run.name = "ada";
+    const std::string recording = "not a recording\n";
+    std::string said;
+    entry_outcome outcome = run_not_entered;
+    said = capture_streams([&](std::FILE *, std::FILE *err) {
+               outcome = enter_run(folder_, run, &recording, err);
+           }).err;
+    ASSERT_EQ(outcome, run_entered) << said;
+    score_table table;
+    std::string problem;
+    ASSERT_EQ(read_kept_table(folder_, &table, &problem), table_sound) << problem;
+    EXPECT_EQ(prove_runs(folder_, table), std::vector<proof_state>{proof_holds});
+    EXPECT_NE(read_file(folder_ + "/" + proof_file).find(" score 40 2\n"), std::string::npos);
+    // Rewritten since, the same recording is played again, and fails.
+    write_file(folder_ + "/" + table.runs[0].recording, recording);
+    EXPECT_EQ(prove_runs(folder_, table), std::vector<proof_state>{proof_fails});
+}
+
+TEST_F(run_entry_test, verify_of_a_kept_recording_names_its_run_and_fails_when_they_differ)
+{
+    std::filesystem::create_directories(folder_);
+    idle_recording(folder_ + "/run-idle.rec");
+    write_file(folder_ + "/run-proven.rec", read_file(levels_0_to_2_path));
+    write_file(folder_ + "/scores.txt",
+               "krellwick-scores 1\n"
+               "run 2147483647 3 3000 2026-12-20 10:00:00 run-idle.rec cheat\n"
+               "run 310 3 16000 2026-12-24 21:14:02 run-proven.rec ada\n"
+               "end 2\n");
+    std::filesystem::create_symlink(folder_ + "/run-proven.rec", base_ + "/link.rec");
+    struct {
+        std::string path;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {folder_ + "/run-idle.rec", 1, ": score 0, level 0, ",
+         ": it does not prove run 1 of the high-score table (score 2147483647, level 3, cheat, "
+         "2026-12-20 10:00:00): it plays to score 0, level 0\n"},
+        {folder_ + "/run-proven.rec", 0,
+         ": it proves run 2 of the high-score table (score 310, level 3, ada, 2026-12-24 "
+         "21:14:02)\n",
+         ""},
+        {base_ + "/link.rec", 0, ": it proves run 2 of the high-score table", ""},
+        {levels_0_to_2_path, 0, ": score 310, level 3, 16134 ticks, as recorded\n", ""},
+    };
+    for (const auto &c : cases) {
+        start_program_again();
+        int status = -1;
+        const streams_text said = capture_streams([&](std::FILE *out, std::FILE *err) {
+            status = verify_kept_recording(c.path, out, err);
+        });
+        EXPECT_EQ(status, c.status) << c.path << ": " << said.err;
+        EXPECT_NE(said.out.find(c.out), std::string::npos) << c.path << ": " << said.out;
+        if (c.err.empty()) {
+            EXPECT_EQ(said.err, "") << c.path;
+        } else {
+            EXPECT_EQ(said.err, "krellwick: " + c.path + c.err);
+        }
+    }
 }
 
 TEST_F(run_entry_test, the_score_page_is_filled_from_the_table_at_start_up)

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// test_score_keeper.cpp: runs entered into the table on disk: recordings kept and removed, a damaged table kept aside, an unwritable folder, a full disk, games ending at once, kills during the write.
+// test_score_keeper.cpp: runs entered into the table on disk: recordings kept and removed, a damaged table kept aside, the lock and its file, an unwritable folder, a full disk, games ending at once, kills during the write.
 // Over 400 lines: each way the table's write can fail (an unwritable folder, a full disk or tmpfs,
 // a kill, games at once) is a case of its own on one fixture.
 #include "support/headless.h"
+#include "support/refusals.h"
 #include "support/seed.h"
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -134,9 +137,10 @@ TEST_F(keeper_test, a_run_enters_a_folder_made_for_its_owner_with_its_recording_
     EXPECT_EQ(table.runs[1].recording, "run-20261223-140509.rec");
     EXPECT_EQ(table.runs[2].recording, "run-20261223-140509-2.rec");
     expect_recordings_match(folder_, table);
+    // proofs.txt notes what the kept recordings come to, for the next start.
     EXPECT_EQ(files_in(folder_),
-              (std::vector<std::string>{"run-20261223-140509-2.rec", "run-20261223-140509.rec",
-                                        "scores.lock", "scores.txt"}));
+              (std::vector<std::string>{"proofs.txt", "run-20261223-140509-2.rec",
+                                        "run-20261223-140509.rec", "scores.lock", "scores.txt"}));
 }
 
 TEST_F(keeper_test,
@@ -236,6 +240,182 @@ TEST_F(keeper_test, a_lock_held_by_another_game_is_waited_for_and_given_up_after
     EXPECT_EQ(kept(folder_).runs.size(), 2u);
 }
 
+TEST_F(keeper_test, recording_into_the_tables_folder_is_refused_however_the_path_reaches_it)
+{
+    ASSERT_EQ(enter(folder_, a_run(10, "kept")).outcome, run_entered);
+    const std::string kept_recording = folder_ + "/" + kept(folder_).runs[0].recording;
+    ASSERT_EQ(::mkdir((folder_ + "/within").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(folder_.c_str(), (base_ + "/alias").c_str()), 0);
+    ASSERT_EQ(::symlink(kept_recording.c_str(), (base_ + "/link.rec").c_str()), 0);
+    ASSERT_EQ(::mkdir((base_ + "/elsewhere").c_str(), 0700), 0);
+    const struct {
+        std::string path;
+        bool refused;
+    } cases[] = {
+        {folder_ + "/scores.txt", true},
+        {folder_ + "/scores.lock", true},
+        {kept_recording, true},
+        {folder_ + "/a-new-name.rec", true},
+        {folder_ + "/within/deeper.rec", true},
+        {base_ + "/alias/scores.txt", true},
+        {base_ + "/data/../data/krellwick/./scores.txt", true},
+        {base_ + "/elsewhere/../alias/run.rec", true},
+        {base_ + "/elsewhere/run.rec", false},
+        {base_ + "/data/run.rec", false},
+        // Recording replaces the link, and the file it leads to stays the proof.
+        {base_ + "/link.rec", false},
+    };
+    for (const auto &c : cases) {
+        const std::string refusal = record_refusal(folder_, c.path);
+        EXPECT_EQ(!refusal.empty(), c.refused) << c.path << ": " << refusal;
+        if (c.refused) {
+            EXPECT_EQ(refusal, c.path + ": it is in the high-score table's folder (" + folder_ +
+                                   "), which is the game's own; record elsewhere (--force does "
+                                   "not change this)");
+        }
+    }
+    EXPECT_EQ(record_refusal("", base_ + "/elsewhere/run.rec"), "") << "no folder for a table";
+}
+
+// A bound against a hang in a child: SIGALRM ends it, far above the slowest
+// honest run, which takes milliseconds.
+const unsigned hang_bound_s = 20;
+
+TEST_F(keeper_test, a_lock_file_that_is_not_a_regular_file_is_refused_at_once_in_one_line)
+{
+    ASSERT_EQ(enter(folder_, a_run(10, "old")).outcome, run_entered);
+    const std::string before = read_file(table_path(folder_));
+    const std::string lock = folder_ + "/" + score_lock_file;
+    const std::string outside = base_ + "/outside";
+    ASSERT_EQ(::mkdir(outside.c_str(), 0700), 0);
+    write_file(outside + "/a-file", "");
+    struct {
+        const char *what;
+        std::function<int()> make;
+        const char *said;
+    } cases[] = {
+        {"a named pipe", [&] { return ::mkfifo(lock.c_str(), 0600); }, "named pipe"},
+        {"a dangling link", [&] { return ::symlink((outside + "/made").c_str(), lock.c_str()); },
+         "symbolic link"},
+        {"a link to a file", [&] { return ::symlink((outside + "/a-file").c_str(), lock.c_str()); },
+         "symbolic link"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(::unlink(lock.c_str()), 0) << c.what;
+        ASSERT_EQ(c.make(), 0) << c.what;
+        std::string err;
+        const int status = in_child(
+            [&](std::FILE *err_out) {
+                ::alarm(hang_bound_s);
+                const std::string recording = recording_of("new");
+                return int(enter_run(folder_, a_run(20, "new"), &recording, err_out));
+            },
+            &err);
+        EXPECT_EQ(status, int(run_not_entered)) << c.what << ": " << err;
+        EXPECT_TRUE(is_one_line(err)) << c.what << ": " << err;
+        EXPECT_NE(err.find(c.said), std::string::npos) << c.what << ": " << err;
+        EXPECT_NE(err.find("is not entered"), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(read_file(table_path(folder_)), before) << c.what;
+        EXPECT_EQ(files_in(outside), std::vector<std::string>{"a-file"}) << c.what;
+    }
+}
+
+TEST_F(keeper_test, an_interrupted_lock_counts_against_the_patience)
+{
+    ASSERT_EQ(enter(folder_, a_run(10, "old")).outcome, run_entered);
+    std::string err;
+    const int status = in_child(
+        [&](std::FILE *err_out) {
+            ::alarm(hang_bound_s);
+            const std::string refused = refuse_system_calls({__NR_flock}, EINTR);
+            if (!refused.empty()) {
+                std::fputs(refused.c_str(), err_out);
+                return 99;
+            }
+            const std::string recording = recording_of("new");
+            return int(enter_run(folder_, a_run(20, "new"), &recording, err_out, 100));
+        },
+        &err);
+    ASSERT_NE(status, 99) << err;
+    EXPECT_EQ(status, int(run_not_entered)) << err;
+    EXPECT_TRUE(is_one_line(err)) << err;
+    EXPECT_NE(err.find("interrupted again and again"), std::string::npos) << err;
+    EXPECT_EQ(kept(folder_).runs.size(), 1u);
+}
+
+// Whether the process has the file at path open under that very name (a
+// file removed since shows as "path (deleted)").
+bool has_open(pid_t process, const std::string &path)
+{
+    const std::string fds = "/proc/" + std::to_string(process) + "/fd";
+    for (const std::string &fd : files_in(fds)) {
+        char target[4096];
+        const ssize_t size = ::readlink((fds + "/" + fd).c_str(), target, sizeof target);
+        if (size > 0 && std::string(target, size_t(size)) == path)
+            return true;
+    }
+    return false;
+}
+
+// Waits until the child has path open (true) or has ended (false, the
+// child left to be waited for).  The child's own alarm bounds the wait.
+bool wait_for_open(pid_t child, const std::string &path)
+{
+    for (;;) {
+        if (has_open(child, path))
+            return true;
+        siginfo_t ended = {};
+        if (::waitid(P_PID, id_t(child), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            ended.si_pid == child)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+TEST_F(keeper_test, a_lock_file_removed_while_held_is_taken_again_so_that_both_runs_get_in)
+{
+    ASSERT_EQ(enter(folder_, a_run(10, "first")).outcome, run_entered);
+    const std::string lock = folder_ + "/" + score_lock_file;
+    const int first = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(first, LOCK_EX), 0);
+
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(first);   // the held lock is the test's, not the child's
+        ::alarm(hang_bound_s);
+        const std::string recording = recording_of("waiting");
+        ::_exit(int(enter_run(folder_, a_run(30, "waiting"), &recording, stderr, 60000)));
+    }
+    ASSERT_TRUE(wait_for_open(child, lock));
+
+    // Another game removes the lock file, makes a new one and holds it...
+    ASSERT_EQ(::unlink(lock.c_str()), 0);
+    const int second = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(second, LOCK_EX), 0);
+    // ...while the waiting game gets the old one, which it must not count as the lock.
+    ::close(first);
+    const bool waits_again = wait_for_open(child, lock);
+    EXPECT_TRUE(waits_again) << "the game entered its run under a lock file no longer at its path";
+    EXPECT_EQ(kept(folder_).runs.size(), 1u);
+    if (waits_again) {
+        // The other game's run, entered under the new lock file.
+        score_table table = kept(folder_);
+        insert_run(&table, a_run(20, "other"));
+        write_file(table_path(folder_), write_score_table(table));
+    }
+    ::close(second);
+    int status;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == int(run_entered)) << status;
+    if (waits_again) {
+        std::vector<std::string> names;
+        for (const scored_run &run : kept(folder_).runs)
+            names.push_back(run.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"waiting", "other", "first"}));
+    }
+}
+
 // The old table, byte for byte, and no file of the failed run left behind.
 void expect_old_table(const std::string &folder, const std::string &before,
                       const std::vector<std::string> &files_before, const std::string &what)
@@ -320,6 +500,49 @@ TEST_F(keeper_test, a_full_disk_keeps_the_old_table_and_says_so_in_one_line)
         EXPECT_NE(err.find(c.said), std::string::npos) << c.what << ": " << err;
         expect_old_table(folder_, before, files_before, c.what);
     }
+}
+
+TEST_F(keeper_test, a_table_kept_beside_a_refused_replace_keeps_the_recording_it_names)
+{
+    ASSERT_EQ(enter(folder_, a_run(10, "old")).outcome, run_entered);
+    const std::string before = read_file(table_path(folder_));
+    std::string err;
+    const int status = in_child(
+        [&](std::FILE *err_out) {
+            // As a sticky folder refuses to replace another user's file.
+            const std::string refused = refuse_system_calls(
+                {
+#ifdef __NR_rename
+                    __NR_rename,
+#endif
+                    __NR_renameat, __NR_renameat2},
+                EPERM);
+            if (!refused.empty()) {
+                std::fputs(refused.c_str(), err_out);
+                return 99;
+            }
+            const std::string recording = recording_of("new");
+            return int(enter_run(folder_, a_run(20, "new"), &recording, err_out));
+        },
+        &err);
+    ASSERT_NE(status, 99) << err;
+    EXPECT_EQ(status, int(run_not_entered)) << err;
+    ASSERT_TRUE(is_one_line(err)) << err;
+    EXPECT_EQ(read_file(table_path(folder_)), before);
+
+    // The line names the kept table and the recording, and the one names the other.
+    const size_t as = err.find("it is kept as ");
+    ASSERT_NE(as, std::string::npos) << err;
+    const std::string kept_table = err.substr(as + 14, err.find(';', as) - as - 14);
+    const size_t stays = err.find("its recording stays as ");
+    ASSERT_NE(stays, std::string::npos) << err;
+    const std::string kept_recording = err.substr(stays + 23, err.size() - 1 - stays - 23);
+    score_table table;
+    std::string problem;
+    ASSERT_EQ(read_score_table(read_file(kept_table), &table, &problem), table_sound) << problem;
+    ASSERT_EQ(table.runs.size(), 2u);
+    EXPECT_EQ(folder_ + "/" + table.runs[0].recording, kept_recording);
+    EXPECT_EQ(read_file(kept_recording), recording_of("new"));
 }
 
 // In a child: a user and mount namespace of its own, in which a tmpfs of

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// test_score_table.cpp: the high-score table's text: good and bad files, a full table and an 11th run, ties.
+// test_score_table.cpp: the high-score table's text: good and bad files, its exact first line, dates of any clock, a full table and an 11th run, ties.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -149,13 +150,65 @@ TEST(score_table, bad_files_are_damaged_and_say_where)
     }
 }
 
-TEST(score_table, a_later_version_is_told_from_a_damaged_table)
+TEST(score_table, the_first_line_is_exact_and_a_later_version_is_told_from_a_damaged_table)
 {
+    struct {
+        const char *first_line;
+        table_state state;
+    } cases[] = {
+        {"krellwick-scores 1", table_sound},   // as every version writes it
+        {"krellwick-scores 1\r", table_sound},  {"krellwick-scores 2", table_later},
+        {"krellwick-scores 10", table_later},   {"krellwick-scores 01", table_damaged},
+        {"krellwick-scores 02", table_damaged}, {"krellwick-scores 0", table_damaged},
+        {"krellwick-scores +1", table_damaged}, {"krellwick-scores  1", table_damaged},
+        {"krellwick-scores\t1", table_damaged}, {" krellwick-scores 1", table_damaged},
+        {"krellwick-scores 1 ", table_damaged}, {"krellwick-scores 1 # a comment", table_damaged},
+    };
+    for (const auto &c : cases) {
+        score_table table;
+        std::string problem;
+        EXPECT_EQ(read_score_table(std::string(c.first_line) + "\nend 0\n", &table, &problem),
+                  c.state)
+            << c.first_line << ": " << problem;
+        if (c.state == table_damaged) {
+            EXPECT_NE(problem.find("line 1: not a high-score table"), std::string::npos) << problem;
+        }
+    }
     score_table table;
     std::string problem;
     EXPECT_EQ(read_score_table("krellwick-scores 2\nwhatever it holds\n", &table, &problem),
               table_later);
     EXPECT_NE(problem.find("version 2"), std::string::npos) << problem;
+}
+
+TEST(score_table, a_run_ended_at_any_clock_is_written_as_the_reader_takes_it)
+{
+    struct {
+        local_moment moment;
+        const char *date, *time;
+    } cases[] = {
+        {{2026, 12, 23, 14, 5, 9}, "2026-12-23", "14:05:09"},
+        {{999, 3, 1, 7, 8, 9}, "0999-03-01", "07:08:09"},
+        {{12, 1, 2, 0, 0, 0}, "0012-01-02", "00:00:00"},
+        {{0, 1, 1, 0, 0, 0}, "0000-01-01", "00:00:00"},
+        {{9999, 12, 31, 23, 59, 60}, "9999-12-31", "23:59:60"},
+        {{12000, 6, 1, 12, 0, 0}, "9999-12-31", "23:59:59"},
+        {{-44, 3, 15, 12, 0, 0}, "0000-01-01", "00:00:00"},
+        {{std::numeric_limits<long long>::max()}, "9999-12-31", "23:59:59"},
+        {{std::numeric_limits<long long>::min()}, "0000-01-01", "00:00:00"},
+    };
+    for (const auto &c : cases) {
+        scored_run run = a_run(310);
+        set_run_moment(c.moment, &run);
+        EXPECT_EQ(run.date, c.date) << c.moment.year;
+        EXPECT_EQ(run.time, c.time) << c.moment.year;
+        score_table table, read;
+        table.runs = {run};
+        std::string problem;
+        EXPECT_EQ(read_score_table(write_score_table(table), &read, &problem), table_sound)
+            << c.moment.year << ": " << problem;
+        EXPECT_TRUE(read.runs == table.runs) << c.moment.year;
+    }
 }
 
 TEST(score_table, a_missing_file_is_an_empty_table_and_a_folder_cannot_be_read)

@@ -49,6 +49,7 @@ std::set<std::string> writable_globals_of_the_game()
         if (!writable || starts_with(name, "guard variable") || starts_with(name, "DW.ref.") ||
             starts_with(name, "__"))
             continue;
+        name = name.substr(0, name.find("[abi:"));   // a std::string's tag
         const size_t scope = name.rfind("::");
         names.insert(scope == std::string::npos ? name : name.substr(scope + 2));
     }
@@ -72,6 +73,11 @@ TEST_F(snapshot_test, every_writable_global_of_the_game_is_in_a_snapshot_or_left
         {"pad_controls", "the player's pad bindings, read at start-up"},
         {"remembered", "the command builder's memory of the pads and the pointer: a replay builds "
                        "no command"},
+        {"end_passed_over", "the ESC that ended a watched run, which the loop's head passes over"},
+        {"run_cursor", "the score page's cursor over its runs, which the game never sees"},
+        {"run_key_latch", "that cursor's latch"},
+        {"run_to_watch", "the run ENTER on the page asked to watch, for the program to play"},
+        {"run_note", "the line under the score page about the run watched, the program's"},
     };
     const std::set<std::string> found = writable_globals_of_the_game();
     ASSERT_FALSE(found.empty()) << "nm listed nothing of the objects in " KRELLWICK_GAME_OBJECTS;

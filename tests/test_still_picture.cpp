@@ -233,6 +233,15 @@ TEST_F(still_picture_test, whatever_a_pass_leaves_undrawn_is_the_picture_it_woul
              flags.screen_state = screen_menu;
              front.menu_page = menu_page_scores;
          }},
+        {"the score page, with runs for its cursor",
+         [] {
+             flags.screen_state = screen_menu;
+             front.menu_page = menu_page_scores;
+             front.shown_score_count = 3;
+             for (int i = 0; i < 3; i++)
+                 front.shown_scores[i] = {900 - i,    "2",  "ada", "2026-12-23",
+                                          "21:14:02", 6100, 1,     0};
+         }},
         {"level 0's briefing", [] { begin_level(0); }},
         {"level 3's briefing", [] { begin_level(3); }},
         {"level 0", [] { enter_level(0); }},
@@ -245,8 +254,9 @@ TEST_F(still_picture_test, whatever_a_pass_leaves_undrawn_is_the_picture_it_woul
     };
     const int keys[] = {KEY_SPACE, KEY_ENTER, KEY_UP, KEY_DOWN, KEY_A, KEY_D, KEY_R, KEY_M, KEY_F1};
     int drew = 0, kept = 0;
-    for (int stretch = 0; stretch < 16; stretch++) {
-        const auto &place = places[stretch % 8];
+    const int place_count = int(sizeof places / sizeof places[0]);
+    for (int stretch = 0; stretch < 2 * place_count; stretch++) {
+        const auto &place = places[stretch % place_count];
         start_program_again();
         release_all_keys();
         mouse_b = 0;

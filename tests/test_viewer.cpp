@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// test_viewer.cpp: the replay's viewer through the program's own loop: seeks against the straight run, pause, the speeds, the time bar, a failing check met however the viewer gets to it.
+// test_viewer.cpp: the replay's viewer through the program's own loop: seeks against the straight run, pause, the speeds, the time bar, a failing check met however the viewer gets to it, the last frame held, seeks through two billion ticks.
 // Over 400 lines: each viewer key is checked against the same straight run, which the cases share.
 #include "support/headless.h"
 #include "support/pixels.h"
@@ -13,6 +13,7 @@
 
 #include "game/base/flags.h"
 #include "game/front/front_state.h"
+#include "game/world/rules.h"
 #include "game/world/state.h"
 #include "platform/i_tick_clock.h"
 #include "program/loop.h"
@@ -81,13 +82,20 @@ protected:
         return run_loop_pass();
     }
 
-    // Passes until the loop ends; how many drew a frame.
+    // Passes until the loop ends, or holds the replay's last frame; how many drew a frame.
     static int frames_to_end(int ticks_a_pass)
     {
         int frames = 0;
-        while (pass(ticks_a_pass))
+        while (pass(ticks_a_pass) && !viewer_holds_end())
             frames++;
         return frames;
+    }
+
+    // A viewer key, and the seek it asks for played to its tick.
+    static void seek_with(viewer_key key)
+    {
+        take_viewer_key(key, 0);
+        finish_seek();
     }
 
     // The replay's end: finish_recording's status and what it said.
@@ -168,7 +176,7 @@ TEST_F(viewer_test, a_seek_leaves_the_game_as_the_straight_run_has_it_at_that_ti
             ASSERT_EQ(recording_ticks_played(), c.from);
             if (ahead)
                 make_every_snapshot();
-            take_viewer_key(c.key, 0);
+            seek_with(c.key);
 
             ASSERT_EQ(recording_ticks_played(), c.to);
             game_snapshot now;
@@ -200,11 +208,11 @@ TEST_F(viewer_test, seeks_and_speeds_in_any_order_keep_the_game_on_the_straight_
     bool ended = false;
     for (int step = 0; step < 60 && !ended; step++) {
         const viewer_key key = keys[rng() % (sizeof keys / sizeof keys[0])];
-        take_viewer_key(key, 0);
+        seek_with(key);
         const int64_t at = recording_ticks_played();
         ASSERT_EQ(values_differ(every[size_t(at)]), "")
             << "step " << step << ", key " << int(key) << ", tick " << at;
-        ended = !pass(int(rng() % 1500));
+        ended = !pass(int(rng() % 1500)) || viewer_holds_end();
     }
     viewer_paused = false;
     frames_to_end(1000);
@@ -248,7 +256,7 @@ TEST_F(viewer_test, a_check_that_differs_ends_the_replay_at_its_tick_however_it_
             // The snapshots made ahead met the check, and left the replay be.
             ASSERT_FALSE(recording_over());
             for (viewer_key key : c.keys)
-                take_viewer_key(key, 0);
+                seek_with(key);
             frames_to_end(1000);
             EXPECT_EQ(recording_ticks_played(), 10166);
             std::string err;
@@ -398,9 +406,169 @@ TEST_F(viewer_test, the_snapshots_thin_out_to_a_wider_spacing_when_there_are_too
     EXPECT_EQ(last_snapshot_tick(), 10000);
     // A seek still comes out where the straight run does.
     pass(15500);
-    take_viewer_key(viewer_key_back, 0);
+    seek_with(viewer_key_back);
     ASSERT_EQ(recording_ticks_played(), 5500);
     EXPECT_EQ(values_differ(every[5500]), "");
+}
+
+TEST_F(viewer_test, untouched_a_replay_ends_at_its_end_and_touched_it_holds_the_last_frame)
+{
+    start_replay();
+    frames_to_end(1000);
+    EXPECT_TRUE(recording_over());
+    EXPECT_FALSE(viewer_holds_end());
+    EXPECT_FALSE(pass(14)) << "a replay nobody touched stays at its end";
+
+    struct {
+        const char *what;
+        std::vector<viewer_key> keys;
+    } cases[] = {
+        {"END", {viewer_key_to_end}},
+        {"+ and -", {viewer_key_faster, viewer_key_slower}},
+        {"SPACE twice", {viewer_key_pause, viewer_key_pause}},
+    };
+    const std::string bar_text = "0:16 / 0:16  1x  PAUSED";
+    const int white = makecol(255, 255, 255);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        start_replay();
+        pass(2000);
+        for (viewer_key key : c.keys)
+            seek_with(key);
+        frames_to_end(1000);
+        ASSERT_TRUE(viewer_holds_end());
+        ASSERT_EQ(recording_ticks_played(), levels_0_to_2_ticks);
+        ASSERT_TRUE(pass(14));
+        const std::string last = picture();
+        EXPECT_TRUE(viewer_paused);
+        EXPECT_TRUE(shows_text(back_buffer, {0, 227, 319, 239}, white, bar_text,
+                               centred_left(bar_text, 160), 229));
+        for (int frame = 0; frame < 20; frame++) {
+            ASSERT_TRUE(pass(1000)) << "frame " << frame;
+            ASSERT_EQ(picture(), last) << "frame " << frame;
+        }
+        // SPACE leaves it held; a seek back plays on from there.
+        seek_with(viewer_key_pause);
+        EXPECT_TRUE(pass(14));
+        EXPECT_TRUE(viewer_holds_end());
+        seek_with(viewer_key_back);
+        EXPECT_EQ(recording_ticks_played(), levels_0_to_2_ticks - 10000);
+        EXPECT_TRUE(pass(14));
+        EXPECT_FALSE(viewer_paused);
+        EXPECT_EQ(recording_ticks_played(), levels_0_to_2_ticks - 10000 + 14);
+
+        // At the end again, ESC ends it, as played to its end.
+        frames_to_end(1000);
+        ASSERT_TRUE(viewer_holds_end());
+        hold_device_key(KEY_ESC);
+        EXPECT_FALSE(pass(14));
+        release_all_keys();
+        std::string err;
+        EXPECT_EQ(finish(&err), 0) << err;
+        EXPECT_EQ(err, "");
+    }
+}
+
+// A recording made by hand that stands at the intro for as long as a
+// recording may last: 2^31 - 1 ticks, 596 hours.
+std::string write_longest_recording(const temp_folder &folder)
+{
+    const std::string path = folder.path + "/longest.rec";
+    const std::string longest = std::to_string(int64_t(recording_longest));
+    write_file(path, "krellwick-recording 2\ngame 1.1\nrules " +
+                         std::to_string(int(rules_version)) + "\nplay " + longest + "\nend " +
+                         longest + "\n");
+    return path;
+}
+
+TEST_F(viewer_test, a_seek_through_two_billion_ticks_goes_in_steps_shown_on_the_bar)
+{
+    const temp_folder folder;
+    start_replay(write_longest_recording(folder));
+    const int64_t length = recording_length();
+    ASSERT_EQ(length, int64_t(recording_longest));
+    const int white = makecol(255, 255, 255);
+
+    pass(14);
+    take_viewer_key(viewer_key_to_end, 0);
+    ASSERT_TRUE(seek_going());
+    EXPECT_EQ(recording_ticks_played(), 14) << "the key itself plays nothing";
+    int64_t before = 14;
+    for (int frame = 0; frame < 4; frame++) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ASSERT_TRUE(pass(14));
+        const int64_t at = recording_ticks_played();
+        EXPECT_GT(at, before);
+        EXPECT_LT(at, length - 1000);
+        EXPECT_TRUE(seek_going());
+        // The frame shows where the seek has got to, on the bar's black band
+        // (the intro's story may scroll by beside it).
+        EXPECT_TRUE(time_bar_shown);
+        const std::string text = time_bar_text(at, length, viewer_normal_speed, false);
+        const int left = centred_left(text, 160);
+        EXPECT_TRUE(
+            shows_text(back_buffer, {left - 3, 227, 319 - left + 2, 237}, white, text, left, 229));
+        before = at;
+    }
+    std::string err;
+    EXPECT_EQ(finish(&err), 0) << err;
+}
+
+TEST_F(viewer_test, any_key_takes_over_from_a_seek_under_way_and_seek_keys_fold_into_one)
+{
+    const temp_folder folder;
+    const std::string path = write_longest_recording(folder);
+    const int64_t longest_last_second = int64_t(recording_longest) - 1000;
+
+    // Another seek key goes on from where the seek goes; a hundred of them
+    // are one seek, and cost nothing until the pass plays it.
+    start_replay(path);
+    pass(14);
+    take_viewer_key(viewer_key_to_end, 0);
+    take_viewer_key(viewer_key_back_far, 0);
+    EXPECT_EQ(seek_target(), longest_last_second - 60000);
+    for (int k = 0; k < 100; k++)
+        take_viewer_key(viewer_key_back, 0);
+    EXPECT_EQ(seek_target(), longest_last_second - 60000 - 1000000);
+    EXPECT_EQ(recording_ticks_played(), 14);
+
+    struct {
+        const char *what;
+        viewer_key key;
+        bool paused;
+    } cases[] = {
+        {"HOME: at the start at once", viewer_key_to_start, false},
+        {"SPACE: paused where it has got to", viewer_key_pause, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        start_replay(path);
+        pass(14);
+        take_viewer_key(viewer_key_to_end, 0);
+        ASSERT_TRUE(pass(14));
+        const int64_t got_to = recording_ticks_played();
+        ASSERT_TRUE(seek_going());
+        take_viewer_key(c.key, 0);
+        ASSERT_TRUE(pass(14));
+        EXPECT_FALSE(seek_going());
+        EXPECT_EQ(viewer_paused, c.paused);
+        EXPECT_EQ(recording_ticks_played(), c.paused ? got_to : 0);
+    }
+
+    // ESC ends the replay at the next pass, with the seek under way and keys queued.
+    start_replay(path);
+    pass(14);
+    for (int k = 0; k < 64; k++)
+        take_viewer_key(k % 2 ? viewer_key_to_end : viewer_key_forward_far, 0);
+    ASSERT_TRUE(pass(14));
+    ASSERT_TRUE(seek_going());
+    for (int k = 0; k < 64; k++)
+        take_viewer_key(viewer_key_forward, 0);
+    hold_device_key(KEY_ESC);
+    const int64_t at = recording_ticks_played();
+    EXPECT_FALSE(pass(14));
+    EXPECT_EQ(recording_ticks_played(), at);
+    release_all_keys();
 }
 
 // A timedemo times the game alone: no viewer, no snapshot.

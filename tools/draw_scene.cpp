@@ -68,12 +68,18 @@ int main(int argc, char **argv)
         hold(game_key_space, false);
         front.menu_page = menu_page_scores;
         front.menu_cursor = 0;
+        // score, level, name, date, time, length, proven, newest
         const shown_score made_up[shown_scores_most] = {
-            {123450, "ALL", "priest", "2026-12-24"}, {61230, "12", "magdalena", "2026-12-23"},
-            {20110, "9", "krwk", "2026-12-20"},      {6100, "6", "tomas", "2026-12-22"},
-            {3110, "4", "priest", "2026-12-21"},     {1650, "3", "ada", "2026-12-19"},
-            {610, "2", "krwk", "2026-12-18"},        {310, "2", "tomas", "2026-12-17"},
-            {110, "1", "ada", "2026-12-16"},         {10, "0", "priest", "2026-12-15"},
+            {12345678, "ALL", "priest", "2026-12-24", "21:14:02", 6025000, 1, 1},
+            {61230, "12", "magdalena", "2026-12-23", "19:02:45", 2461000, 1, 0},
+            {20110, "9", "krwk", "2026-12-20", "23:40:11", 1390000, 0, 0},
+            {6100, "6", "tomas", "2026-12-22", "17:25:38", 702000, 1, 0},
+            {3110, "4", "priest", "2026-12-21", "12:09:50", 455000, 1, 0},
+            {1650, "3", "ada", "2026-12-19", "20:31:04", 301000, 1, 0},
+            {610, "2", "krwk", "2026-12-18", "08:15:27", 188000, 1, 0},
+            {310, "2", "tomas", "2026-12-17", "22:48:19", 121000, 1, 0},
+            {110, "1", "ada", "2026-12-16", "10:02:33", 64000, 1, 0},
+            {10, "0", "priest", "2026-12-15", "16:55:00", 21000, 1, 0},
         };
         front.shown_score_count = argc == 5 ? std::atoi(argv[4]) : shown_scores_most;
         if (front.shown_score_count < 0 || front.shown_score_count > shown_scores_most)

@@ -80,9 +80,10 @@ def measure(args):
     options = ([] if args.scale is None else ["--scale", args.scale]) + (["--fullscreen"] if args.fullscreen else [])
     game = Game(args.program, folder, xvfb, options=options)
     try:
-            # Full-screen is 640x480; --scale auto comes at whatever whole scale fits.
+            # Full-screen fills Xvfb's screen, which has no other mode, at the largest whole scale
+            # that fits (2 at 640x480); --scale auto comes at whatever whole scale fits.
         if args.fullscreen:
-            scale = 2
+            scale = max(2, min(args.screen[0] // 320, args.screen[1] // 240))
         elif args.scale == "auto":
             scale = None
         else:
@@ -116,8 +117,9 @@ def measure(args):
         return 1
 
     print("machine: %d cores, %s, load %s" % (os.cpu_count(), cpu_model(), " ".join(open("/proc/loadavg").read().split()[:3])))
-    shown = ("full-screen 640x480" if args.fullscreen else "window %dx%d (scale %d%s)" % (
-        320 * game.scale, 240 * game.scale, game.scale, ", auto" if args.scale == "auto" else ""))
+    shown = ("full-screen %dx%d" % (320 * game.scale, 240 * game.scale) if args.fullscreen else
+             "window %dx%d (scale %d%s)" % (320 * game.scale, 240 * game.scale, game.scale,
+                                             ", auto" if args.scale == "auto" else ""))
     print("measured on the game screen (level 0 in play) for %.1f s, X server %dx%d at depth %d, %s"
           % (wall, args.screen[0], args.screen[1], args.depth, shown))
     print()
@@ -176,7 +178,7 @@ def main():
     parser.add_argument("--depth", type=int, default=24,
                         help="the X server's colour depth; at 16 the library needs no colour conversion")
     parser.add_argument("--scale", help="passed to the game as --scale (a whole number or auto); without it, none")
-    parser.add_argument("--fullscreen", action="store_true", help="passed to the game: full-screen at 640x480")
+    parser.add_argument("--fullscreen", action="store_true", help="passed to the game: full-screen")
     parser.add_argument("--screen", default="1024x768", help="the X server's screen size, WIDTHxHEIGHT")
     args = parser.parse_args()
     args.screen = tuple(int(v) for v in args.screen.split("x"))

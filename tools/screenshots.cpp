@@ -12,7 +12,7 @@
 // same recording and the same game give the same bytes on every run.  A
 // recording the game no longer plays as recorded is refused with the
 // replay's own message.  The high-score table shown is the one beside the
-// table, data/krellwick/scores.txt.
+// table, data/krellwick/scores.txt, proven from a copy of that folder.
 #include <allegro.h>
 
 #include <cstdio>
@@ -23,6 +23,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "game/base/flags.h"
 #include "game/front/front_state.h"
@@ -118,14 +120,28 @@ int main(int argc, char **argv)
     std::map<std::string, std::vector<shot>> shots;
     if (!read_table(argv[2], &shots))
         return 1;
-    // The score page shows the made-up table beside the screenshots' own table.
-    const std::string data =
-        (std::filesystem::path(argv[2]).parent_path() / "data").lexically_normal().string();
-    setenv("XDG_DATA_HOME", std::filesystem::absolute(data).c_str(), 1);
+    // The score page shows the made-up table beside the screenshots' own
+    // table, from a copy (the links followed), so that the proofs the game
+    // writes beside it stay out of the source tree.
+    const std::filesystem::path data = std::filesystem::path(argv[2]).parent_path() / "data";
+    const std::filesystem::path copy = std::filesystem::temp_directory_path() /
+                                       ("krellwick-screenshots-" + std::to_string(getpid()));
+    std::error_code error;
+    std::filesystem::copy(data, copy, std::filesystem::copy_options::recursive, error);
+    if (error) {
+        std::fprintf(stderr, "screenshots: cannot copy %s: %s\n", data.c_str(),
+                     error.message().c_str());
+        return 1;
+    }
+    setenv("XDG_DATA_HOME", copy.c_str(), 1);
 
     start_headless_library("screenshots");
+    int status = 0;
     for (const auto &recording : shots)
-        if (!take_shots(argv[1], recording.first, recording.second, argv[3]))
-            return 1;
-    return 0;
+        if (!take_shots(argv[1], recording.first, recording.second, argv[3])) {
+            status = 1;
+            break;
+        }
+    std::filesystem::remove_all(copy, error);
+    return status;
 }

@@ -54,6 +54,10 @@ struct device_memory {
 
 device_memory remembered;
 
+// The end the devices asked was taken for something else (ESC out of a
+// watched run): it is not asked again until they let go.
+bool end_passed_over = false;
+
 bool bit_set(uint32_t buttons, int button)
 {
     return button != pad_unbound && (buttons >> button & 1u) != 0;
@@ -247,12 +251,21 @@ bool end_asked_by_devices()
 {
     device_report devices;
     i_peek_devices(&devices);
-    return devices_ask_quit(devices);
+    const bool asked = devices_ask_quit(devices);
+    if (!asked)
+        end_passed_over = false;
+    return asked && !end_passed_over;
+}
+
+void pass_over_asked_end()
+{
+    end_passed_over = true;
 }
 
 void reset_command_builder()
 {
     start_afresh(&remembered);
+    end_passed_over = false;
     key_controls = designed_key_bindings();
     pad_controls = designed_pad_bindings();
 }

@@ -36,9 +36,13 @@ tick_command build_tick_command(const device_report &devices, int32_t screen);
 // release the ticks have not yet seen ends nothing.
 bool devices_ask_quit(const device_report &devices);
 
-// devices_ask_quit of the keyboard and the pads as they are at this moment:
-// at the loop's head, and now and then during a long seek.
+// devices_ask_quit of the keyboard and the pads as they are at this moment,
+// at the loop's head; but for an end passed over, until they let go.
 bool end_asked_by_devices();
+
+// The end the devices ask now has been taken for something else (ESC out
+// of a run watched from the score page): it does not end the program too.
+void pass_over_asked_end();
 
 // Every pad asleep, the pointer the mouse's, the designed bindings (program start, tests).
 void reset_command_builder();

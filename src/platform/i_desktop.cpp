@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-// i_desktop.cpp: the window's name, class, icon and close button, and the desktop's size.
+// i_desktop.cpp: the window's name, class, icon, process, machine and close button, its keyboard focus, and the desktop's size and modes.
 #include "platform/i_desktop.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <allegro.h>
 #include <xalleg.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -64,20 +67,32 @@ static std::vector<unsigned long> icon_as_argb(const char *const *xpm)
 }
 
 // Taskbars read the icon from _NET_WM_ICON; the pixmap hint is the old way,
-// which the library sets by itself.
-static void give_the_window_its_icon()
+// which the library sets by itself.  The process and the machine let a
+// desktop match the window to the program that runs it.
+static void give_the_window_its_identity()
 {
     const std::vector<unsigned long> argb = icon_as_argb(krellwick_icon);
-    if (argb.empty())
-        return;
+    char machine[256] = "";
+    gethostname(machine, sizeof machine - 1);
+    const unsigned long pid = (unsigned long)getpid();
     XLOCK();
     // The window the window manager frames, which holds the class and the
     // pixmap hint; the game draws into a child of it.
     if (_xwin.display && _xwin.wm_window) {
-        const Atom net_wm_icon = XInternAtom(_xwin.display, "_NET_WM_ICON", False);
-        XChangeProperty(_xwin.display, _xwin.wm_window, net_wm_icon, XA_CARDINAL, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char *>(argb.data()),
-                        int(argb.size()));
+        if (!argb.empty())
+            XChangeProperty(_xwin.display, _xwin.wm_window,
+                            XInternAtom(_xwin.display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                            PropModeReplace, reinterpret_cast<const unsigned char *>(argb.data()),
+                            int(argb.size()));
+        XChangeProperty(_xwin.display, _xwin.wm_window,
+                        XInternAtom(_xwin.display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char *>(&pid), 1);
+        char *names[] = {machine};
+        XTextProperty text;
+        if (machine[0] && XStringListToTextProperty(names, 1, &text)) {
+            XSetWMClientMachine(_xwin.display, _xwin.wm_window, &text);
+            XFree(text.value);
+        }
         XFlush(_xwin.display);
     }
     XUNLOCK();
@@ -87,11 +102,38 @@ void i_join_the_desktop()
 {
     set_window_title("Krellwick");
     set_close_button_callback(ask_to_close);
-    give_the_window_its_icon();
+    give_the_window_its_identity();
+}
+
+void i_take_focus_without_window_manager()
+{
+    XLOCK();
+    // A window manager is the one client that redirects the root window's
+    // children; it gives the keyboard to new windows.  Without one the
+    // keyboard follows the pointer, and keys typed beside the window are lost.
+    XWindowAttributes root;
+    if (_xwin.display && _xwin.window &&
+        XGetWindowAttributes(_xwin.display, DefaultRootWindow(_xwin.display), &root) &&
+        !(root.all_event_masks & SubstructureRedirectMask))
+        XSetInputFocus(_xwin.display, _xwin.window, RevertToParent, CurrentTime);
+    XUNLOCK();
 }
 
 void i_read_desktop_size(int *w, int *h)
 {
     if (get_desktop_resolution(w, h) != 0 || *w <= 0 || *h <= 0)
         *w = *h = 0;
+}
+
+bool i_desktop_has_mode(int w, int h)
+{
+    // Without the video mode extension the list is the screen's own size.
+    GFX_MODE_LIST *modes = get_gfx_mode_list(GFX_XWINDOWS_FULLSCREEN);
+    if (!modes)
+        return false;
+    bool found = false;
+    for (int i = 0; i < modes->num_modes; i++)
+        found = found || (modes->mode[i].width == w && modes->mode[i].height == h);
+    destroy_gfx_mode_list(modes);
+    return found;
 }

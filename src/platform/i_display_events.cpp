@@ -45,19 +45,28 @@ void take_fence_notices()
     }
 }
 
+// The library's handler takes at most 50 events a call.  A storm of keys
+// (an automation tool taps thousands a second) would then queue up faster
+// than a pass takes them, and ESC or the close button would wait behind
+// it: the handler is called again while events wait, up to this bound, so
+// that a flood cannot hold a pass for ever.
+const int most_handler_calls = 200;
+
 // The body of i_take_display_events, inside i_call_display.
 void take_display_events()
 {
-    XLOCK();
-    // Fence notices first: the library's handler would read them and drop them.
-    take_fence_notices();
-    // What has come in, read without waiting.
-    const int waiting = XEventsQueued(_xwin.display, QueuedAfterReading);
-    XUNLOCK();
-    // After a move of the pointer the library reads it relatively for a
-    // while, counted in calls of its handler: those calls come every pass, as
-    // they came from its thread, so that the count runs out.
-    if (waiting > 0 || _xwin.mouse_warped) {
+    for (int call = 0; call < most_handler_calls; call++) {
+        XLOCK();
+        // Fence notices first: the library's handler would read them and drop them.
+        take_fence_notices();
+        // What has come in, read without waiting.
+        const int waiting = XEventsQueued(_xwin.display, QueuedAfterReading);
+        XUNLOCK();
+        // After a move of the pointer the library reads it relatively for a
+        // while, counted in calls of its handler: those calls come once a
+        // pass, as they came from its thread, so that the count runs out.
+        if (waiting <= 0 && (call > 0 || !_xwin.mouse_warped))
+            return;
         // The handler begins with XSync, after which every frame is done with.
         _xwin_handle_input();
         frame_outstanding = false;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// i_display_loss.cpp: Xlib's I/O error taken from its exit(), the main thread woken or let out of the display, one line and status 1.
+// i_display_loss.cpp: Xlib's I/O error taken from its exit(), the main thread woken or let out of the display, one line and status 1; a stalled display left for an end signal.
 #include "platform/i_display_loss.h"
 
 #include <X11/Xlib.h>
@@ -11,6 +11,7 @@
 #include <atomic>
 #include <string>
 
+#include "platform/i_display_probe.h"
 #include "platform/i_message.h"
 #include "platform/i_quit.h"
 #include "platform/i_signal.h"
@@ -21,18 +22,46 @@ enum phase { phase_starting, phase_playing, phase_closing };
 std::atomic<int> run_phase{phase_starting};
 
 std::atomic<bool> gone{false};
+// The main thread left a display that stalled while an end signal waited:
+// the display is not called again, and the process ends by the signal.
+std::atomic<bool> left{false};
 
 // Set while the main thread is inside i_call_display's call.
 sigjmp_buf leave_display;
 std::atomic<bool> in_display{false};
 
-// The line, made before it can be needed.
+// The lines, made before they can be needed: the display gone, and a
+// display still there that closed the game's connection.
 char gone_line[512];
 size_t gone_line_size = 0;
+char closed_line[512];
+size_t closed_line_size = 0;
+
+// How long the end waits for a display that closed the connection to answer a new one.
+const long long closed_probe_ms = 1000;
+
+template <size_t capacity>
+void make_line(const std::string &message, char (&line)[capacity], size_t *size)
+{
+    const std::string said = said_line(message);
+    *size = std::min(said.size(), capacity);
+    said.copy(line, *size);
+}
 
 [[noreturn]] void end_display_gone_now()
 {
     i_end_with_line(gone_line, gone_line_size);
+}
+
+// The end on the main thread outside any handler, where a new connection can
+// be tried: the server ends the connections of a client killed by another
+// (XKillClient) as it ends them all when it dies, so only a new one tells
+// whether the display is still there.
+[[noreturn]] void end_display_lost_now()
+{
+    if (i_probe_display(closed_probe_ms).answer == display_answers)
+        i_end_with_line(closed_line, closed_line_size);
+    end_display_gone_now();
 }
 
 // What the main thread does when it learns that the display is gone, in a
@@ -49,8 +78,12 @@ void take_the_loss_on_main()
 // On the main thread, in the wake's handler.
 void on_woken()
 {
-    if (gone.load())
+    if (gone.load()) {
         take_the_loss_on_main();
+    } else if (i_display_call_overdue() && in_display.exchange(false)) {
+        left.store(true);
+        siglongjmp(leave_display, 1);
+    }
 }
 
 int on_io_error(Display *)
@@ -80,10 +113,11 @@ void i_watch_the_display()
     if (watching)
         return;
     watching = true;
-    const std::string line =
-        said_line(std::string("the X display ") + XDisplayName(nullptr) + " went away");
-    gone_line_size = std::min(line.size(), sizeof gone_line);
-    line.copy(gone_line, gone_line_size);
+    const std::string display = XDisplayName(nullptr);
+    make_line("the X display " + display + " went away", gone_line, &gone_line_size);
+    make_line("the connection to the X display " + display +
+                  " was closed by the server or by another client",
+              closed_line, &closed_line_size);
     i_note_main_thread(on_woken);
     XSetIOErrorHandler(on_io_error);
 }
@@ -93,29 +127,38 @@ void i_begin_play()
     i_lift_start_up_bound();
     run_phase.store(phase_playing);
     if (gone.load() && i_on_main_thread())
-        end_display_gone_now();
+        end_display_lost_now();
 }
 
 bool i_call_display(void (*call)(void *), void *context)
 {
-    if (gone.load())
+    if (gone.load() || left.load())
         return false;
-    if (sigsetjmp(leave_display, 1) != 0)
+    if (sigsetjmp(leave_display, 1) != 0) {
+        i_note_display_call(display_call_none);
         return false;
+    }
     in_display.store(true);
+    i_note_display_call(display_call_loop);
     // Gone between the test above and now: the call is not made.
     if (gone.load()) {
         in_display.store(false);
+        i_note_display_call(display_call_none);
         return false;
     }
     call(context);
     in_display.store(false);
+    i_note_display_call(display_call_none);
     return true;
 }
 
-void i_end_if_display_gone()
+void i_end_display()
 {
     run_phase.store(phase_closing);
     if (gone.load())
-        end_display_gone_now();
+        end_display_lost_now();
+    // The library's shutdown would wait on the display, as the loop did.
+    if (left.load())
+        i_end_by_signal_now();
+    i_note_display_call(display_call_shutdown);
 }

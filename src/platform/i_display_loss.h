@@ -14,9 +14,16 @@
 // call at once.  The loop then ends as on ESC, the recording is written
 // whole, and the program ends with status 1 and one line, without the
 // library's shutdown, which would wait for ever on the dead connection.
+// The line says that the display went away, or, when the display answers a
+// new connection, that the server or another client closed the game's.
 // During start-up, with nothing yet to keep, the line and the status come
 // at once; should the main thread not get to the end, the signal thread
 // ends the game display_gone_bound_ms after the display went.
+//
+// A display that stalls (its server stopped, as a logout may stop it before
+// it kills the session) is left the same way once an end signal has waited
+// display_stall_ms on it (i_signal.h): the run is entered without the display,
+// and the process ends by the signal, without the library's shutdown.
 
 enum { display_gone_bound_ms = 5000 };
 
@@ -39,6 +46,10 @@ template <typename F> bool i_call_display(F &&call)
     return i_call_display([](void *f) { (*static_cast<F *>(f))(); }, &call);
 }
 
-// After the loop and its recording: if the display went away, the one line
-// and status 1, at once; else nothing.
-void i_end_if_display_gone();
+// After the loop and its recording, the last call of the program before
+// the library's shutdown at exit: if the display went away, the one line
+// and status 1, at once; if the main thread left a display that stalled
+// while an end signal waited, the end by that signal, at once; else the
+// shutdown that follows is a display call that the signal thread bounds
+// (i_note_display_call).
+void i_end_display();

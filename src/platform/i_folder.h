@@ -10,7 +10,10 @@
 std::string i_make_folders(const std::string &folder);
 
 // An exclusive flock on a lock file (made, if missing, as the umask allows),
-// held for as long as the i_file_lock lives.
+// held for as long as the i_file_lock lives.  Only a regular file at the
+// path itself serves: it is opened without blocking and without following
+// a link, and a lock taken on a file that is no longer at the path (removed
+// or replaced meanwhile) is let go and the file now there taken instead.
 class i_file_lock {
 public:
     enum outcome { lock_taken, lock_cannot_open, lock_refused, lock_held_elsewhere };
@@ -21,7 +24,9 @@ public:
     ~i_file_lock();
 
     // Takes the lock, waiting at most patience_ms for another process to
-    // let go of it (lock_held_elsewhere after that).  For lock_cannot_open
+    // let go of it (lock_held_elsewhere after that); every try counts
+    // against the patience, an interrupted one too.  For lock_cannot_open
+    // (a link, a named pipe or anything else that is not a regular file)
     // and lock_refused, error() says why.
     outcome take(const std::string &path, int patience_ms);
     const std::string &error() const
@@ -30,6 +35,8 @@ public:
     }
 
 private:
+    outcome open_file(const std::string &path);
+
     int fd_ = -1;
     std::string error_;
 };

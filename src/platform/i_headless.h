@@ -6,5 +6,6 @@
 
 // Starts the library with no display, timer or input drivers, at 16-bit
 // colour: memory bitmaps and makecol work, which is all a recording played
-// through without a picture needs.  "" or the message for the player.
+// through without a picture needs; a library already started is left as it
+// is.  "" or the message for the player.
 std::string i_start_headless_library();

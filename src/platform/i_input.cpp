@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// i_input.cpp: the keyboard, the mouse and the pads read into a report of the devices, the pointer brought into picture coordinates.
+// i_input.cpp: the keyboard (with the taps between two readings), the mouse and the pads read into a report of the devices, the pointer brought into picture coordinates.
 #include "platform/i_input.h"
 
 #include <allegro.h>
 
 #include <climits>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/i_pad.h"
 #include "platform/i_system.h"
@@ -17,10 +19,28 @@ namespace {
 // The mouse as the last tick's reading had it, in display pixels, to tell whether it moved.
 int last_mouse_x = INT_MIN, last_mouse_y = INT_MIN;
 
-void read_keys(device_report *r)
+// By scancode, 1 for a key pressed since the last tick's reading.  A tap
+// whose press and release come in one batch of X events leaves key[] as it
+// was, and the tick would never see it.  The library reports each press and
+// release as it takes the X events, on the loop's thread.
+uint8_t pressed_since_reading[key_slots] = {};
+
+void note_key_event(int scancode)
 {
-    for (int k = 0; k < KEY_MAX; k++)
-        r->keys[k] = key[k] != 0 ? 1 : 0;
+    // The release of a key has the top bit set.
+    if ((scancode & 0x80) == 0)
+        pressed_since_reading[scancode & 0x7f] = 1;
+}
+
+// The keys down or pressed since the last tick's reading; a tick's reading
+// (taken) starts the presses afresh.
+void read_keys(device_report *r, bool taken)
+{
+    for (int k = 0; k < KEY_MAX; k++) {
+        r->keys[k] = key[k] != 0 || pressed_since_reading[k] ? 1 : 0;
+        if (taken)
+            pressed_since_reading[k] = 0;
+    }
 }
 
 }   // namespace
@@ -35,9 +55,20 @@ int pointer_to_picture(int value, int picture_size, int pixel_size)
     return value;
 }
 
+void i_note_key_presses()
+{
+    keyboard_lowlevel_callback = note_key_event;
+}
+
+void i_forget_key_presses()
+{
+    std::memset(pressed_since_reading, 0, sizeof pressed_since_reading);
+    clear_keybuf();
+}
+
 void i_read_devices(device_report *r)
 {
-    read_keys(r);
+    read_keys(r, true);
     // Once polled, the library changes the mouse's globals only when polled
     // again, so the three are one reading.
     poll_mouse();
@@ -56,7 +87,7 @@ void i_read_devices(device_report *r)
 
 void i_peek_devices(device_report *r)
 {
-    read_keys(r);
+    read_keys(r, false);
     r->at_ms = i_clock_ms();
     i_peek_pads(r->pads);
 }

@@ -28,9 +28,8 @@ struct pad_report {
 };
 
 struct device_report {
-    // By the library's scancode: non-zero for a key down.  (A key pressed and
-    // let go between two readings is to read down too, once the keyboard's
-    // callback notes such presses.)
+    // By the library's scancode: non-zero for a key down, or pressed since
+    // the last tick's reading and let go already (a tap between two ticks).
     uint8_t keys[key_slots] = {};
     mouse_report mouse;
     pad_report pads[pad_slots];
@@ -44,6 +43,15 @@ struct device_report {
 // clipped to 0..picture_size - 1.
 int pointer_to_picture(int value, int picture_size, int pixel_size);
 
+// Once the keyboard is installed: every key press is noted as it comes, so
+// that a tap between two readings reads as down.
+void i_note_key_presses();
+
+// The presses noted since the last tick's reading let go, and the typed
+// keys with them: those of a while no tick read the keys (a run watched
+// from the score page, whose keys were the viewer's) reach no tick.
+void i_forget_key_presses();
+
 // The devices for a tick, each read once: the keys down, the mouse, and the
 // pads (without a display, none is looked for).  A pad that stops answering
 // is let go with one line on standard error; while none answers, a pad that
@@ -53,6 +61,6 @@ void i_read_devices(device_report *r);
 
 // The keyboard and the pads as they are at this moment, read afresh, for an
 // end asked at the loop's head or during a long seek.  What a tick's
-// reading takes (the mouse's move, a pad found, the typed keys) is left
-// for it; the mouse is not read.
+// reading takes (the presses since the last, the mouse's move, a pad found,
+// the typed keys) is left for it; the mouse is not read.
 void i_peek_devices(device_report *r);

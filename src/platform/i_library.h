@@ -16,6 +16,6 @@ std::string i_check_display_answers();
 // Starts the library with its keyboard and mouse at 16-bit colour: the
 // window's name and icon set first, the end signals held back while the
 // library starts its thread and then taken over, the close button joined,
-// the library's background thread held (the loop takes the X events).
-// "" or the message for the player.
+// the library's background thread held (the loop takes the X events), the
+// key presses noted.  "" or the message for the player.
 std::string i_start_library();

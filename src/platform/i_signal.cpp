@@ -66,6 +66,12 @@ pthread_t main_thread;
 std::atomic<bool> main_thread_known{false};
 void (*main_thread_woken)() = nullptr;
 
+// The main thread's display call: its kind, a count of the calls begun (to
+// tell one call from the next), and whether it has been asked to leave.
+std::atomic<int> display_call_kind{display_call_none};
+std::atomic<unsigned> display_calls_begun{0};
+std::atomic<bool> display_call_left{false};
+
 void wake_signal_thread()
 {
     if (signal_thread_runs.load())
@@ -120,6 +126,30 @@ void raise_with_default_action(int signal_number)
 const long long longest_step_ms = 500;
 const long long look_every_ms = 100;
 
+// On the signal thread, once an end has been asked by a signal: a display
+// call of the main thread that has held the end display_stall_ms of running
+// time is left, the main thread woken to leave it; the library's shutdown
+// is cut short by the signal's default action.
+void bound_display_call(long long step)
+{
+    static unsigned call_seen = 0;
+    static long long held_ms = 0;
+    const int kind = display_call_kind.load();
+    const unsigned call = display_calls_begun.load();
+    if (kind == display_call_none || call != call_seen) {
+        call_seen = call;
+        held_ms = 0;
+        return;
+    }
+    held_ms += step;
+    if (held_ms < display_stall_ms)
+        return;
+    if (kind == display_call_shutdown)
+        end_by_default_action(quit_request.load());
+    if (!display_call_left.exchange(true))
+        i_wake_main_thread();
+}
+
 // The thread that takes the end signals, and keeps the bounds.
 void *take_signals(void *)
 {
@@ -128,7 +158,9 @@ void *take_signals(void *)
     long long last_ms = i_clock_ms();
     long long due_ran_ms = 0;
     for (;;) {
-        const bool bounded = start_up.on.load() || cut_off.on.load() || end_due_ms.load() != 0;
+        const bool asked_by_signal = quit_request.load() > 0;
+        const bool bounded =
+            start_up.on.load() || cut_off.on.load() || end_due_ms.load() != 0 || asked_by_signal;
         siginfo_t info;
         int got;
         if (bounded) {
@@ -144,8 +176,11 @@ void *take_signals(void *)
         if (got > 0 && got != SIGRTMIN && !i_ignored_at_start(got))
             if (i_ask_end_by_signal(got))
                 i_wake_main_thread();
+        if (asked_by_signal)
+            bound_display_call(step);
 
-        const bool writing = file_writes_under_way.load() > 0;
+        // A main thread that left the display is on its way to write the run.
+        const bool writing = file_writes_under_way.load() > 0 || display_call_left.load();
         for (end_bound *bound : {&start_up, &cut_off}) {
             if (!bound->on.load())
                 continue;
@@ -264,6 +299,24 @@ void i_take_over_end_signals()
 void i_lift_start_up_bound()
 {
     start_up.on.store(false);
+}
+
+void i_note_display_call(display_call kind)
+{
+    if (kind != display_call_none)
+        display_calls_begun.fetch_add(1);
+    display_call_kind.store(kind);
+}
+
+bool i_display_call_overdue()
+{
+    return display_call_left.load();
+}
+
+void i_end_by_signal_now()
+{
+    std::fflush(nullptr);
+    end_by_default_action(quit_request.load());
 }
 
 void i_bound_the_end(long long after_ms, const char *line, size_t size)

@@ -22,7 +22,13 @@ enum {
     end_patience_ms = 1000,          // a second ask ends the process this long after the first
     file_write_patience_ms = 5000,   // ...or, while a whole file is being written, this much later
     start_up_bound_ms = 15000,       // the library's start-up and the display's opening, at most
+    display_stall_ms = 500,          // an end asked by a signal waits this long on the display
 };
+
+// A call of the main thread into the display, which a stalled X server (a
+// logout stops it before its processes) holds for ever: one of the loop's,
+// which the main thread can leave, or the library's shutdown at exit.
+enum display_call { display_call_none, display_call_loop, display_call_shutdown };
 
 // Before allegro_init: blocks the end signals (the library's threads start
 // with that mask) and starts the thread that takes them, with the bound on
@@ -38,6 +44,26 @@ void i_take_over_end_signals();
 
 // Start-up is over: its bound ends.
 void i_lift_start_up_bound();
+
+// The main thread goes into a call into the display of that kind, or comes
+// out of it (display_call_none).  Once an end has been asked by a signal,
+// such a call holds it display_stall_ms of running time at most: the main
+// thread is then woken to leave a call of the loop (i_display_call_overdue),
+// and goes on to enter the run and end by the signal without the display;
+// a shutdown that waits so long ends the process by the signal's default
+// action.  From the moment the main thread is asked to leave, a second
+// signal's end waits for it as for a whole file being written.
+void i_note_display_call(display_call kind);
+
+// On the main thread, woken: whether it is to leave the display call it is
+// in, an end asked by a signal having waited display_stall_ms on it.  Safe
+// in a signal handler.
+bool i_display_call_overdue();
+
+// Ends the process at once by the default action of the signal that asked
+// the end (standard output flushed first), without the library's shutdown:
+// for a game that left a stalled display, once its run is kept.
+[[noreturn]] void i_end_by_signal_now();
 
 // What one end signal does: the first is noted in quit_request (true); one
 // more while the game has still not ended makes the end by the signal's

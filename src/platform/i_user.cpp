@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 // A field of the player's entry in the password database, "" when there is none.
@@ -39,14 +40,21 @@ std::string i_password_home()
     return !home.empty() && home[0] == '/' ? home : "";
 }
 
-void i_local_date_time(std::string *date, std::string *time)
+local_moment i_local_moment()
 {
     const time_t now = ::time(nullptr);
     struct tm local = {};
-    localtime_r(&now, &local);
-    char text[32];
-    strftime(text, sizeof text, "%Y-%m-%d", &local);
-    *date = text;
-    strftime(text, sizeof text, "%H:%M:%S", &local);
-    *time = text;
+    local_moment moment;
+    if (!localtime_r(&now, &local)) {
+        moment.year =
+            now < 0 ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+        return moment;
+    }
+    moment.year = local.tm_year + 1900LL;
+    moment.month = local.tm_mon + 1;
+    moment.day = local.tm_mday;
+    moment.hour = local.tm_hour;
+    moment.minute = local.tm_min;
+    moment.second = local.tm_sec;
+    return moment;
 }

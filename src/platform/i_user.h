@@ -11,5 +11,14 @@ std::string i_login_name();
 // absolute one.
 std::string i_password_home();
 
-// The local date and time now, as "YYYY-MM-DD" and "HH:MM:SS".
-void i_local_date_time(std::string *date, std::string *time);
+// A moment in local time, its fields as the calendar gives them: any year,
+// before year 1 or after 9999 too.
+struct local_moment {
+    long long year = 1970;
+    int month = 1, day = 1;                 // 1..12, 1..31
+    int hour = 0, minute = 0, second = 0;   // second 0..60, a leap second too
+};
+
+// The local date and time now.  A clock beyond what the calendar functions
+// can tell gives the year's far end: before all years, or after them.
+local_moment i_local_moment();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/i_desktop.h"
 #include "platform/i_display_events.h"
 #include "platform/i_display_loss.h"
 #include "platform/i_message.h"
@@ -100,7 +101,7 @@ static bool try_display(int card, int w, int h, std::string *reason)
     return try_mode(card, w, h, 16, reason);
 }
 
-// The frames from now on are fenced.
+// The frames from now on are fenced, and the keys come to the window.
 static std::string watch_display()
 {
     display_is_x_window =
@@ -109,20 +110,23 @@ static std::string watch_display()
         i_release_shared_image();
     shown_picture.clear();
     i_watch_frames();
+    i_take_focus_without_window_manager();
     return "";
 }
 
-std::string i_open_display(bool fullscreen, int window_scale)
+std::string i_open_display(bool fullscreen, int fullscreen_scale, int window_scale)
 {
     std::string reason;
+    const int fullscreen_w = picture_w * fullscreen_scale,
+              fullscreen_h = picture_h * fullscreen_scale;
     if (fullscreen) {
-        if (try_display(GFX_AUTODETECT_FULLSCREEN, display_w, display_h, &reason)) {
+        if (try_display(GFX_AUTODETECT_FULLSCREEN, fullscreen_w, fullscreen_h, &reason)) {
             display_opened = display_fullscreen;
-            display_scale = designed_scale;
-            // The library reports the pointer in the 640 x 480 picture's own
+            display_scale = fullscreen_scale;
+            // The library reports the pointer in the scaled picture's own
             // pixels, wherever the driver places it on a larger screen, and
             // the grab keeps the pointer on it: the range is the picture.
-            set_mouse_range(0, 0, display_w - 1, display_h - 1);
+            set_mouse_range(0, 0, fullscreen_w - 1, fullscreen_h - 1);
             return watch_display();
         }
         say(stderr, "full-screen refused (" + reason + "); playing in a window");
@@ -140,7 +144,8 @@ std::string i_open_display(bool fullscreen, int window_scale)
 
     std::string message = "cannot open the display: ";
     if (fullscreen)
-        message += "full-screen 640x480 refused (" + reason + "), ";
+        message += "full-screen " + std::to_string(fullscreen_w) + "x" +
+                   std::to_string(fullscreen_h) + " refused (" + reason + "), ";
     message += "a " + std::to_string(w) + "x" + std::to_string(h) + " window refused (" +
                window_reason + ")";
     return message;

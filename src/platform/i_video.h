@@ -6,24 +6,26 @@
 
 struct BITMAP;
 
-// The picture every screen draws into, in its own pixels, and the display it is designed for.
-enum { picture_w = 320, picture_h = 240, display_w = 640, display_h = 480, designed_scale = 2 };
+// The picture every screen draws into, in its own pixels, and the scale it
+// is designed to be shown at (640 x 480).
+enum { picture_w = 320, picture_h = 240, designed_scale = 2 };
 
 enum display_kind { display_none = 0, display_fullscreen = 1, display_window = 2 };
 
 // Which display start-up opened; display_none in tests.
 extern display_kind display_opened;
 
-// Display pixels per picture pixel, across and down alike: 2 in full-screen,
-// the window's scale in a window.
+// Display pixels per picture pixel, across and down alike: the full-screen
+// picture's scale in full-screen, the window's in a window.
 extern int display_scale;
 
-// Opens the display: full-screen at 640 x 480, or a window of 320 x 240
-// picture pixels at window_scale; sets display_opened, display_scale and the
-// mouse range.  A refused full-screen mode falls back to the window once, and
-// says so in one line on standard error.  Returns "" on success, else the
-// message for the player.
-std::string i_open_display(bool fullscreen, int window_scale);
+// Opens the display: full-screen with the 320 x 240 picture at
+// fullscreen_scale (640 x 480 at the designed 2), centred on black where the
+// screen is larger, or a window of the picture at window_scale; sets
+// display_opened, display_scale and the mouse range.  A refused full-screen
+// mode falls back to the window once, and says so in one line on standard
+// error.  Returns "" on success, else the message for the player.
+std::string i_open_display(bool fullscreen, int fullscreen_scale, int window_scale);
 
 // Puts the picture on the display, each picture pixel display_scale x
 // display_scale display pixels, once the X server has taken the frame before

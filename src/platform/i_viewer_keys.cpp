@@ -8,11 +8,12 @@
 
 namespace {
 
-// + and - by the character they type, wherever the keyboard puts them;
-// the keypad's also by their keys, which type nothing without Num Lock.
+// + and - by the character they type, wherever the keyboard puts them, and
+// = as +, the key + is on without SHIFT on most keyboards; the keypad's also
+// by their keys, which type nothing without Num Lock.
 viewer_key key_meaning(int character, int scancode)
 {
-    if (character == '+' || scancode == KEY_PLUS_PAD)
+    if (character == '+' || character == '=' || scancode == KEY_PLUS_PAD)
         return viewer_key_faster;
     if (character == '-' || scancode == KEY_MINUS_PAD)
         return viewer_key_slower;

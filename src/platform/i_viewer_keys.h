@@ -7,7 +7,7 @@
 enum viewer_key {
     viewer_key_none,
     viewer_key_pause,         // SPACE: pause or go on
-    viewer_key_faster,        // + (or the keypad's)
+    viewer_key_faster,        // + or = (or the keypad's +)
     viewer_key_slower,        // - (or the keypad's)
     viewer_key_forward,       // RIGHT: 10 s on
     viewer_key_back,          // LEFT: 10 s back

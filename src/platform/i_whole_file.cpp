@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/i_file_commits.h"
+#include "platform/i_file_identity.h"
 
 namespace {
 
@@ -116,6 +117,18 @@ std::string fd_path(int fd)
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
+// What is at path itself (a link as the link) as a word that changes when
+// the file is replaced or written: its device, inode and change time; ""
+// for nothing.
+std::string identity_word(const std::string &path)
+{
+    file_identity id;
+    if (!i_identity_of(path, &id, true))
+        return "";
+    return std::to_string(id.device) + ":" + std::to_string(id.inode) + ":" +
+           std::to_string(id.changed_ns);
+}
+
 }   // namespace
 
 i_whole_file::~i_whole_file()
@@ -136,7 +149,9 @@ std::string i_whole_file::open(const std::string &path)
     discard();
     error_.clear();
     kept_path_.clear();
+    replaced_another_ = false;
     path_ = path;
+    target_at_open_ = identity_word(path);
 
     // Only a regular file is replaced: renaming over a device or a folder
     // would do harm or fail only at the end.
@@ -237,6 +252,7 @@ bool i_whole_file::link_beside(std::string *name)
 // they are kept under when they are kept.
 std::string i_whole_file::put_in_place()
 {
+    replaced_another_ = identity_word(path_) != target_at_open_;
     const std::string target = name_of(path_);
     std::string beside;
     if (temporary_path_.empty()) {
@@ -300,7 +316,8 @@ void i_whole_file::discard()
     }
 }
 
-std::string i_write_whole_file(const std::string &path, const std::string &bytes)
+std::string i_write_whole_file(const std::string &path, const std::string &bytes,
+                               std::string *kept_as)
 {
     i_whole_file file;
     const std::string problem = file.open(path);
@@ -308,7 +325,10 @@ std::string i_write_whole_file(const std::string &path, const std::string &bytes
         return problem;
     // After a failed write the commit gives its error and leaves nothing.
     file.write(bytes);
-    return file.commit();
+    const std::string committed = file.commit();
+    if (kept_as)
+        *kept_as = file.kept_path();
+    return committed;
 }
 
 void i_remove_named_temporaries()

@@ -55,6 +55,13 @@ public:
     {
         return kept_path_;
     }
+    // After a commit(): whether something else had been put at the target's
+    // name, or the file there changed, since open() (another game recording
+    // into the same file), so that these bytes replaced it.
+    bool replaced_another() const
+    {
+        return replaced_another_;
+    }
 
 private:
     void fail(const char *what);
@@ -65,13 +72,17 @@ private:
     std::string path_;
     std::string temporary_path_;
     std::string kept_path_;
+    std::string target_at_open_;   // what was at the target's name then, as a word
+    bool replaced_another_ = false;
     std::FILE *file_ = nullptr;
     int folder_fd_ = -1;
     std::string error_;
 };
 
-// Writes bytes whole to path with an i_whole_file.  "" or why it could not be.
-std::string i_write_whole_file(const std::string &path, const std::string &bytes);
+// Writes bytes whole to path with an i_whole_file.  "" or why it could not
+// be; when the bytes are kept beside path (kept_path()), *kept_as says where.
+std::string i_write_whole_file(const std::string &path, const std::string &bytes,
+                               std::string *kept_as = nullptr);
 
 // Removes every named temporary file still open, for an end that runs no
 // destructors (_exit); safe in a signal handler.  Unnamed files need nothing.

@@ -41,6 +41,13 @@ int choose_window_scale(int asked, int desktop_w, int desktop_h, std::string *no
     return fitting;
 }
 
+int choose_fullscreen_scale(bool designed_mode_shown, int desktop_w, int desktop_h)
+{
+    if (designed_mode_shown)
+        return designed_scale;
+    return std::max(int(designed_scale), largest_fitting(0, 0, desktop_w, desktop_h));
+}
+
 chosen_display choose_display()
 {
     // The configuration's choice; the command line's --window or
@@ -69,5 +76,12 @@ chosen_display choose_display()
     choice.window_scale = choose_window_scale(asked, desktop_w, desktop_h, &notice);
     if (!notice.empty() && !choice.fullscreen)
         say(stderr, notice);
+    // The display's modes are asked only for full-screen.
+    choice.fullscreen_scale = designed_scale;
+    if (choice.fullscreen) {
+        const bool designed_mode =
+            i_desktop_has_mode(picture_w * designed_scale, picture_h * designed_scale);
+        choice.fullscreen_scale = choose_fullscreen_scale(designed_mode, desktop_w, desktop_h);
+    }
     return choice;
 }

@@ -16,14 +16,22 @@ enum { frame_room_w = 16, frame_room_h = 80 };
 // brought down to the largest that does, and *notice says so in one line.
 int choose_window_scale(int asked, int desktop_w, int desktop_h, std::string *notice);
 
+// Full-screen's scale: the designed 2 (640 x 480) where the display can
+// switch to that mode (designed_mode_shown: a mode it lists, or its own
+// size), else the largest whole scale whose picture fits the desktop, so
+// that it fills a big screen centred on black; at least 2, and 2 when the
+// desktop's size is unknown (0).
+int choose_fullscreen_scale(bool designed_mode_shown, int desktop_w, int desktop_h);
+
 struct chosen_display {
     bool fullscreen;
+    int fullscreen_scale;
     int window_scale;
 };
 
 // After the library has started and read_config_files() made its
 // configuration: the configuration's choice, the command line's --window,
-// --fullscreen and --scale over it, the scale brought to the desktop.  A
+// --fullscreen and --scale over it, the scales brought to the desktop.  A
 // value of fullscreen or scale that decides and is not one the game knows,
 // and a scale brought down for a window, are said on standard error in one
 // line each.

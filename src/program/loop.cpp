@@ -7,6 +7,7 @@
 #include "game/base/flags.h"
 #include "game/base/tick_command.h"
 #include "game/command_builder.h"
+#include "game/front/run_cursor.h"
 #include "game/tick.h"
 #include "platform/i_display_events.h"
 #include "platform/i_input.h"
@@ -62,21 +63,30 @@ void run_tick()
     } else {
         device_report devices;
         i_read_devices(&devices);
-        command = build_tick_command(devices, flags.screen_state);
+        command = steer_run_cursor(build_tick_command(devices, flags.screen_state));
     }
     play_tick(command);
     note_pace_tick();
+}
+
+// Whether the loop ends at this pass's head: ESC, an end asked from outside,
+// "QUIT GAME", or a recording played back to its end (but for a replay that
+// holds its last frame).
+static bool loop_ends()
+{
+    if (end_asked_by_devices() || quit_request.load() != 0)
+        return true;
+    if (viewer_holds_end())
+        return false;
+    return flags.game_running != 1 || recording_over();
 }
 
 bool run_loop_pass()
 {
     // The only wakeup of a pass is the retrace's; what X sent meanwhile is taken here.
     i_take_display_events();
-    if (flags.game_running != 1 || end_asked_by_devices() || quit_request.load() != 0 ||
-        recording_over()) {
-        report_pace_at_end();
+    if (loop_ends())
         return false;
-    }
     update_viewer();
 
     while (take_tick())

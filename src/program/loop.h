@@ -9,10 +9,11 @@ struct BITMAP;
 void draw_frame(BITMAP *target);
 
 // One tick as the loop runs it: the command built from what the devices
-// report, or taken from the recording played back, through play_tick.
+// report (and steered by the score page's cursor over its runs), or taken
+// from the recording played back, through play_tick.
 void run_tick();
 
 // One pass of the main loop: the head tests (game_running, ESC, an end asked
-// for from outside, a played-back recording over), every tick due, one
-// frame.  Returns false when the loop ends.
+// for from outside, a played-back recording over, unless the viewer holds
+// its end), every tick due, one frame.  Returns false when the loop ends.
 bool run_loop_pass();

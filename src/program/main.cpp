@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// main.cpp: the program: the command line, --scores and --verify, start-up, the main loop until ESC or "QUIT GAME", the run entered, the exit status.
+// main.cpp: the program: the command line, --scores and --verify, start-up, the main loop until ESC or "QUIT GAME" with the runs watched from the score page, the run entered, the exit status.
 #include <allegro.h>
 
 #include <cstdio>
@@ -9,7 +9,9 @@
 #include "platform/i_process.h"
 #include "program/loop.h"
 #include "program/options.h"
+#include "program/pace_report.h"
 #include "program/startup.h"
+#include "program/watch_run.h"
 #include "recording/recorder.h"
 #include "recording/verify.h"
 #include "scores/run_entry.h"
@@ -42,8 +44,10 @@ int main(int argc, char **argv)
         return run_verify(options.verify_file, stdout, stderr);
     init_game();
 
-    while (run_loop_pass()) {
-    }
+    // A run of the table watched from the score page plays between two passes.
+    while (run_loop_pass())
+        watch_asked_run();
+    report_pace_at_end();
 
     // Nothing is released by hand: the library's shutdown runs at exit.
     clear_keybuf();
@@ -53,8 +57,9 @@ int main(int argc, char **argv)
     // signal ended it (the signal is raised again at exit); the table's
     // troubles leave the status alone.
     enter_finished_run(stderr);
-    // A display that went away ends here, with 1, the recording and the run written.
-    i_end_if_display_gone();
+    // A display that went away ends here, with 1, the recording and the run
+    // written, and one left stalled for an end signal by that signal.
+    i_end_display();
     return status;
 }
 END_OF_MAIN()

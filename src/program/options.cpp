@@ -67,10 +67,13 @@ const char usage_text[] =
     "                     replay are below\n"
     "  --timedemo FILE    play the run recorded in FILE as fast as it goes, and time it\n"
     "  --force            let --record write over a FILE that is not a recording\n"
-    "  --scores           print the high-score table, with the recording of each run\n"
+    "  --scores           print the high-score table, with whether each run's\n"
+    "                     recording proves it, and the recording\n"
     "  --verify FILE      play the run recorded in FILE through, without a display,\n"
-    "                     and print its score, level and ticks; status 0 when it\n"
-    "                     plays as recorded to its end, 1 when it does not\n"
+    "                     and print its score, level and ticks, and the table's run\n"
+    "                     it is the recording of; status 0 when it plays as\n"
+    "                     recorded to its end (to that run's score and level), 1\n"
+    "                     when it does not\n"
     "  -h, --help         print this help and exit\n"
     "  -V, --version      print the version and exit\n"
     "\n";
@@ -103,11 +106,13 @@ void print_file_places(std::FILE *out)
         "walks, the right one aims, the bumpers and triggers fire, the south button\n"
         "is SPACE, Start is ENTER, and Back held for a second quits.\n"
         "\n"
-        "Keys of a replay: SPACE pauses and goes on; + and - (the keypad's too) step\n"
-        "the speed through 1/4, 1/2, 1, 2, 4, 8 and 16x; RIGHT and LEFT seek 10 s on\n"
-        "and back, PAGE UP and PAGE DOWN a minute; HOME goes to the start, END to the\n"
-        "last second; ESC ends the replay.  A bar at the bottom shows the time while\n"
-        "paused and for two seconds after any of these keys.\n",
+        "Keys of a replay: SPACE pauses and goes on; + (or =) and - (the keypad's too)\n"
+        "step the speed through 1/4, 1/2, 1, 2, 4, 8 and 16x; RIGHT and LEFT seek 10 s\n"
+        "on and back, PAGE UP and PAGE DOWN a minute; HOME goes to the start, END to\n"
+        "the last second; ESC ends the replay.  A bar at the bottom shows the time\n"
+        "while paused, during a seek and for two seconds after any of these keys.  A\n"
+        "replay any of them touched stops on its last frame, paused, until ESC or a\n"
+        "seek back.  ENTER on a run of the score page plays its recording with them.\n",
         printable(std::filesystem::path(system_config_file()).parent_path().string()).c_str(),
         printable(program_folder()).c_str(), printable(data_folder()).c_str());
 }

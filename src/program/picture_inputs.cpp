@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "game/base/tick_command.h"
 #include "game/command_builder.h"
 #include "game/front/front_state.h"
+#include "game/front/run_cursor.h"
 #include "game/render/level_texts_draw.h"
 #include "game/render/tile_map_draw.h"
 #include "game/world/state.h"
@@ -75,6 +77,8 @@ struct kept_inputs {
     key_bindings keys;
     tick_command command;
     time_bar_reading bar;
+    int32_t run_cursor;   // the score page's, outside the state
+    std::string run_note;
     std::vector<unsigned char> backdrop;   // its rows one after the other; none before it is made
 };
 
@@ -119,6 +123,7 @@ bool picture_inputs_changed()
     kept->flags.ticks_of_play = flags.ticks_of_play;
     if (!same_bytes(kept->flags, flags) || !same_bytes(kept->front, front) ||
         !same_bytes(kept->keys, key_controls) || !(kept->bar == read_time_bar()) ||
+        kept->run_cursor != run_cursor || kept->run_note != run_note ||
         !same_backdrop(kept->backdrop) || kept->world_hidden != world_hidden())
         return true;
     if (kept->world_hidden)
@@ -141,6 +146,8 @@ void keep_picture_inputs()
     copy_bytes(&kept->keys, key_controls);
     kept->command = last_tick_command();
     kept->bar = read_time_bar();
+    kept->run_cursor = run_cursor;
+    kept->run_note = run_note;
     copy_backdrop(&kept->backdrop);
 }
 

@@ -19,9 +19,10 @@
 #include "game/base/tick_command.h"
 #include "game/command_builder.h"
 #include "game/front/front_state.h"
+#include "game/front/menu_picture.h"
+#include "game/front/run_cursor.h"
 #include "game/world/state.h"
 #include "platform/i_display_loss.h"
-#include "platform/i_headless.h"
 #include "platform/i_library.h"
 #include "platform/i_limits.h"
 #include "platform/i_message.h"
@@ -36,6 +37,7 @@
 #include "recording/verify.h"
 #include "recording/viewer.h"
 #include "scores/run_entry.h"
+#include "scores/score_keeper.h"
 
 // Reads [keys] and [gamepad] from the library's configuration (each entry
 // it leaves aside named in one line on standard error) and finds the pads,
@@ -64,13 +66,8 @@ void reset_game_state()
     reset_recording();
     reset_viewer();
     reset_command_builder();
+    reset_run_cursor();
     forget_picture_inputs();
-}
-
-std::string make_menu_backdrop()
-{
-    menu_backdrop = create_bitmap(100, 100);
-    return menu_backdrop ? "" : "cannot create the 100x100 menu backdrop";
 }
 
 // The library's start-up in a window takes about 40 KB of stack (deep in
@@ -97,8 +94,12 @@ std::string stack_problem()
 // memory, to be kept if it enters the high-score table.
 static std::string begin_asked_recording()
 {
-    if (!options.record_file.empty())
-        return begin_recording(recording_record, options.record_file, options.force);
+    if (!options.record_file.empty()) {
+        const std::string refused = record_refusal(score_folder(), options.record_file);
+        return refused.empty()
+                   ? begin_recording(recording_record, options.record_file, options.force)
+                   : refused;
+    }
     if (!options.timedemo_file.empty())
         return begin_recording(recording_timedemo, options.timedemo_file);
     if (!options.replay_file.empty())
@@ -139,7 +140,8 @@ void init_game()
     // the display choice and the library's own settings.
     read_config_files();
     const chosen_display display = choose_display();
-    const std::string display_problem = i_open_display(display.fullscreen, display.window_scale);
+    const std::string display_problem =
+        i_open_display(display.fullscreen, display.fullscreen_scale, display.window_scale);
     if (!display_problem.empty())
         fail_start(display_problem);
     // [keys], [gamepad] and the pads, with config.ini now the library's.
@@ -174,12 +176,10 @@ void init_game()
 
 int run_verify(const std::string &path, std::FILE *out, std::FILE *err)
 {
-    std::string problem = i_start_headless_library();
-    if (problem.empty())
-        problem = make_menu_backdrop();
+    const std::string problem = start_playing_through();
     if (!problem.empty()) {
         say(err, problem);
         return 1;
     }
-    return verify_recording(path, out, err);
+    return verify_kept_recording(path, out, err);
 }

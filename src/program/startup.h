@@ -19,10 +19,7 @@ std::string stack_problem();
 // runs without them.
 void init_game();
 
-// The intro's 100x100 backdrop made, for a start-up with a display or
-// without: "" or why it cannot be.
-std::string make_menu_backdrop();
-
 // --verify from main: the library started without a display and the
-// backdrop made first, then the recording played through (verify.h).
+// backdrop made first, then the recording played through (verify.h) and,
+// when the high-score table keeps it, held against the table's run.
 int run_verify(const std::string &path, std::FILE *out, std::FILE *err);

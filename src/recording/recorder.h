@@ -98,6 +98,14 @@ int finish_recording(std::FILE *out, std::FILE *err);
 // than a recording may be (recording_largest_file, recording_longest).
 const std::string *kept_recording();
 
-// Back to recording_off (program start, tests); an unfinished recording's
-// temporary file is removed.
+// The recorder set aside whole, the run it records and its file with it,
+// and left at recording_off, so that another recording can be played inside
+// this program (a run of the high-score table watched from its page);
+// take_recording_back ends that one and puts the recorder back as it was.
+// The run being recorded notes none of the ticks played meanwhile.
+void set_recording_aside();
+void take_recording_back();
+
+// Back to recording_off, nothing set aside (program start, tests); an
+// unfinished recording's temporary file is removed.
 void reset_recording();

@@ -5,10 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/base/flags.h"
-#include "game/command_builder.h"
-#include "platform/i_display_events.h"
-#include "platform/i_quit.h"
 #include "platform/i_system.h"
 #include "recording/recorder.h"
 #include "recording/snapshot.h"
@@ -29,8 +25,10 @@ game_snapshot ahead;
 bool have_ahead = false;
 bool indexed_all = false;
 
-// Ticks index_ahead plays between two looks at the clock, and a seek
-// between two looks for an end asked for.
+// The tick the seek in progress goes to; -1 when none is.
+int64_t seek_to = -1;
+
+// Ticks played between two looks at the clock.
 const int ticks_between_looks = 256;
 
 bool replay_failed()
@@ -82,28 +80,52 @@ void seek_replay(int64_t tick)
     // A replay that went its own way stays where it did, to end there.
     if (replay_failed())
         return;
-    tick = std::max<int64_t>(0, std::min(tick, recording_length()));
+    seek_to = std::max<int64_t>(0, std::min(tick, recording_length()));
+}
+
+bool seek_going()
+{
+    return seek_to >= 0;
+}
+
+int64_t seek_target()
+{
+    return seek_to;
+}
+
+void step_seek(long long budget_us)
+{
+    if (seek_to < 0)
+        return;
     const int64_t now = recording_ticks_played();
-    const kept_snapshot *from = snapshot_before(tick);
+    const kept_snapshot *from = snapshot_before(seek_to);
     // Played on from where it stands when no snapshot lies closer.
-    if (tick < now || (from && from->tick > now)) {
-        if (!from)
+    if (seek_to < now || (from && from->tick > now)) {
+        if (!from) {
+            seek_to = -1;
             return;
+        }
         restore_snapshot(from->state);
     }
-    // Far beyond the snapshots a seek plays for seconds: an end asked for
-    // meanwhile (ESC, the close button, a signal) cuts it short.  The
-    // library's thread is held, so key[] and the close button move only
-    // when the X events are taken: each look takes them, as a pass does.
-    for (int n = 1; recording_ticks_played() < tick && !replay_failed(); n++) {
-        play_recorded_tick();
-        keep_snapshot_if_due();
-        if (n % ticks_between_looks != 0)
-            continue;
-        i_take_display_events();
-        if (quit_request.load() != 0 || end_asked_by_devices())
+    // Far beyond the snapshots a seek plays for minutes: it goes in steps,
+    // so that each frame shows how far it has got and each key is taken.
+    const long long deadline = i_clock_us() + budget_us;
+    auto more = [] { return recording_ticks_played() < seek_to && !replay_failed(); };
+    while (more()) {
+        for (int n = 0; n < ticks_between_looks && more(); n++) {
+            play_recorded_tick();
+            keep_snapshot_if_due();
+        }
+        if (i_clock_us() >= deadline)
             break;
     }
+    if (!more())
+        seek_to = -1;
+}
+
+void stop_seek()
+{
+    seek_to = -1;
 }
 
 void index_ahead(long long budget_us)
@@ -175,6 +197,7 @@ void reset_seek()
     snapshots.clear();
     spacing = snapshot_spacing_at_first;
     snapshot_limit = snapshot_limit_at_first;
+    seek_to = -1;
     ahead = game_snapshot();
     have_ahead = false;
     indexed_all = false;

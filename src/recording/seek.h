@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// seek.h: a replay's snapshots every few seconds of play, and a seek: the nearest earlier snapshot restored and the recording played on, headless, to the tick asked for.
+// seek.h: a replay's snapshots every few seconds of play, and a seek: the nearest earlier snapshot restored and the recording played on, in steps between frames, to the tick asked for.
 //
 // The snapshots lie at whole multiples of a spacing, without a gap from tick
 // 0 on: whoever first plays a tick that is due one (the replay as it plays,
@@ -26,11 +26,25 @@ extern size_t snapshot_limit;
 // between the ticks of a replay.
 void keep_snapshot_if_due();
 
-// Puts the replay at the tick asked for (brought within 0 and the
-// recording's length) in the state it has there when played straight
-// through.  The recording's checks on the way are compared; one that fails
-// ends the replay at its tick.
+// A seek to the tick asked for (brought within 0 and the recording's
+// length): the replay is to stand there in the state it has when played
+// straight through.  Nothing is played yet: step_seek gets it there, so a
+// seek asked again before it has got there folds into one.  A replay that
+// went its own way stays where it did.
 void seek_replay(int64_t tick);
+
+// Whether a seek has still to get to its tick, and that tick.
+bool seek_going();
+int64_t seek_target();
+
+// Plays the seek on for about budget_us microseconds of the clock: from the
+// nearest snapshot before its tick when that lies closer than where the
+// replay stands, then on, tick by tick, with the recording's checks
+// compared (one that fails ends the seek, and the replay, at its tick).
+void step_seek(long long budget_us);
+
+// The seek given up where it has got to.
+void stop_seek();
 
 // Snapshots beyond the last one, made by playing on from there with the
 // game's own state set aside and put back: for about budget_us microseconds
@@ -48,5 +62,5 @@ int64_t snapshot_spacing();
 int64_t last_snapshot_tick();
 size_t snapshot_bytes_held();
 
-// No snapshot, the spacing at its first (program start, tests).
+// No snapshot and no seek, the spacing at its first (program start, tests).
 void reset_seek();

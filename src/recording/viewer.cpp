@@ -16,6 +16,9 @@ long long index_ahead_budget_us = index_ahead_budget_at_first_us;
 
 namespace {
 
+// Whether any viewer key has been pressed in this replay: then it holds its end.
+bool viewer_touched = false;
+
 // The speeds in quarters of real time: 1/4, 1/2, 1, 2, 4, 8 and 16 x.
 const int viewer_speed_quarters[viewer_speed_count] = {1, 2, 4, 8, 16, 32, 64};
 
@@ -73,6 +76,12 @@ bool viewer_on()
     return recording_plays() && !recording_timed();
 }
 
+bool viewer_holds_end()
+{
+    return viewer_on() && viewer_touched && recording_over() &&
+           recording_place_now().went_own_way.empty();
+}
+
 void take_viewer_key(viewer_key key, long long now_us)
 {
     if (key == viewer_key_none)
@@ -80,6 +89,8 @@ void take_viewer_key(viewer_key key, long long now_us)
     bar_until_us = now_us + time_bar_us;
     switch (key) {
     case viewer_key_pause:
+        // It stops a seek where it has got to, and pauses there or goes on.
+        stop_seek();
         viewer_paused = !viewer_paused;
         break;
     case viewer_key_faster:
@@ -88,11 +99,18 @@ void take_viewer_key(viewer_key key, long long now_us)
     case viewer_key_slower:
         viewer_speed = std::max(viewer_speed - 1, 0);
         break;
-    default:
-        seek_replay(seek_key_target(key, recording_ticks_played(), recording_length()));
+    default: {
+        // Seek keys add up: the next one goes on from where this seek goes.
+        const int64_t from = seek_going() ? seek_target() : recording_ticks_played();
+        // At the end the pause is the end's own: a seek back plays on.
+        if (viewer_holds_end())
+            viewer_paused = false;
+        seek_replay(seek_key_target(key, from, recording_length()));
         forget_due_ticks();
         break;
     }
+    }
+    viewer_touched = true;
 }
 
 void update_viewer_at(long long now_us)
@@ -100,10 +118,22 @@ void update_viewer_at(long long now_us)
     if (!viewer_on())
         return;
     keep_snapshot_if_due();
+    // Every key waiting is taken; none of them plays anything.
     for (viewer_key key = i_take_viewer_key(); key != viewer_key_none; key = i_take_viewer_key())
         take_viewer_key(key, now_us);
-    time_bar_shown = viewer_paused || now_us < bar_until_us;
-    index_ahead(index_ahead_budget_us);
+    if (seek_going()) {
+        step_seek(seek_step_us);
+        if (!seek_going()) {
+            forget_due_ticks();
+            bar_until_us = now_us + time_bar_us;
+        }
+    }
+    // A film stops on its last frame.
+    if (viewer_holds_end())
+        viewer_paused = true;
+    time_bar_shown = viewer_paused || seek_going() || now_us < bar_until_us;
+    if (!seek_going())
+        index_ahead(index_ahead_budget_us);
 }
 
 void update_viewer()
@@ -114,6 +144,11 @@ void update_viewer()
 
 bool take_viewer_tick()
 {
+    // A seek under way plays the replay itself, and its time is not caught up.
+    if (seek_going()) {
+        forget_due_ticks();
+        return false;
+    }
     keep_snapshot_if_due();
     count_clock_ticks();
     // At 1x the clock's ticks are the replay's, taken as without the viewer.
@@ -142,6 +177,7 @@ void reset_viewer()
     viewer_speed = viewer_normal_speed;
     viewer_paused = false;
     time_bar_shown = false;
+    viewer_touched = false;
     due_quarters = 0;
     bar_until_us = 0;
     index_ahead_budget_us = index_ahead_budget_at_first_us;

@@ -2,10 +2,14 @@
 // score_keeper.cpp: the table's folder, its lock, the table read and written whole, the recordings kept and removed.
 #include "scores/score_keeper.h"
 
+#include <algorithm>
+
+#include "platform/i_file_identity.h"
 #include "platform/i_file_read.h"
 #include "platform/i_folder.h"
 #include "platform/i_message.h"
 #include "platform/i_whole_file.h"
+#include "scores/run_proof.h"
 
 const char score_table_file[] = "scores.txt";
 const char score_lock_file[] = "scores.lock";
@@ -77,6 +81,25 @@ std::string keep_aside(const std::string &path, const scored_run &run, std::stri
 }
 
 }   // namespace
+
+std::string record_refusal(const std::string &folder, const std::string &path)
+{
+    file_identity table_folder, part;
+    if (folder.empty() || !i_identity_of(folder, &table_folder))
+        return "";
+    const size_t slash = path.rfind('/');
+    std::string within = i_resolved_path(slash == std::string::npos ? "."
+                                         : slash == 0               ? "/"
+                                                                    : path.substr(0, slash));
+    // The resolved path names each folder above it by its own name.
+    while (!within.empty()) {
+        if (i_identity_of(within, &part) && is_same_file(part, table_folder))
+            return path + ": it is in the high-score table's folder (" + folder +
+                   "), which is the game's own; record elsewhere (--force does not change this)";
+        within = within == "/" ? "" : within.substr(0, std::max<size_t>(within.rfind('/'), 1));
+    }
+    return "";
+}
 
 std::string score_table_path(const std::string &folder)
 {
@@ -153,11 +176,17 @@ entry_outcome enter_run(const std::string &folder, const scored_run &run,
     }
 
     const std::vector<scored_run> dropped = insert_run(&table, entry);
-    const std::string wrong = i_write_whole_file(table_path, write_score_table(table));
+    std::string kept_as;
+    const std::string wrong = i_write_whole_file(table_path, write_score_table(table), &kept_as);
     if (!wrong.empty()) {
-        if (recording)
+        std::string recording_kept;
+        // A table kept whole beside the old one keeps what it names.
+        if (recording && kept_as.empty())
             i_remove_file(folder + "/" + entry.recording);
-        say(err, table_path + ": cannot write the high-score table: " + wrong + not_entered);
+        else if (recording)
+            recording_kept = ", and its recording stays as " + folder + "/" + entry.recording;
+        say(err, table_path + ": cannot write the high-score table: " + wrong + not_entered +
+                     recording_kept);
         return run_not_entered;
     }
 
@@ -166,5 +195,7 @@ entry_outcome enter_run(const std::string &folder, const scored_run &run,
     for (const scored_run &gone : dropped)
         if (gone.recording != no_recording && !named_in(table, gone.recording))
             i_remove_file(folder + "/" + gone.recording);
+    // Only a time saver, as proofs.txt always is: the next start plays it otherwise.
+    note_entered_run(folder, table, entry);
     return run_entered;
 }

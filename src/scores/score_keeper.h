@@ -2,13 +2,13 @@
 // score_keeper.h: a run entered into the table on disk: under the folder's lock, the table read afresh, the run's recording kept beside it.
 //
 // The folder holds the table (scores.txt), the lock file (scores.lock) and
-// the recordings of the runs in the table.  Every change to the folder is
-// made under an exclusive flock on the lock file, and every file is written
-// whole (a temporary file, fsync, rename, fsync of the folder), so two games
-// that end at once both get their runs in and a kill at any moment leaves
-// the old table or the new one.  A table that cannot be read as its format
-// says is never overwritten or removed: it is moved aside, and a new one
-// starts.
+// the recordings of the runs in the table (and proofs.txt, run_proof.h).
+// Every change to the table and its recordings is made under an exclusive
+// flock on the lock file, and every file is written whole (a temporary file,
+// fsync, rename, fsync of the folder), so two games that end at once both
+// get their runs in and a kill at any moment leaves the old table or the
+// new one.  A table that cannot be read as its format says is never
+// overwritten or removed: it is moved aside, and a new one starts.
 #pragma once
 
 #include <cstdio>
@@ -44,6 +44,13 @@ enum entry_outcome {
 entry_outcome enter_run(const std::string &folder, const scored_run &run,
                         const std::string *recording, std::FILE *err,
                         int patience_ms = lock_patience_ms);
+
+// Why --record must not write the file at path, or "": the table's folder
+// is the game's own, every file in it and in any folder within it, however
+// the path reaches it (a link, another mount: folders are compared by
+// identity).  A link elsewhere to a kept recording is no reason: recording
+// replaces the link, not the file it leads to.
+std::string record_refusal(const std::string &folder, const std::string &path);
 
 // The table in folder, for showing: table_sound with an empty table when
 // there is none yet.  Nothing is changed, and no lock is taken: the table is

@@ -139,15 +139,18 @@ std::string read_run(std::string_view line, size_t at, scored_run *run)
     return "";
 }
 
-// "" or what is wrong with the first line.
+// "" or what is wrong with the first line: the table's name, one space and
+// the version, a number written without a leading zero, as every version of
+// the game writes it.
 table_state read_header(std::string_view line, std::string *problem)
 {
-    size_t at = 0;
-    const std::string_view name = next_word(line, &at);
-    const std::string_view version = next_word(line, &at);
+    const std::string_view name = std::string_view(score_table_name);
+    const std::string_view version =
+        line.size() > name.size() && line.substr(0, name.size()) == name && line[name.size()] == ' '
+            ? line.substr(name.size() + 1)
+            : std::string_view();
     long long n;
-    if (name != score_table_name || !read_whole(version, 1, 999999, &n) ||
-        !rest_of(line, at).empty()) {
+    if (version.empty() || version[0] == '0' || !read_whole(version, 1, 999999, &n)) {
         *problem = std::string("line 1: not a high-score table (it must start with \"") +
                    score_table_name + " " + std::to_string(score_table_version) + "\")";
         return table_damaged;
@@ -299,6 +302,25 @@ std::vector<scored_run> insert_run(score_table *table, const scored_run &run)
         table->runs.pop_back();
     }
     return dropped;
+}
+
+void set_run_moment(const local_moment &moment, scored_run *run)
+{
+    char text[40];
+    if (moment.year < 0) {
+        run->date = "0000-01-01";
+        run->time = "00:00:00";
+    } else if (moment.year > 9999) {
+        run->date = "9999-12-31";
+        run->time = "23:59:59";
+    } else {
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", int(moment.year), moment.month,
+                      moment.day);
+        run->date = text;
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", moment.hour, moment.minute,
+                      moment.second);
+        run->time = text;
+    }
 }
 
 std::string clean_name(const std::string &name)

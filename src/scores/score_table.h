@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/base/run_words.h"
+#include "platform/i_user.h"
 
 enum {
     score_table_version = 1,
@@ -66,6 +67,12 @@ size_t place_of(const score_table &table, int32_t score);
 // Puts the run at its place and returns the runs that fell out of the table
 // (none when it does not enter, the run itself then).
 std::vector<scored_run> insert_run(score_table *table, const scored_run &run);
+
+// A run's date and time for the moment it ended: the local time as it is
+// within the years 0000 to 9999, else the nearest end of them (0000-01-01
+// 00:00:00, 9999-12-31 23:59:59), so that any clock gives a date the
+// reader takes.
+void set_run_moment(const local_moment &moment, scored_run *run);
 
 // A name as the table keeps it: printable ASCII only (a tab becomes a
 // space, other bytes '?'), no spaces at either end, at most score_name_longest bytes; "player"

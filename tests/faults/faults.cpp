@@ -9,12 +9,16 @@
 //                                  a sticky folder does for another user's file
 //   KRELLWICK_FAULT_BUSY_OPEN_MS=N the library's pack_fopen() first works N milliseconds of
 //                                  processor time, as a large archive's check does
+//   KRELLWICK_FAULT_THREADS=N      the first N threads start and every later pthread_create()
+//                                  refuses (EPERM), as under a seccomp filter that refuses clone3
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <time.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 
@@ -168,4 +172,17 @@ extern "C" void *pack_fopen(const char *path, const char *mode)
         busy_for(std::strtol(value, nullptr, 10));
     static const auto next = real<void *(*)(const char *, const char *)>("pack_fopen");
     return next(path, mode);
+}
+
+extern "C" int pthread_create(pthread_t *thread, const pthread_attr_t *attributes,
+                              void *(*start)(void *), void *argument)
+{
+    static std::atomic<long> started{0};
+    const char *value = std::getenv("KRELLWICK_FAULT_THREADS");
+    if (value && *value && started.fetch_add(1) >= std::strtol(value, nullptr, 10))
+        return EPERM;
+    static const auto next =
+        real<int (*)(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *)>(
+            "pthread_create");
+    return next(thread, attributes, start, argument);
 }

@@ -68,6 +68,12 @@ void make_every_snapshot()
         index_ahead(1000000);
 }
 
+void finish_seek()
+{
+    while (seek_going())
+        step_seek(1000000);
+}
+
 void begin_level(int n)
 {
     flags.screen_state = screen_game;

@@ -37,6 +37,10 @@ void run_ticks(int n);
 // makes them between the frames of a long watch.
 void make_every_snapshot();
 
+// The seek under way played to its tick at once, as the replay's passes
+// play it in steps.
+void finish_seek();
+
 // Sets `level` on the game screen and plays the tick that starts it (and
 // shows its briefing).
 void begin_level(int n);

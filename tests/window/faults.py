@@ -12,6 +12,7 @@ import time
 
 from harness import test_seed
 from processes import PATIENCE, Ending, run_to_end
+from x_server import no_display_env
 
 
 def seed(default=1919):
@@ -160,3 +161,27 @@ def killed_by(signal_number):
 
 def exited(status):
     return Ending("exited", status)
+
+
+def table_runs(data_home):
+    """The runs of the high-score table kept under data_home, best first, as (score, the path of its
+    recording), read from the table's own text (docs/score-table.md)."""
+    folder = os.path.join(data_home, "krellwick")
+    try:
+        lines = open(os.path.join(folder, "scores.txt")).read().splitlines()
+    except FileNotFoundError:
+        return []
+    return [(int(fields[1]), os.path.join(folder, fields[6]))
+            for fields in (line.split() for line in lines) if fields[:1] == ["run"]]
+
+
+def kept_run_problem(program, data_home, score):
+    """What is wrong with the table under data_home, which must hold one run, of score points, whose
+    recording --verify passes; None when nothing is."""
+    runs = table_runs(data_home)
+    if [s for s, _ in runs] != [score]:
+        return "the table holds %s, not one run of %d" % (runs, score)
+    done = run_to_end(program, ["--verify", runs[0][1]], env=no_display_env(XDG_DATA_HOME=data_home))
+    if done.ending != exited(0):
+        return "--verify of the kept run: %s, %r" % (done.ending, done.stderr)
+    return None

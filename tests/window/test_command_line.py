@@ -105,10 +105,12 @@ def check_start(args, xvfbs, what, options, config, screen, shown, notice):
     with open(os.path.join(folder, "config.ini"), "w") as out:
         out.write(config)
     fullscreen = shown == "full-screen"
-    with running_game(args, xvfb, folder=folder, options=options, scale=2 if fullscreen else shown) as game:
+    # This X server cannot switch modes: full-screen centres the picture on the larger screen at the
+    # largest whole scale that fits it.  A window opens at 0, 0.
+    scale = max(2, min(screen[0] // 320, screen[1] // 240)) if fullscreen else shown
+    with running_game(args, xvfb, folder=folder, options=options, scale=scale) as game:
         game.wait_until("the intro", game.shows_intro)
-        # Full-screen centres the 640x480 picture on the larger screen; a window opens at 0, 0.
-        centre = ((screen[0] - 640) // 2, (screen[1] - 480) // 2)
+        centre = ((screen[0] - 320 * scale) // 2, (screen[1] - 240 * scale) // 2)
         assert game.origin == (centre if fullscreen else (0, 0)), \
             "%s: the picture's top-left is at %s, not %s" % (what, game.origin, "full-screen" if fullscreen else "a window")
         game.quit_with_escape()

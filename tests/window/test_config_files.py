@@ -66,7 +66,8 @@ def test(args):
                     out.write(b"[graphics]\nfullscreen = 0\n")
                     out.truncate(3 << 30)
             try:
-                with running_game(args, xvfb, folder=folder) as game:
+                # Full-screen, where asked, fills this screen at the largest scale that fits.
+                with running_game(args, xvfb, folder=folder, scale=None) as game:
                     game.wait_until("the intro", game.shows_intro)
                     game.quit_with_escape()
                     if name in PASSED_OVER:

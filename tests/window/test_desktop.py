@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: MIT
-"""test_desktop.py: the window as the desktop sees it: title, class and the game's own icon, both as
-the pixmap hint and as _NET_WM_ICON, which taskbars read; the close button ends the game with 0 on
-the intro and in play, as ESC does."""
+"""test_desktop.py: the window as the desktop sees it: title, class, process and machine, and the
+game's own icon, both as the pixmap hint and as _NET_WM_ICON, which taskbars read; the close button
+ends the game with 0 on the intro and in play, as ESC does; with no window manager the window takes
+the keyboard itself."""
 
 import os
+import socket
 import subprocess
 
 from harness import run, running_game
@@ -25,6 +27,10 @@ def check_identity(game):
     assert 'WM_CLASS(STRING) = "krellwick", "Krellwick"' in text, text
     assert 'WM_NAME(STRING) = "Krellwick"' in text, text
     assert "WM_DELETE_WINDOW" in text, text
+    # Desktops match the window to its process by these two.
+    text = xprop(game, window, "_NET_WM_PID", "WM_CLIENT_MACHINE")
+    assert "_NET_WM_PID(CARDINAL) = %d\n" % game.process.pid in text, text
+    assert 'WM_CLIENT_MACHINE(STRING) = "%s"' % socket.gethostname() in text, text
     # Taskbars match the window to the desktop entry by its class.
     entry = dict(line.split("=", 1) for line in open(os.path.join(SOURCE, "data", "krellwick.desktop"))
                  .read().splitlines() if "=" in line)
@@ -71,7 +77,26 @@ def close_in_play(game):
     return status
 
 
+def keys_without_window_manager(args):
+    """On an X server with no window manager the keyboard follows the pointer, and the pointer is
+    beside the window: the window has taken the keyboard, so SPACE leaves the intro."""
+    xvfb = Xvfb()
+    try:
+        subprocess.run(["xdotool", "mousemove", str(xvfb.size[0] - 10), str(xvfb.size[1] - 10)],
+                       env=xvfb.env(), check=True, timeout=PATIENCE)
+        # Not found by the harness, which would give it the keyboard; with no window manager to
+        # place it, the window is at the screen's top-left.
+        with running_game(args, xvfb, wait=False) as game:
+            game.wait_until("the intro", game.shows_intro)
+            game.hold_until("space", "the menu", game.shows_menu)
+            game.quit_with_escape()
+    finally:
+        xvfb.close()
+    print("no window manager, the pointer beside the window: SPACE reached the game")
+
+
 def test(args):
+    keys_without_window_manager(args)
     xvfb = Xvfb()
     try:
         for name, options, steps in (("on the intro", (), close_on_intro),

@@ -35,11 +35,12 @@ END_SECONDS = 10
 def one_run(args, replay_xvfb, server_signal, recorded, when, moment):
     """One game on its own X server, which dies at the moment: what went wrong, or None, and the
     seconds from the server's death to the game's end."""
-    # Killed before the game has connected, a server's number could go at once to another test's
-    # new server, which the game would then reach: a start-up's server has a number apart.
+    # A killed server's number could go at once to another test's new server, which the game would
+    # then reach: before it has connected, or when it tries a new connection to tell a display gone
+    # from one that only closed its connection.  Every server has a number apart.
     options = ["--window"] + (["--record", "run.demo"] if recorded else [])
     try:
-        with running_game(args, None, wait=when == "play", apart=when == "start-up", options=options) as game:
+        with running_game(args, None, wait=when == "play", apart=True, options=options) as game:
             time.sleep(moment)
             killed = time.monotonic()
             game.xvfb.process.send_signal(server_signal)

@@ -1,17 +1,23 @@
 # SPDX-License-Identifier: MIT
-"""test_fullscreen.py: full-screen on a 640x480 screen (the picture fills it) and on a 1024x768
-screen (the picture is centred): the crosshair stands under the pointer wherever it is put, the
-whole picture over; the pointer moves at the speed of the display, not slowed by the mouse speed
-setting; a refused full-screen says so in one line and plays in a window."""
+"""test_fullscreen.py: full-screen on a 640x480 screen (the display's own mode: the picture fills it
+at 640x480) and on screens that cannot switch to 640x480 (this X server has no other mode): 1024x768
+and 2560x1440, where the picture fills the screen at the largest whole scale that fits, 3 and 6,
+centred on black.  The crosshair stands under the pointer at both ends of a picture pixel's block of
+display pixels wherever it is put, the whole picture over; a relative move of the pointer moves it by
+the display's pixels, not slowed by the mouse speed setting; beyond the picture the pointer is held
+at its edge; on 2560x1440 a shot at the enemy under the crosshair clears level 0.  A refused
+full-screen says so in one line and plays in a window."""
 
 import os
 
-from harness import game_folder, run, running_game
+from harness import clear_level_0, enemy_picture, game_folder, run, running_game
 from x_server import Xvfb
 
-# Display pixels from the picture's top-left, and the picture pixel under each.
-POINTS = [((0, 0), (0, 0)), ((1, 1), (0, 0)), ((100, 100), (50, 50)), ((330, 100), (165, 50)),
-          ((319, 239), (159, 119)), ((320, 240), (160, 120)), ((630, 470), (315, 235)), ((639, 479), (319, 239))]
+# Picture pixels the pointer is put on, at the first and the last display pixel of each one's block.
+POINTS = [(0, 0), (50, 50), (165, 50), (159, 119), (160, 120), (315, 235), (319, 239)]
+
+# The screen, and the scale the picture must fill it at.
+SCREENS = [((640, 480), 2), ((1024, 768), 3), ((2560, 1440), 6)]
 
 
 def folder_with(build, config):
@@ -21,23 +27,28 @@ def folder_with(build, config):
     return folder
 
 
-def check_screen(args, size):
+def check_screen(args, size, scale, enemy):
     xvfb = Xvfb(size=size)
     try:
-        with running_game(args, xvfb, folder=folder_with(args.build, "[graphics]\nfullscreen = 1\n")) as game:
-            left, top = (size[0] - 640) // 2, (size[1] - 480) // 2
+        with running_game(args, xvfb, folder=folder_with(args.build, "[graphics]\nfullscreen = 1\n"),
+                          scale=scale) as game:
+            left, top = (size[0] - 320 * scale) // 2, (size[1] - 240 * scale) // 2
             assert game.origin == (left, top), "the picture's top-left is at %s, not %s" % (game.origin, (left, top))
-            game.to_play()
-            for (dx, dy), (x, y) in POINTS:
-                game.point_at_display(dx, dy)
-                game.wait_for_crosshair(x, y)
+            if size == (2560, 1440):
+                clear_level_0(game, enemy)
+            else:
+                game.to_play()
+            for x, y in POINTS:
+                for corner in (0, scale - 1):
+                    game.point_at_display(x * scale + corner, y * scale + corner)
+                    game.wait_for_crosshair(x, y)
 
-            # Relative motion: 100 x 60 display pixels are 50 x 30 picture pixels, whatever
-            # set_mouse_speed says (the X driver reports the pointer where X has it).
-            game.point_at_display(100, 100)
+            # Relative motion: 20 x 10 picture pixels' worth of display pixels moves the crosshair
+            # by 20 x 10, whatever set_mouse_speed says (the X driver reports the pointer where X has it).
+            game.point_at(50, 50)
             game.wait_for_crosshair(50, 50)
-            game.xdotool("mousemove_relative", "--", 100, 60)
-            game.wait_for_crosshair(100, 80)
+            game.xdotool("mousemove_relative", "--", 20 * scale, 10 * scale)
+            game.wait_for_crosshair(70, 60)
 
             if size != (640, 480):
                 # Beyond the picture the pointer is held at its edge.
@@ -49,8 +60,9 @@ def check_screen(args, size):
             assert game.error_text() == "", "the game wrote %r" % game.error_text()
     finally:
         xvfb.close()
-    print("full-screen on %dx%d: the crosshair under the pointer at %d points and after a relative move"
-          % (size + (len(POINTS),)))
+    print("full-screen on %dx%d at scale %d: the crosshair under the pointer at %d points and after a "
+          "relative move%s" % (size + (scale, 2 * len(POINTS), "; a shot under it hit" if size == (2560, 1440)
+                                      else "")))
 
 
 def check_refused(args):
@@ -71,9 +83,10 @@ def check_refused(args):
 
 
 def test(args):
-    for size in ((640, 480), (1024, 768)):
+    enemy = enemy_picture()
+    for size, scale in SCREENS:
         try:
-            check_screen(args, size)
+            check_screen(args, size, scale, enemy)
         except AssertionError as failure:
             raise AssertionError("on %dx%d: %s" % (size + (failure,)))
     check_refused(args)

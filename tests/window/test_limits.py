@@ -9,6 +9,9 @@ ends with status 1 and one line naming what is short, never by a signal.
   library's loader frees its list twice when memory runs out: that was a crash).
 - A file-size limit smaller than the archive: the copy into memory fails and says so (SIGXFSZ is
   ignored); with --record nothing is left.
+- Threads refused (the faults library: the first N start, every later one is refused, as under a
+  seccomp filter that refuses clone3), for every N short of what the game needs: one line that says
+  a thread could not start, whichever thread it was, the library's included.
 - A small stack (ulimit -s 64): --verify plays the shipped recording through and the game plays in
   a window (a 64 KB buffer on the stack was a crash); below what the game needs, one line says so.
 
@@ -21,7 +24,7 @@ import shutil
 import struct
 import subprocess
 
-from faults import exited, run_program, sanitized
+from faults import exited, preload_env, run_program, sanitized
 from harness import Game, fresh_folder, left_behind, run
 from processes import PATIENCE, Ending, forbid_core_dumps
 from x_server import Xvfb
@@ -53,11 +56,11 @@ def big_archive(build, folder):
     os.remove(picture)
 
 
-def plays_or_says(args, xvfb, folder, preexec, options=()):
+def plays_or_says(args, xvfb, folder, preexec, options=(), env=None):
     """Starts the game: ("plays", None) if its intro shows (ESC then ends it with 0), else
     ("ended", the ending, its lines).  The window opens before the archive loads, so the game may
     end with its window open."""
-    game = Game(args.program, folder, xvfb, options=["--window"] + list(options), preexec=preexec)
+    game = Game(args.program, folder, xvfb, env=env, options=["--window"] + list(options), preexec=preexec)
     try:
         try:
             game.wait_for_window()
@@ -126,6 +129,23 @@ def check_file_size(args, xvfb):
             print("ulimit -f %d%s: %s" % (blocks, " --record" if options else "", lines[0]))
 
 
+def check_threads_refused(args, xvfb):
+    with fresh_folder(args.build) as folder:
+        for started in range(8):
+            env = preload_env(args.build, KRELLWICK_FAULT_THREADS=str(started))
+            outcome = plays_or_says(args, xvfb, folder, None, env=env)
+            if outcome[0] == "plays":
+                print("threads refused after %d: it plays" % started)
+                assert started > 0, "no thread refusal ever stopped the game: is the faults library preloaded?"
+                return
+            _, ending, lines = outcome
+            assert ending == exited(1) and len(lines) == 1 and "thread" in lines[0] \
+                and "Operation not permitted" in lines[0] and "usable X display" not in lines[0], \
+                "threads refused after %d: %s, %r" % (started, ending, lines)
+            print("threads refused after %d: %s" % (started, lines[0]))
+        raise AssertionError("the game never played with the first 7 threads started")
+
+
 def check_small_stack(args, xvfb):
     recording = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "recordings",
                              "levels_0_to_2.rec")
@@ -157,6 +177,7 @@ def test(args):
             check_tiny_address_space(args, xvfb)
             check_address_space_sweep(args, xvfb)
         check_file_size(args, xvfb)
+        check_threads_refused(args, xvfb)
         check_small_stack(args, xvfb)
     finally:
         xvfb.close()

@@ -3,7 +3,8 @@
 
 - An empty file name is refused in one line with status 2.
 - --record writes over an earlier recording and a new file, but over no other file (the game's own
-  images.dat and config.ini among them) unless --force is given.
+  images.dat and config.ini among them) unless --force is given, and never into the high-score
+  table's folder, --force or not.
 - A recording whose final replace is refused (another user's file in a sticky folder, found before
   play; or a refusal at the end, played by a preload library) is never deleted: the message names
   the file it is kept in.
@@ -67,6 +68,26 @@ def check_record_targets(args, xvfb):
             "--force wrote no recording over notes.txt"
         print("--record refuses images.dat and config.ini, takes a new file, an earlier recording, "
               "and with --force any file")
+
+        # The table's folder is the game's own: its table, its lock, its recordings, any new name.
+        table_folder = os.path.join(folder, "data", "krellwick")
+        os.makedirs(table_folder)
+        table = "krellwick-scores 1\nrun 310 2 61000 2026-12-23 14:05:09 run-1.rec ada\nend 1\n"
+        for name, contents in (("scores.txt", table), ("scores.lock", ""), ("run-1.rec", "x\n")):
+            with open(os.path.join(table_folder, name), "w") as out:
+                out.write(contents)
+        env = no_display_env(XDG_DATA_HOME=os.path.join(folder, "data"))
+        for name in ("scores.txt", "scores.lock", "run-1.rec", "new.rec"):
+            for force in ([], ["--force"]):
+                done = run_program(args.program, folder, force + ["--record", "data/krellwick/" + name],
+                                   env=env)
+                line = one_line(done)
+                assert done.ending == exited(1) and "the high-score table's folder" in line, \
+                    "--record %s %s: %s, %r" % (name, force, done.ending, line)
+        assert sorted(os.listdir(table_folder)) == ["run-1.rec", "scores.lock", "scores.txt"], \
+            os.listdir(table_folder)
+        assert open(os.path.join(table_folder, "scores.txt")).read() == table, "the table was changed"
+        print("--record refuses the table's folder, --force or not")
 
 
 def check_refused_replace(args, xvfb):

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 """test_scores.py: the high-score table with the real program: a run of level 0 ended with ESC is on the
-score page at the next start and in --scores, and its kept recording passes --verify with the same score;
+score page at the next start, marked as the run that ended last, and in --scores, proven, and its kept
+recording passes --verify with the same score and names its run;
 games ended at the same moment by SIGTERM, SIGHUP and the close button are all kept; a timedemo of a kept
 run adds nothing."""
 
@@ -14,12 +15,13 @@ from pictures import read_number
 from processes import PATIENCE, Ending, run_to_end, wait_ending
 from x_server import Xvfb, no_display_env
 
-ORANGE = (244, 174, 11)
+# The run that ended last is white on the page.
+WHITE = (255, 255, 255)
 
-# Where the page puts the first run's score (right-aligned, its last digit ending at x 91) and level.
+# Where the page puts the first run's score (right-aligned, its last digit ending at x 83) and level.
 FIRST_RUN_Y = 18
-SCORE_RIGHT = 92
-LEVEL_CENTRE = 120
+SCORE_RIGHT = 84
+LEVEL_CENTRE = 102
 
 
 def command(args, data_home, *options):
@@ -28,19 +30,21 @@ def command(args, data_home, *options):
 
 
 def kept_runs(args, data_home):
-    """The rows of --scores: (score, level, recording path) of each run, best first."""
+    """The rows of --scores: (score, level, recording path) of each run, best first; each proven."""
     done = command(args, data_home, "--scores")
     assert done.status == 0 and done.stderr == "", "--scores: %s: %r" % (done.ending, done.stderr)
     lines = done.stdout.splitlines()
     if lines[0].startswith("No runs"):
         return []
     assert lines[1].split()[:3] == ["RANK", "SCORE", "LEVEL"], done.stdout
+    assert all(line.split()[-2] == "yes" for line in lines[2:]), "a run without proof: %s" % done.stdout
     return [(int(line.split()[1]), line.split()[2], line.split()[-1]) for line in lines[2:]]
 
 
 def verified_score(args, data_home, recording):
     done = command(args, data_home, "--verify", recording)
     assert done.status == 0, "--verify %s: %s: %r" % (recording, done.ending, done.stderr)
+    assert ": it proves run " in done.stdout, "--verify names no run: %r" % done.stdout
     words = done.stdout.split()
     return int(words[words.index("score") + 1].rstrip(","))
 
@@ -57,13 +61,13 @@ def check_run_on_the_page(args, xvfb, data_home):
     with running_game(args, xvfb, env={"XDG_DATA_HOME": data_home}) as game:
         game.to_menu()
         game.hold_until("Down", "HIGH SCORE selected", lambda s: game.row_selected(s, 170))
-        page = game.hold_until("Return", "the score page with the run", lambda s: read_number(
-            game, s, SCORE_RIGHT - 16, FIRST_RUN_Y, ORANGE, 2) == 10)
-        assert read_number(game, page, LEVEL_CENTRE - 4, FIRST_RUN_Y, ORANGE, 1) == 0, "the run's level is not 0"
+        page = game.hold_until("Return", "the score page with the run in white", lambda s: read_number(
+            game, s, SCORE_RIGHT - 16, FIRST_RUN_Y, WHITE, 2) == 10)
+        assert read_number(game, page, LEVEL_CENTRE - 4, FIRST_RUN_Y, WHITE, 1) == 0, "the run's level is not 0"
         assert game.row_selected(page, 160), "NEW GAME is not selected"
         game.hold_until("Down", "BACK selected", lambda s: game.row_selected(s, 170))
         game.hold_until("Return", "the first page with HIGH SCORE selected", lambda s: game.row_selected(s, 170)
-                        and read_number(game, s, SCORE_RIGHT - 16, FIRST_RUN_Y, ORANGE, 2) is None)
+                        and read_number(game, s, SCORE_RIGHT - 16, FIRST_RUN_Y, WHITE, 2) is None)
         game.quit_with_escape()
 
 

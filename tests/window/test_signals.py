@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 """test_signals.py: the end signals, each sent many times at random moments, end the game by that same
-signal and never by SIGABRT or with a core; SIGPIPE does not end it; Ctrl+Alt+End does nothing; and a
-game stuck on a display that stopped answering ends on the second ask.
+signal and never by SIGABRT or with a core; SIGPIPE does not end it; Ctrl+Alt+End does nothing.  (A
+display that stops answering: test_stalled_display.py.)
 
 The runs go in parallel, several games to one X server.  The table prints, by signal, how many of
 them landed after the signals were taken over from the default (the rest came during the first
@@ -16,7 +16,7 @@ import signal
 import time
 
 from harness import Game, fresh_folder, run, running_game, test_seed
-from processes import PATIENCE, Ending, forbid_core_dumps, signal_set, wait_ending, wait_signal_taken
+from processes import PATIENCE, Ending, forbid_core_dumps, signal_set, wait_ending
 from x_server import Xvfb
 
 RUNS = 20
@@ -127,38 +127,9 @@ def ctrl_alt_end_does_nothing(args):
         xvfb.close()
 
 
-def second_ask_ends_a_stuck_game(args):
-    """The X server stops; the game waits on it inside a frame, so the loop never reaches its head.
-    The first SIGINT is noted, the second (more than a second later) ends the game at once."""
-    xvfb = Xvfb()
-    try:
-        with running_game(args, xvfb) as game:
-            pid = game.process.pid
-            game.wait_until("the intro", game.shows_intro)
-            xvfb.process.send_signal(signal.SIGSTOP)
-            try:
-                # A moment for the game to reach the display inside a frame.  It decides nothing:
-                # a first ask that comes before that ends the loop, and the library's shutdown
-                # then waits on the display just the same.
-                time.sleep(0.2)
-                game.process.send_signal(signal.SIGINT)
-                # The second ask must come more than a second after the game took the first,
-                # however late a loaded machine lets it take it.
-                wait_signal_taken(pid, signal.SIGINT)
-                first = wait_ending(game.process, 1.5)
-                assert first is None, "the game ended on a stopped display: %s" % first
-                game.process.send_signal(signal.SIGINT)
-                ending = wait_ending(game.process, PATIENCE)
-                assert ending == Ending("killed", signal.SIGINT), "a second SIGINT gave %s" % ending
-            finally:
-                xvfb.process.send_signal(signal.SIGCONT)
-    finally:
-        xvfb.close()
-
-
 def test(args):
     forbid_core_dumps()
-    for case in (signal_table, ctrl_alt_end_does_nothing, second_ask_ends_a_stuck_game):
+    for case in (signal_table, ctrl_alt_end_does_nothing):
         try:
             case(args)
         except AssertionError as failure:

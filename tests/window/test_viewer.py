@@ -1,16 +1,24 @@
 # SPDX-License-Identifier: MIT
 """test_viewer.py: a recorded run of level 0 watched with --replay and the viewer's keys: the time bar
 shows after a key and goes away again, SPACE pauses with the picture still (once, however long it is
-held), HOME goes back to the intro, END to the recorded result screen, LEFT back into play, and + up
-to 16x; after each the replay plays out with every checkpoint holding and ends with 0."""
+held), HOME goes back to the intro, END to the recorded result screen, LEFT back into play, + up to
+16x and = as +; after each the replay plays out with every checkpoint holding, stops on its last
+frame, paused, and ends with 0 on ESC, while one nobody touches ends by itself.  In a recording of
+2^31 - 1 ticks a seek to its end shows its progress on the bar and gives way to SPACE, HOME, ESC and
+the close button; under a storm of viewer keys ESC still ends the replay at once."""
 
+import os
+import random
+import subprocess
 import time
 
 from harness import (GAME_BACKGROUND, LIGHT_RED, WHITE, PICTURE_H, PICTURE_W, RESULT_TEXT, clear_level_0,
-                     enemy_picture, fresh_folder, run, running_game)
+                     enemy_picture, fresh_folder, run, running_game, test_seed)
+from processes import PATIENCE
 from x_server import Xvfb
 
 BAR_GREY = (60, 60, 60)   # the time bar's track, lit in light red as far as the replay has come
+LONGEST = 2147483647      # the ticks a recording may hold at most: 596 hours
 
 
 def bar_shows(game, screen):
@@ -18,6 +26,12 @@ def bar_shows(game, screen):
     ends = all(game.sees(screen, x, 239, BAR_GREY, 12) or game.sees(screen, x, 239, LIGHT_RED, 24)
                for x in (0, 319))
     return ends and game.any_in(screen, 100, 229, 220, 236, WHITE, 24)
+
+
+def bar_text(game, screen):
+    """The white pixels of the bar's line: the time, the length, the speed and the pause."""
+    return frozenset((x, y) for y in range(229, 237) for x in range(24, 296)
+                     if game.sees(screen, x, y, WHITE, 24))
 
 
 def picture(game, screen):
@@ -42,6 +56,17 @@ def reach_the_end(game, what):
     at the result screen, included."""
     status = game.wait_exit()
     assert status == 0, "after %s the replay ended with %s: %s" % (what, status, game.error_text())
+    assert game.error_text() == "", "after %s the replay said: %s" % (what, game.error_text())
+
+
+def hold_the_end(game, what):
+    """A replay a key has touched plays out and stops on its last frame, with the bar lit to its end,
+    until ESC ends it with 0, every checkpoint held."""
+    game.wait_until("the last frame held after %s" % what,
+                    lambda s: bar_shows(game, s) and game.sees(s, 319, 239, LIGHT_RED, 24))
+    assert game.stays(lambda s: picture(game, s)), "the last frame moved after %s" % what
+    assert game.process.poll() is None, "the replay ended by itself after %s" % what
+    game.quit_with_escape()
     assert game.error_text() == "", "after %s the replay said: %s" % (what, game.error_text())
 
 
@@ -86,13 +111,105 @@ def check_bar_pause_and_seeks(args, xvfb, folder, wanted):
         game.run_on()
         assert game.process.poll() is None, "the paused replay ended"
         game.tap("space")
-        reach_the_end(game, "pausing and seeking")
+        hold_the_end(game, "pausing and seeking")
 
 
 def check_fast(args, xvfb, folder):
     with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
         game.tap("plus", "plus", "plus", "plus")
-        reach_the_end(game, "16x")
+        hold_the_end(game, "16x")
+
+
+def check_untouched(args, xvfb, folder):
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
+        reach_the_end(game, "no key")
+
+
+def check_equal_is_plus(args, xvfb, folder):
+    """Paused, the bar's line changes with the speed alone: = gives what + gives."""
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
+        game.wait_until("the replay's play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8))
+        game.tap("space")
+        at_1x = bar_text(game, game.wait_until("the bar of the pause", lambda s: bar_shows(game, s)))
+        game.tap("equal")
+        at_2x = bar_text(game, game.wait_until("the speed after =", lambda s: bar_text(game, s) != at_1x))
+        game.tap("minus")
+        game.wait_until("1x again after -", lambda s: bar_text(game, s) == at_1x)
+        game.tap("plus")
+        game.wait_until("after +, the line = gave", lambda s: bar_text(game, s) == at_2x)
+        game.quit_with_escape()
+
+
+def write_longest(folder):
+    with open(os.path.join(folder, "longest.rec"), "w") as out:
+        out.write("krellwick-recording 2\ngame 1.1\nrules 1\nplay %d\nend %d\n" % (LONGEST, LONGEST))
+
+
+def seek_shows_progress(game, what):
+    """Frame after frame, the bar's line tells a seek's progress: it changes again and again."""
+    seen = bar_text(game, game.wait_until("the bar of %s" % what, lambda s: bar_shows(game, s)))
+    for _ in range(3):
+        seen = bar_text(game, game.wait_until("%s getting on" % what, lambda s: bar_text(game, s) != seen))
+
+
+def check_long_seek(args, xvfb, folder):
+    """END in a recording of 2^31 - 1 ticks: a seek of 596 hours of play, which goes in steps."""
+    write_longest(folder)
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "longest.rec"]) as game:
+        game.wait_until("the intro", game.shows_intro)
+        # Paused at the start: the bar's line as it reads at tick 0.
+        game.tap("space", "Home")
+        start = bar_text(game, game.wait_until("the bar of the pause", lambda s: bar_shows(game, s)))
+        game.tap("End")
+        seek_shows_progress(game, "the seek to the end")
+        # HOME takes over: the replay at its start, still paused, as before the seek.
+        game.tap("Home")
+        game.wait_until("the start after HOME", lambda s: bar_text(game, s) == start)
+        # SPACE takes over too: it pauses where the seek has got to.
+        game.tap("space")
+        game.tap("End")
+        seek_shows_progress(game, "the second seek")
+        game.tap("space")
+        assert game.stays(lambda s: bar_text(game, s)), "SPACE left the seek under way"
+        game.tap("End")
+        seek_shows_progress(game, "the third seek")
+        game.quit_with_escape()
+
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "longest.rec"]) as game:
+        game.wait_until("the intro", game.shows_intro)
+        game.tap("End")
+        seek_shows_progress(game, "the seek to the end")
+        game.request_close()
+        status = game.wait_exit()
+        assert status == 0, "the close button ended the seek with %s: %s" % (status, game.error_text())
+
+
+def check_key_storm(args, xvfb, folder):
+    """At 16x, three xdotools tap viewer keys as fast as they can (some 6000 a second in all) in the
+    recording of 2^31 - 1 ticks.  Once the first has done its share, ESC is held: the replay ends
+    while the other two are still at it, however many of their keys have queued up."""
+    generator = random.Random(test_seed(31))
+    names = ["Right", "Left", "Prior", "Next", "Home", "End", "space", "equal", "plus", "minus"]
+    storms = [[generator.choice(names) for _ in range(count)] for count in (10000, 30000, 30000)]
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "longest.rec"]) as game:
+        game.wait_until("the intro", game.shows_intro)
+        game.tap("plus", "plus", "plus", "plus")
+        tappers = [subprocess.Popen(["xdotool", "key", "--delay", "0"] + storm, env=xvfb.env())
+                   for storm in storms]
+        try:
+            # The replay is taking the storm's keys: its bar's line changes, again and again.
+            seek_shows_progress(game, "the storm")
+            tappers[0].wait(PATIENCE)
+            status = game.hold_until_exit("Escape")
+            still = sum(t.poll() is None for t in tappers[1:])
+        finally:
+            for t in tappers:
+                if t.poll() is None:
+                    t.kill()
+                t.wait()
+        assert status == 0, "ESC in the storm ended the replay with %s: %s" % (status, game.error_text())
+        assert still > 0, "the replay ended only after the storm of keys was over"
+    print("ESC ended the replay in a storm of %d viewer keys, before it was over" % sum(map(len, storms)))
 
 
 def test(args):
@@ -100,6 +217,10 @@ def test(args):
         wanted = record_level_0(args, xvfb, folder)
         check_bar_pause_and_seeks(args, xvfb, folder, wanted)
         check_fast(args, xvfb, folder)
+        check_untouched(args, xvfb, folder)
+        check_equal_is_plus(args, xvfb, folder)
+        check_long_seek(args, xvfb, folder)
+        check_key_storm(args, xvfb, folder)
 
 
 run(test)

@@ -7,9 +7,15 @@ import ctypes.util
 import os
 import signal
 import subprocess
+import threading
 import time
 
 from processes import PATIENCE, end_with_parent
+
+# The numbers apart that this process has tried, each once.
+numbers_taken = set()
+numbers_lock = threading.Lock()
+
 
 class Xvfb:
     """A private X server.  The display number is chosen by the server itself, the lowest free one;
@@ -41,17 +47,24 @@ class Xvfb:
         self.display = ":" + number.decode().strip()
 
     def _start_apart(self, screen):
-        # Numbers from 6000 on, from a place of this process's own, tried until one is free: a
-        # server that finds its number taken ends at once.
+        # Numbers from 6000 on, from a place of this process's own, tried until one is free, and
+        # none twice: a game whose server is gone may try its number again.  A server that finds
+        # its number taken ends at once; one that runs holds its lock file, with its process id in
+        # it, before its socket is there: the socket of the number may be another server's,
+        # started at the same moment by another thread of this test.
         first = 6000 + (os.getpid() * 7) % 3000
         for number in list(range(first, 9000)) + list(range(6000, first)):
-            if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
-                continue
+            with numbers_lock:
+                if number in numbers_taken or os.path.exists("/tmp/.X%d-lock" % number) \
+                        or os.path.exists("/tmp/.X11-unix/X%d" % number):
+                    continue
+                numbers_taken.add(number)
             self.process = subprocess.Popen(
                 ["Xvfb", ":%d" % number] + screen, stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL, preexec_fn=end_with_parent)
             deadline = time.monotonic() + PATIENCE
-            while self.process.poll() is None and not os.path.exists("/tmp/.X11-unix/X%d" % number):
+            while self.process.poll() is None and not (lock_owner(number) == self.process.pid and
+                                                       os.path.exists("/tmp/.X11-unix/X%d" % number)):
                 if time.monotonic() > deadline:
                     raise RuntimeError("Xvfb did not start")
                 time.sleep(0.005)
@@ -87,19 +100,22 @@ class Xvfb:
         """A server killed (by a test, or at the end of its patience) leaves its lock file and
         socket behind.  Left, they pile up over many runs on one machine, and the servers of later
         runs come up among them with pointers that no longer follow xdotool's moves."""
-        number = self.display.lstrip(":")
-        lock = "/tmp/.X%s-lock" % number
-        try:
-            owner = int(open(lock).read().strip())
-        except (OSError, ValueError):
+        number = int(self.display.lstrip(":"))
+        if lock_owner(number) != self.process.pid:
             return
-        if owner != self.process.pid:
-            return
-        for path in (lock, "/tmp/.X11-unix/X%s" % number):
+        for path in ("/tmp/.X%d-lock" % number, "/tmp/.X11-unix/X%d" % number):
             try:
                 os.unlink(path)
             except OSError:
                 pass
+
+
+def lock_owner(number):
+    """The process id in display number's lock file, or None."""
+    try:
+        return int(open("/tmp/.X%d-lock" % number).read().strip())
+    except (OSError, ValueError):
+        return None
 
 
 def no_display_env(**extra):

@@ -16,6 +16,12 @@ std::string level_words(int32_t level)
     return level >= level_all_cleared ? "all" : std::to_string(level);
 }
 
+std::string score_words(int32_t score, int32_t level)
+{
+    return "score " + std::to_string(score) + ", " +
+           (level >= level_all_cleared ? "all levels cleared" : "level " + level_words(level));
+}
+
 std::string length_words(int64_t ticks, bool hours)
 {
     const long long seconds = ticks / 1000;

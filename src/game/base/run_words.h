@@ -16,6 +16,10 @@ int32_t level_for_table(int64_t level);
 // The level as a table shows it: "0" to "12", or "all".
 std::string level_words(int32_t level);
 
+// A run's score and level as --verify says them: "score 310, level 2",
+// "score 61230, all levels cleared".
+std::string score_words(int32_t score, int32_t level);
+
 // A length of ticks as minutes and seconds: "0:07", "12:30", "1:02:03".
 std::string length_words(int64_t ticks);
 // The same with the hours asked for or not, so that a time and the length it

@@ -11,12 +11,22 @@ enum { menu_page_first = 1, menu_page_scores = 2 };
 
 // The high-score table as the score page shows it, best first, filled at
 // start-up from the table kept on disk; texts end in a NUL.
-enum { shown_scores_most = 10, shown_name_size = 33, shown_date_size = 11, shown_level_size = 4 };
+enum {
+    shown_scores_most = 10,
+    shown_name_size = 33,
+    shown_date_size = 11,
+    shown_time_size = 9,
+    shown_level_size = 4,
+};
 struct shown_score {
     int32_t score = 0;
     char level[shown_level_size] = {};   // "0" to "12", or "ALL"
     char name[shown_name_size] = {};
-    char date[shown_date_size] = {};   // YYYY-MM-DD
+    char date[shown_date_size] = {};   // YYYY-MM-DD, when the run ended
+    char time[shown_time_size] = {};   // HH:MM:SS
+    int64_t ticks = 0;                 // the run's length
+    uint8_t proven = 0;                // 1: its recording plays to its score and level
+    uint8_t newest = 0;                // 1: of the runs shown, the one that ended last
 };
 
 // Each member declared once, with its start value; a snapshot copies them.

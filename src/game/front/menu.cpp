@@ -36,5 +36,5 @@ void draw_menu(BITMAP *target)
         return;
     }
     draw_menu_picture(target);
-    draw_menu_rows(target, menu_labels, menu_rows);
+    draw_menu_rows(target, menu_labels, menu_rows, front.menu_cursor);
 }

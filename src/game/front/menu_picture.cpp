@@ -10,6 +10,12 @@
 #include "game/front/front_state.h"
 #include "game/world/game.h"
 
+std::string make_menu_backdrop()
+{
+    menu_backdrop = create_bitmap(100, 100);
+    return menu_backdrop ? "" : "cannot create the 100x100 menu backdrop";
+}
+
 void paint_menu_backdrop()
 {
     for (int y = 0; y < 100; y++)
@@ -25,11 +31,11 @@ void draw_menu_picture(BITMAP *target)
     rectfill(target, 39, 109, 200, 109, makecol(0, 0, 0));
 }
 
-void draw_menu_rows(BITMAP *target, const char *const labels[], int rows)
+void draw_menu_rows(BITMAP *target, const char *const labels[], int rows, int selected)
 {
     for (int row = 0; row < rows; row++) {
         const int y = 160 + 10 * row;
-        if (row == front.menu_cursor)
+        if (row == selected)
             textprintf_ex(target, font, 185, y, makecol(255, 120, 120), -1, "%s", labels[row]);
         else
             textprintf_ex(target, font, 190, y, makecol(255, 255, 255), -1, "%s", labels[row]);
