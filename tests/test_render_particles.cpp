@@ -17,7 +17,12 @@ protected:
     void SetUp() override
     {
         render_test::SetUp();
-        // Unused discs out of sight.
+        hide_all();
+    }
+
+    // Every disc out of sight.
+    static void hide_all()
+    {
         for (int i = 1; i <= particle_slots; i++) {
             world.particle_a_x[i] = world.particle_b_x[i] = -100;
             world.particle_a_y[i] = world.particle_b_y[i] = -100;
@@ -138,7 +143,7 @@ float largest_layer_a_radius()
     return largest;
 }
 
-TEST_F(particles_draw_test, a_disc_and_its_outline_are_the_librarys_for_every_radius_and_colour)
+TEST_F(particles_draw_test, a_filled_disc_is_the_librarys_for_every_radius_and_colour)
 {
     // Every radius that occurs (up to the largest a layer-A disc reaches)
     // with every colour the discs have: A's grey, the outline's black and
@@ -160,20 +165,64 @@ TEST_F(particles_draw_test, a_disc_and_its_outline_are_the_librarys_for_every_ra
     for (int radius = 0; radius <= top_radius; radius++) {
         for (int colour : colours) {
             const auto &at = places[k++ % (sizeof places / sizeof places[0])];
-            for (int outline = 0; outline < 2; outline++) {
-                clear_to_color(drawn, backdrop);
-                clear_to_color(expected, backdrop);
-                if (outline) {
-                    outline_disc(drawn, at.x, at.y, radius, colour);
-                    circle(expected, at.x, at.y, radius, colour);
-                } else {
-                    fill_disc(drawn, at.x, at.y, radius, colour);
-                    circlefill(expected, at.x, at.y, radius, colour);
+            clear_to_color(drawn, backdrop);
+            clear_to_color(expected, backdrop);
+            fill_disc(drawn, at.x, at.y, radius, colour);
+            circlefill(expected, at.x, at.y, radius, colour);
+            for (int y = 0; y < h; y++)
+                ASSERT_EQ(std::memcmp(drawn->line[y], expected->line[y], 2 * w), 0)
+                    << "radius " << radius << " at (" << at.x << ", " << at.y << "), colour "
+                    << colour << ": row " << y;
+        }
+    }
+    destroy_bitmap(drawn);
+    destroy_bitmap(expected);
+}
+
+TEST_F(particles_draw_test, a_lone_disc_of_every_radius_is_the_librarys_across_every_edge)
+{
+    // A disc's three passes, in either layer, for every radius that occurs
+    // (up to the largest a layer-A disc reaches) and some wider ones, each at
+    // one of the places below in turn, on a small bitmap that the larger
+    // discs overlap on every side: once with the whole bitmap to draw in,
+    // once cut to a clip inside it.
+    const int top_radius = static_cast<int>(largest_layer_a_radius()) + 1;
+    std::vector<int> radii;
+    for (int radius = 0; radius <= top_radius; radius++)
+        radii.push_back(radius);
+    for (int radius : {31, 32, 33, 63, 64, 65, 90})
+        radii.push_back(radius);
+    hide_all();
+    const int w = 50, h = 40;
+    const struct {
+        int x, y;
+    } places[] = {{25, 20}, {0, 20},     {w - 1, 20}, {25, 0},   {25, h - 1}, {-1, -1},
+                  {w, h},   {-8, h + 5}, {w + 3, -6}, {-30, 20}, {25, h + 29}};
+    const struct {
+        int left, top, right, bottom;
+    } clips[] = {{0, 0, w - 1, h - 1}, {3, 2, w - 5, h - 4}};
+    BITMAP *drawn = create_bitmap(w, h), *expected = create_bitmap(w, h);
+    ASSERT_TRUE(drawn && expected);
+    int k = 0;
+    for (int radius : radii) {
+        for (int layer = 0; layer < 2; layer++) {
+            for (const auto &clip : clips) {
+                const auto &at = places[k % (sizeof places / sizeof places[0])];
+                const int slot = 1 + (37 * k++) % particle_slots;
+                (layer == 0 ? disc_a : disc_b)(slot, at.x + 0.5f, at.y + 0.5f, radius + 0.5f);
+                for (BITMAP *b : {drawn, expected}) {
+                    set_clip_rect(b, 0, 0, w - 1, h - 1);
+                    clear_to_color(b, backdrop);
+                    set_clip_rect(b, clip.left, clip.top, clip.right, clip.bottom);
                 }
+                draw_particles(drawn);
+                draw_particles_with_library_circles(expected);
+                (layer == 0 ? disc_a : disc_b)(slot, -100, -100, 1);
                 for (int y = 0; y < h; y++)
                     ASSERT_EQ(std::memcmp(drawn->line[y], expected->line[y], 2 * w), 0)
-                        << (outline ? "outline" : "fill") << " of radius " << radius << " at ("
-                        << at.x << ", " << at.y << "), colour " << colour << ": row " << y;
+                        << "layer "
+                        << "AB"[layer] << ", radius " << radius << " at (" << at.x << ", " << at.y
+                        << "), clip from (" << clip.left << ", " << clip.top << "): row " << y;
             }
         }
     }

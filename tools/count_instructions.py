@@ -61,8 +61,8 @@ def calls_and_cost(path, function):
 # (what, the function whose instructions, its callees' with them, are counted) of a loop pass
 WINDOW_PARTS = [
     ("the whole pass of the loop", "run_loop_pass()"),
-    ("the game's ticks", "update_tick()"),
-    ("drawing the 320x240 picture", "draw_screen(BITMAP*)"),
+    ("the game's ticks", "update_tick("),
+    ("drawing the 320x240 picture", "draw_screen("),
     ("showing it: all of the below", "i_show_frame(BITMAP*)"),
     ("  widening and converting into the screen's lines", "i_scale_picture("),
     ("  the library's update of the screen (XShmPutImage)", "_xwin_update_screen"),

@@ -24,8 +24,10 @@ Besides the game and the peers it runs, from the build folder:
 For each of --runs rounds, it runs every program in turn (the rounds
 interleave them), each on its own Xvfb at depth 24, the program and its server
 pinned to --cores: the game is taken through the intro and the menu into level
-0's play, the floors and the bare loops are left to run, and each peer goes
-through the steps given after its command:
+0's play, and twice more to two still pictures: level 0's briefing, and a
+paused replay of tests/recordings/levels_0_to_2.rec; the floors and the bare
+loops are left to run, and each peer goes through the steps given after its
+command:
 
     wait SECONDS     key KEYSYM     click X,Y (a left click at that point of the screen)
 
@@ -54,12 +56,15 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "window"))
 
 from art_compare import write_png  # noqa: E402
-from harness import Game, game_folder  # noqa: E402
+from harness import GAME_BACKGROUND, Game, game_folder  # noqa: E402
 from measure_pace import cpu_model, cpu_seconds, memory_kib  # noqa: E402
 from x_server import Xvfb  # noqa: E402
 
 # The programs of the build that the tool runs besides the game.
 HELPERS = ("bare_loop", "floor_push", "count_frames")
+# The recording the game's paused replay shows.
+RECORDING = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "recordings",
+                         "levels_0_to_2.rec")
 
 
 def helper(args, name):
@@ -77,10 +82,11 @@ def pin(pid, cores):
 
 
 class Subject:
-    """One program of the comparison: how to start it and bring it to the state measured."""
+    """One program of the comparison: how to start it and bring it to the state measured; for the
+    game, the place: "play" (level 0's), "briefing" (level 0's) or "paused replay"."""
 
-    def __init__(self, name, command, steps=(), kind="peer"):
-        self.name, self.command, self.steps, self.kind = name, command, list(steps), kind
+    def __init__(self, name, command, steps=(), kind="peer", place="play"):
+        self.name, self.command, self.steps, self.kind, self.place = name, command, list(steps), kind, place
         self.runs = []   # one dict of figures a round
 
     def start(self, args, xvfb, home):
@@ -88,10 +94,23 @@ class Subject:
         if self.kind == "game":
             folder = game_folder(args.build)
             options = [] if args.scale == 2 else ["--scale", str(args.scale)]
+            if self.place == "paused replay":
+                shutil.copy(RECORDING, os.path.join(folder, "run.rec"))
+                options += ["--replay", "run.rec"]
             game = Game(self.command[0], folder, xvfb, options=options, preexec=on_cores)
             game.folder_to_remove = folder
             game.wait_for_window(scale=args.scale)
-            game.to_play()
+            if self.place == "play":
+                game.to_play()
+            elif self.place == "briefing":
+                game.to_menu()
+                game.hold_until("Return", "level 0's briefing", game.shows_briefing)
+            else:
+                # Into level 0's play, then SPACE pauses; the snapshots that the viewer makes
+                # ahead of a pause, a few seconds' worth for this short recording, are made first.
+                game.wait_until("the replay's play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8))
+                game.tap("space")
+                time.sleep(2)
             return game
         env = {"HOME": home}
         game = Game(self.command[0], home, xvfb, env=env, options=self.command[1:], preexec=on_cores)
@@ -234,7 +253,10 @@ def main():
         os.makedirs(args.shots, exist_ok=True)
 
     w, h = str(320 * args.scale), str(240 * args.scale)
-    subjects = [Subject("krellwick", [os.path.abspath(args.program)], kind="game"),
+    game = [os.path.abspath(args.program)]
+    subjects = [Subject("krellwick", game, kind="game"),
+                Subject("briefing", game, kind="game", place="briefing"),
+                Subject("paused replay", game, kind="game", place="paused replay"),
                 Subject("floor", [helper(args, "floor_push"), w, h], ["wait 1"], kind="yardstick"),
                 Subject("floor, filled", [helper(args, "floor_push"), "--fill", w, h], ["wait 1"], kind="yardstick"),
                 Subject("bare loop 16", [helper(args, "bare_loop"), str(args.scale), "16"], ["wait 2"],

@@ -39,18 +39,23 @@ void update_tick(const tick_command &command)
 
 static void draw_game_screen(BITMAP *target, const tick_command &command)
 {
-    clear_to_color(target, makecol(73, 73, 37));
-    draw_particles(target);
-    draw_tile_map(target, command);
-    draw_player(target);
-    draw_enemies(target);
-    draw_hud(target, command);
+    // A briefing's backdrop covers all of the picture: nothing under it shows.
+    if (!briefing_hides_world()) {
+        clear_to_color(target, makecol(73, 73, 37));
+        draw_particles(target);
+        draw_tile_map(target, command);
+        draw_player(target);
+        draw_enemies(target);
+        draw_hud(target, command);
+    }
     draw_level_texts(target, key_controls);
 }
 
 void draw_screen(BITMAP *target, const tick_command &command)
 {
-    clear_to_color(target, makecol(0, 0, 0));
+    // The game screen clears to its own colour at once.
+    if (flags.screen_state != screen_game)
+        clear_to_color(target, makecol(0, 0, 0));
     if (flags.screen_state == screen_intro)
         draw_intro(target, key_controls);
     else if (flags.screen_state == screen_menu)

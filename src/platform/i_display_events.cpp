@@ -12,6 +12,7 @@
 
 #include "platform/i_display_loss.h"
 #include "platform/i_video.h"
+#include "platform/i_window_loss.h"
 
 namespace {
 
@@ -43,6 +44,11 @@ void take_fence_notices()
         if (event.xproperty.atom == fence_atom && event.xany.serial >= fence_serial)
             frame_outstanding = false;
     }
+    // A still picture sends no request that could fail on a window gone, so
+    // the window's own end is watched for (with its top window's, which
+    // takes it along).
+    if (XCheckTypedWindowEvent(_xwin.display, _xwin.window, DestroyNotify, &event))
+        i_note_window_destroyed();
 }
 
 // The library's handler takes at most 50 events a call.  A storm of keys
@@ -91,11 +97,13 @@ void i_watch_frames()
 {
     XLOCK();
     fence_atom = XInternAtom(_xwin.display, "KRELLWICK_FRAME_FENCE", False);
-    // The library asks for property notices on its window; make sure of it.
+    // The library asks for property notices on its window; make sure of it,
+    // and of the notice of its end.
     XWindowAttributes attributes;
+    const long wanted = PropertyChangeMask | StructureNotifyMask;
     if (XGetWindowAttributes(_xwin.display, _xwin.window, &attributes) &&
-        !(attributes.your_event_mask & PropertyChangeMask))
-        XSelectInput(_xwin.display, _xwin.window, attributes.your_event_mask | PropertyChangeMask);
+        (attributes.your_event_mask & wanted) != wanted)
+        XSelectInput(_xwin.display, _xwin.window, attributes.your_event_mask | wanted);
     frame_outstanding = false;
     XUNLOCK();
 }

@@ -15,6 +15,7 @@
 #include "platform/i_display_loss.h"
 #include "platform/i_message.h"
 #include "platform/i_picture_scale.h"
+#include "platform/i_shared_image.h"
 
 display_kind display_opened = display_none;
 int display_scale = designed_scale;
@@ -105,6 +106,8 @@ static std::string watch_display()
 {
     display_is_x_window =
         gfx_driver && (gfx_driver->id == GFX_XWINDOWS || gfx_driver->id == GFX_XWINDOWS_FULLSCREEN);
+    if (display_is_x_window)
+        i_release_shared_image();
     shown_picture.clear();
     i_watch_frames();
     i_take_focus_without_window_manager();

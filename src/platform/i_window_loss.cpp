@@ -30,10 +30,7 @@ int on_x_error(Display *display, XErrorEvent *error)
         return 0;
     if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
         names_a_game_window(error->resourceid)) {
-        window_gone = true;
-        say(stderr, "another X client destroyed the game's window");
-        int nothing_asked = 0;
-        quit_request.compare_exchange_strong(nothing_asked, quit_by_close);
+        i_note_window_destroyed();
         return 0;
     }
     if (!other_error_said) {
@@ -48,6 +45,16 @@ int on_x_error(Display *display, XErrorEvent *error)
 }
 
 }   // namespace
+
+void i_note_window_destroyed()
+{
+    if (window_gone)
+        return;
+    window_gone = true;
+    say(stderr, "another X client destroyed the game's window");
+    int nothing_asked = 0;
+    quit_request.compare_exchange_strong(nothing_asked, quit_by_close);
+}
 
 void i_take_x_errors()
 {

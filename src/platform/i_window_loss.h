@@ -11,3 +11,8 @@
 // window gone, quietly.  The first error of any other kind is said in one
 // line, and the game plays on.
 void i_take_x_errors();
+
+// A DestroyNotify of the game's window, which a still picture, sending no
+// request that could fail, learns of: the same one line and end as the
+// error would give.
+void i_note_window_destroyed();

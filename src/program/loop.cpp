@@ -15,6 +15,7 @@
 #include "platform/i_tick_clock.h"
 #include "platform/i_video.h"
 #include "program/pace_report.h"
+#include "program/picture_inputs.h"
 #include "recording/recorder.h"
 #include "recording/time_bar_draw.h"
 #include "recording/viewer.h"
@@ -92,7 +93,14 @@ bool run_loop_pass()
         run_tick();
     note_pace_ticks_consumed();
 
-    draw_frame(back_buffer);
+    // A picture that would come out the same is neither drawn nor sent: the
+    // window keeps it.  The pass still keeps the retrace's pace.
+    if (picture_inputs_changed()) {
+        draw_frame(back_buffer);
+        keep_picture_inputs();
+    } else if (flags.use_vsync == 1) {
+        wait_for_retrace();
+    }
     note_pace_frame();
     note_recording_frame();
     return true;

@@ -32,6 +32,7 @@
 #include "platform/i_video.h"
 #include "program/display_choice.h"
 #include "program/options.h"
+#include "program/picture_inputs.h"
 #include "recording/recorder.h"
 #include "recording/verify.h"
 #include "recording/viewer.h"
@@ -66,6 +67,7 @@ void reset_game_state()
     reset_viewer();
     reset_command_builder();
     reset_run_cursor();
+    forget_picture_inputs();
 }
 
 // The library's start-up in a window takes about 40 KB of stack (deep in

@@ -105,14 +105,14 @@ void draw_briefing(BITMAP *target, const level_texts &t, const key_bindings &key
 }
 
 // Drawn over the still game picture and its HUD.
-void draw_result(BITMAP *target, const level_texts &t)
+void draw_result(BITMAP *target, const level_texts &t, const level_texts_shown &shown)
 {
     centred(target, 161, title_row, grey(), t.title);
     centred(target, 160, title_row, light_red(), t.title);
-    textprintf_ex(target, font, 71, 105, grey(), -1, "Total Score: %d", world.score);
-    textprintf_ex(target, font, 70, 105, light_red(), -1, "Total Score: %d", world.score);
+    textprintf_ex(target, font, 71, 105, grey(), -1, "Total Score: %d", shown.score);
+    textprintf_ex(target, font, 70, 105, light_red(), -1, "Total Score: %d", shown.score);
     // No bonus is ever computed; a level without a time limit only says so.
-    if (world.no_time_limit == 1) {
+    if (shown.no_time_limit == 1) {
         textprintf_ex(target, font, 71, 75, grey(), -1, "Time Bonus: NONE");
         textprintf_ex(target, font, 70, 75, light_red(), -1, "Time Bonus: NONE");
     }
@@ -124,15 +124,40 @@ void draw_result(BITMAP *target, const level_texts &t)
 
 }   // namespace
 
-void draw_level_texts(BITMAP *target, const key_bindings &keys)
+bool operator==(const level_texts_shown &a, const level_texts_shown &b)
 {
+    return a.level == b.level && a.briefing == b.briefing && a.result == b.result &&
+           a.score == b.score && a.no_time_limit == b.no_time_limit;
+}
+
+level_texts_shown level_texts_now()
+{
+    level_texts_shown shown;
     if (world.level < 0 || world.level >= text_levels)
-        return;
-    const level_texts &t = texts[world.level];
+        return shown;
+    shown.level = world.level;
     // Tested one after the other: a cleared level still in its briefing
     // shows the result texts over the briefing.
-    if (world.briefing_active == 1)
+    shown.briefing = world.briefing_active == 1;
+    shown.result = world.enemies_left == 0;
+    if (shown.result) {
+        shown.score = world.score;
+        shown.no_time_limit = world.no_time_limit;
+    }
+    return shown;
+}
+
+bool briefing_hides_world()
+{
+    return level_texts_now().briefing;
+}
+
+void draw_level_texts(BITMAP *target, const key_bindings &keys)
+{
+    const level_texts_shown shown = level_texts_now();
+    const level_texts &t = texts[shown.level];
+    if (shown.briefing)
         draw_briefing(target, t, keys);
-    if (world.enemies_left == 0)
-        draw_result(target, t);
+    if (shown.result)
+        draw_result(target, t, shown);
 }

@@ -4,9 +4,10 @@
 
 struct BITMAP;
 
+// Both layers, each disc exactly as the library's circlefill and circle
+// would draw it, cut to the target's clip.
 void draw_particles(BITMAP *target);
 
-// One disc filled, or its outline, exactly as the library's circlefill and
-// circle would draw it into the 16-bit memory bitmap, cut to its clip.
+// One disc filled exactly as the library's circlefill would draw it into
+// the 16-bit memory bitmap, cut to its clip.
 void fill_disc(BITMAP *target, int x, int y, int radius, int colour);
-void outline_disc(BITMAP *target, int x, int y, int radius, int colour);

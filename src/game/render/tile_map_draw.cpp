@@ -7,16 +7,11 @@
 #include "game/base/images.h"
 #include "game/base/tick_command.h"
 #include "game/render/pivot.h"
+#include "game/render/pixel_runs.h"
 #include "game/world/state.h"
 #include "game/world/tile_map.h"
 
 namespace {
-
-enum {
-    view_columns = 11,
-    view_rows = 9,
-    view_player_cell = 5,   // the player's cell is view cell (5, 5)
-};
 
 // A quarter turn anticlockwise lays a 4 x 32 edge strip along a cell's top:
 // 192 of the 256ths of a turn, in the library's 16.16 fixed point (itofix,
@@ -39,7 +34,7 @@ void draw_cell(BITMAP *target, int kind, int x, int y)
     case tile_wall_right:
     case tile_corner_left:
     case tile_corner_right:
-        rectfill(target, x, y, x + 31, y + 31, makecol(0, 0, 0));
+        fill_rectangle(target, x, y, x + 31, y + 31, uint16_t(makecol(0, 0, 0)));
         break;
     default:
         return;   // empty, and every unknown kind: the background shows
@@ -75,13 +70,17 @@ int view_y(int m)
     return 32 * m - world.cam_fine_y;
 }
 
-int view_kind(int k, int m)
-{
-    return tile_kind(world.cam_tile_x - view_player_cell + k,
-                     world.cam_tile_y - view_player_cell + m);
-}
-
 }   // namespace
+
+map_view view_of_map()
+{
+    map_view view;
+    for (int k = 0; k < view_columns; k++)
+        for (int m = 0; m < view_rows; m++)
+            view.kinds[k][m] = tile_kind(world.cam_tile_x - view_player_cell + k,
+                                         world.cam_tile_y - view_player_cell + m);
+    return view;
+}
 
 void draw_tile_map(BITMAP *target, const tick_command &command)
 {
@@ -94,12 +93,13 @@ void draw_tile_map(BITMAP *target, const tick_command &command)
                 rect(target, view_x(k), view_y(m), view_x(k) + 31, view_y(m) + 31, grid);
     }
 
+    const map_view view = view_of_map();
     for (int k = view_columns - 1; k >= 0; k--)
         for (int m = view_rows - 1; m >= 0; m--)
-            draw_cell(target, view_kind(k, m), view_x(k), view_y(m));
+            draw_cell(target, view.kinds[k][m], view_x(k), view_y(m));
 
     // The floor under the player's feet once more, over anything the cells
     // drawn after his might have laid on it.
-    if (view_kind(view_player_cell, view_player_cell) == tile_floor)
+    if (view.kinds[view_player_cell][view_player_cell] == tile_floor)
         draw_floor_strip(target, 160 - world.cam_fine_x, 160 - world.cam_fine_y);
 }
