@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 long long i_test_bound_ms(const char *variable, long long designed_ms)
 {
@@ -20,4 +21,10 @@ std::string i_test_path(const char *variable, const std::string &designed)
 {
     const char *path = std::getenv(variable);
     return path && *path ? path : designed;
+}
+
+bool i_test_flag(const char *variable)
+{
+    const char *text = std::getenv(variable);
+    return text && *text && std::string(text) != "0";
 }

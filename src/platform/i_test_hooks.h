@@ -15,3 +15,6 @@ long long i_test_bound_ms(const char *variable, long long designed_ms);
 
 // The path the variable gives, else designed.
 std::string i_test_path(const char *variable, const std::string &designed);
+
+// Whether the variable is set to anything but "" or "0".
+bool i_test_flag(const char *variable);

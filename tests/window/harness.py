@@ -113,8 +113,9 @@ class Game:
         self.folder = folder
         self.stderr = tempfile.TemporaryFile()
         self.stdout = tempfile.TemporaryFile()
+        # A still picture shows no frame; marked, each of its passes is seen as a frame's would be.
         self.process = subprocess.Popen([program] + list(options), cwd=folder,
-                                        env=dict(xvfb.env(), **(env or {})),
+                                        env=dict(xvfb.env(), KRELLWICK_TEST_MARK_PASSES="1", **(env or {})),
                                         stdout=self.stdout, stderr=self.stderr, preexec_fn=preexec)
         self.window = None
         self.frames = None
@@ -339,6 +340,7 @@ class Game:
     def clock_held(self):
         """with game.clock_held(): the game's clock stands, moved on only by run_ticks, once the game
         has taken the ticks that were due when it stopped; it runs on again at the end."""
+        assert self.clock, "the game has no clock the test sets: running_game(..., clock=True)"
         with self.clock.held():
             self.frames_taken("the game to take the ticks due when its clock stopped")
             yield
