@@ -4,7 +4,8 @@
 #
 #   ./build.sh play          install what building and playing need, build, start the game
 #   ./build.sh test          also the test tools; check the style, build (normal and sanitizer),
-#                            run every test in both; fails if the style or either pass failed
+#                            run every test in both, at once; fails if the style or either pass
+#                            failed
 #   ./build.sh bench [args]  also Google Benchmark; build, run the benchmarks; args go to
 #                            Google Benchmark (--benchmark_filter=tick, --benchmark_repetitions=5)
 #   ./build.sh screenshots   build, and renew docs/screenshots/: the frames of a fixed recording
@@ -25,8 +26,10 @@ play_packages="build-essential cmake pkg-config liballegro4-dev libpng-dev"
 # The window tests: Python, a private X server, xdotool, xwd (x11-apps),
 # xprop and xwininfo (x11-utils).
 window_packages="python3 xvfb xdotool x11-apps x11-utils"
-# The locale test compiles locales with a decimal comma from the definitions in locales.
-test_packages="$play_packages libgtest-dev clang-format $window_packages locales"
+# The locale test compiles locales with a decimal comma from the definitions in locales; the
+# recording reader's fuzz target is built with clang and its libFuzzer runtime.
+fuzz_packages="clang libclang-rt-14-dev"
+test_packages="$play_packages libgtest-dev clang-format $window_packages locales $fuzz_packages"
 bench_packages="$play_packages libbenchmark-dev"
 
 # The package build and the checks of the package (the tests build it too).
@@ -86,11 +89,24 @@ test)
     build build -DKRELLWICK_TESTS=ON -DKRELLWICK_BENCH=ON
     build build-asan -DKRELLWICK_TESTS=ON -DKRELLWICK_SANITIZE=ON -DKRELLWICK_BENCH=OFF \
         -DKRELLWICK_PACKAGE_TESTS=OFF
-    # Both passes run and report, whatever the first gave; then the run fails if either failed.
+    # Each pass's headless tests share the processors; its window tests, which mostly wait for the
+    # program they drive, run many more at once (tests/CMakeLists.txt gives each test its kind).
+    # The two passes run at the same time, the sanitizer pass's report kept for after the plain
+    # one's; both report whatever the other gave, and the run fails if either failed.
+    displays=$((2 * jobs + 4))
+    spec=$(mktemp)
+    trap 'rm -f "$spec"' EXIT
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}], "displays": [{"id": "0", "slots": %d}]}]}\n' \
+        "$((jobs > 2 ? jobs : 2))" "$displays" > "$spec"
+    passes="-j $((jobs + displays)) --resource-spec-file $spec --output-on-failure"
     plain=0
     sanitized=0
-    (cd build && ctest -j "$jobs" --output-on-failure) || plain=1
-    (cd build-asan && ctest -j "$jobs" --output-on-failure) || sanitized=1
+    (cd build-asan && ctest $passes > ctest.log 2>&1) &
+    sanitizer_pass=$!
+    (cd build && ctest $passes) || plain=1
+    wait "$sanitizer_pass" || sanitized=1
+    echo "build.sh: the sanitizer pass:"
+    cat build-asan/ctest.log
     echo "build.sh: style $( [ $format -eq 0 ] && echo clean || echo DIFFERS ), plain pass $( [ $plain -eq 0 ] && echo passed || echo FAILED ), sanitizer pass $( [ $sanitized -eq 0 ] && echo passed || echo FAILED )"
     [ $format -eq 0 ] && [ $plain -eq 0 ] && [ $sanitized -eq 0 ]
     ;;

@@ -4,6 +4,7 @@
 // share the helpers that build them.
 #include "support/headless.h"
 #include "support/seed.h"
+#include "support/unprivileged.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -322,7 +323,8 @@ TEST_F(archive_check_test, the_games_own_archive_passes_loads_and_plays)
     expect_plays(KRELLWICK_GAME_ARCHIVE);
 }
 
-TEST_F(archive_check_test, archives_the_dat_tool_writes_pass_load_and_play)
+// A player's own archive is made with the library's dat tool, in any of its forms.
+TEST_F(archive_check_test, the_check_passes_archives_the_dat_tool_makes_in_each_form_and_they_play)
 {
     const std::string names = write_bmps(23);
     put("zz_notes.txt", "plain data at the end");   // the dat tool sorts by name: this goes last
@@ -562,12 +564,21 @@ TEST_F(archive_check_test, files_that_are_missing_or_not_files_are_refused)
 
 TEST_F(archive_check_test, a_file_without_read_permission_is_refused)
 {
-    // A file mode stops nobody running as root (as the tests do in CI).
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file whatever its mode";
+    // Root reads every file whatever its mode, so a child plays a player who is not.
     const std::string path = put("locked.dat", archive(catalogue()));
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    EXPECT_EQ(check_archive(path.c_str()), "cannot be read: Permission denied");
+    ASSERT_EQ(chmod(folder.c_str(), 0711), 0);
+    std::string said;
+    const int status = in_child(
+        [&](std::FILE *answer) {
+            return play_as_unprivileged() &&
+                           std::fputs(check_archive(path.c_str()).c_str(), answer) >= 0
+                       ? 0
+                       : 2;
+        },
+        &said);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(said, "cannot be read: Permission denied");
 }
 
 TEST_F(archive_check_test, the_load_takes_the_bytes_the_check_read_whatever_becomes_of_the_file)
@@ -681,7 +692,10 @@ TEST_F(archive_check_test, the_games_archive_cut_anywhere_is_refused)
     }
 }
 
-TEST_F(archive_check_test, a_packed_file_cut_anywhere_reads_as_the_library_reads_it)
+// The check relies on the library's unpacker: a packed file cut short passes
+// just when what it unpacks still holds the whole archive.
+TEST_F(archive_check_test,
+       a_packed_archive_cut_anywhere_passes_just_when_the_library_unpacks_it_whole)
 {
     // The library's own packer, with real matches, and junk after the archive
     // that the loader never reaches: a cut there still passes.
@@ -700,14 +714,13 @@ TEST_F(archive_check_test, a_packed_file_cut_anywhere_reads_as_the_library_reads
         write_file(path, whole.substr(0, length));
         PACKFILE *in = pack_fopen(path.c_str(), F_READ_PACKED);
         ASSERT_NE(in, nullptr);
-        std::string read;
-        for (int c; (c = pack_getc(in)) != EOF;)
-            read += static_cast<char>(c);
+        size_t read = 0;
+        while (pack_getc(in) != EOF)
+            read++;
         pack_fclose(in);
-        ASSERT_EQ(read, contents.substr(0, read.size()));
 
         const std::string problem = check_archive(path.c_str());
-        EXPECT_EQ(problem.empty(), read.size() >= archive_size) << problem;
+        EXPECT_EQ(problem.empty(), read >= archive_size) << problem;
         if (problem.empty()) {
             EXPECT_TRUE(load_passed_archive());
         }

@@ -2,6 +2,7 @@
 // test_config.cpp: config.ini read key by key from its three places, what is passed over, and the game's keys read from it.
 #include "support/headless.h"
 #include "support/seed.h"
+#include "support/unprivileged.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -35,17 +36,20 @@ protected:
         ASSERT_FALSE(folder.empty());
         ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
         ASSERT_EQ(chdir(folder.c_str()), 0);
-        // The player's own config.ini stays out of the test.
+        // The player's own config.ini and the machine's stay out of the test.
         own_config.emplace("XDG_CONFIG_HOME", (folder + "/own").c_str());
+        system_config.emplace("KRELLWICK_TEST_SYSTEM_CONFIG",
+                              (folder + "/system/config.ini").c_str());
     }
     void TearDown() override
     {
         own_config.reset();
+        system_config.reset();
         EXPECT_EQ(chdir(previous), 0);
         std::filesystem::remove_all(folder);
         headless_test::TearDown();
     }
-    std::optional<scoped_env> own_config;
+    std::optional<scoped_env> own_config, system_config;
     std::string folder;
     char previous[4096];
 };
@@ -72,8 +76,6 @@ config_use use(const std::vector<std::string> &places)
 
 TEST_F(config_test, without_a_file_the_display_is_full_screen)
 {
-    if (std::filesystem::exists(system_config_file()))
-        GTEST_SKIP() << "this machine has " << system_config_file();
     read_config_files();
     std::string problem;
     EXPECT_TRUE(read_fullscreen_choice(&problem));
@@ -109,7 +111,6 @@ TEST_F(config_test, only_a_regular_file_of_at_most_64_kb_is_read)
         {"device", "cannot be read: it is a device, not a file\n", false},
         {"loop", "cannot be read: Too many levels of symbolic links\n", false},
         {"dangling link", nullptr, false},
-        {"no permission", "cannot be read: Permission denied\n", false},
     };
     for (const auto &c : cases) {
         const std::string what = c.what;
@@ -141,12 +142,6 @@ TEST_F(config_test, only_a_regular_file_of_at_most_64_kb_is_read)
             std::filesystem::create_symlink(a, a);
         else if (what == "dangling link")
             std::filesystem::create_symlink(folder + "/nowhere", a);
-        else if (what == "no permission") {
-            if (geteuid() == 0)
-                continue;   // root reads it all the same
-            write_file(a, key_line);
-            chmod(a.c_str(), 0);
-        }
 
         // Should the pipe be opened after all, a writer comes after a minute
         // and gives it a key of its own, so the test fails instead of hanging.
@@ -175,6 +170,30 @@ TEST_F(config_test, only_a_regular_file_of_at_most_64_kb_is_read)
         EXPECT_EQ(u.value("graphics", "fullscreen"), c.a_read ? "a" : "b") << c.what;
         EXPECT_EQ(u.err, c.err ? passed_over + c.err : "") << c.what;
     }
+}
+
+// Root reads a file whatever its mode, so a child plays a player who is not.
+TEST_F(config_test, a_file_without_read_permission_is_passed_over_with_one_line)
+{
+    const std::string a = folder + "/a.ini", b = folder + "/b.ini";
+    write_file(a, "[graphics]\nfullscreen = a\n");
+    write_file(b, "[graphics]\nfullscreen = b\n");
+    ASSERT_EQ(chmod(a.c_str(), 0), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0711), 0);
+    std::string said;
+    const int status = in_child(
+        [&](std::FILE *err) {
+            if (!play_as_unprivileged())
+                return 2;
+            const config_use u = use({a, b});
+            std::fputs(u.err.c_str(), err);
+            return u.read == std::vector<std::string>{b} && u.value("graphics", "fullscreen") == "b"
+                       ? 0
+                       : 1;
+        },
+        &said);
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_EQ(said, "krellwick: passing over " + a + ", which cannot be read: Permission denied\n");
 }
 
 TEST_F(config_test, with_none_there_nothing_is_said_and_no_key_is_read)

@@ -24,6 +24,8 @@ std::vector<std::string> under_password_home(const char *path)
 
 TEST(file_places, config_ini_in_the_working_folder_then_the_players_then_the_systems)
 {
+    // The tests' own system config.ini set aside: the program's own place.
+    scoped_env designed("KRELLWICK_TEST_SYSTEM_CONFIG", nullptr);
     const std::string system = system_config_file();
     std::vector<std::string> without_home{"config.ini"};
     for (const std::string &own : under_password_home("/.config/krellwick/config.ini"))
@@ -52,6 +54,9 @@ TEST(file_places, config_ini_in_the_working_folder_then_the_players_then_the_sys
     }
     EXPECT_EQ(system.rfind("/krellwick/config.ini"),
               system.size() - std::string("/krellwick/config.ini").size());
+    // A test gives the game a system config.ini of its own, so none reads the machine's.
+    scoped_env stand_in("KRELLWICK_TEST_SYSTEM_CONFIG", "/t/system/config.ini");
+    EXPECT_EQ(config_file_places().back(), "/t/system/config.ini");
 }
 
 // The system's folder follows the program: the prefix is the folder above
@@ -78,6 +83,8 @@ TEST(file_places, the_systems_config_folder_is_found_from_the_programs_own_path)
     };
     for (const auto &c : cases)
         EXPECT_EQ(system_config_folder_for(c.program), c.folder) << c.program;
+    // The tests' own system config.ini set aside, the program's own place.
+    scoped_env designed("KRELLWICK_TEST_SYSTEM_CONFIG", nullptr);
     EXPECT_EQ(system_config_file(),
               system_config_folder_for(std::filesystem::read_symlink("/proc/self/exe")) +
                   "/config.ini");

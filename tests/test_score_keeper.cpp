@@ -5,6 +5,7 @@
 #include "support/headless.h"
 #include "support/refusals.h"
 #include "support/seed.h"
+#include "support/unprivileged.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -453,7 +454,7 @@ TEST_F(keeper_test, an_unwritable_folder_keeps_the_old_table_and_says_so_in_one_
         std::string err;
         const int status = in_child(
             [&](std::FILE *err_out) {
-                if (as_root && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                if (!play_as_unprivileged())
                     return 99;
                 const std::string recording = recording_of("new");
                 return int(enter_run(c.folder, a_run(20, "new"), &recording, err_out));

@@ -7,6 +7,7 @@
 
 #include "platform/i_file_read.h"
 #include "platform/i_process.h"
+#include "platform/i_test_hooks.h"
 #include "platform/i_user.h"
 
 // The build names these (see CMakeLists.txt); the values here serve a build
@@ -103,7 +104,8 @@ std::string score_folder()
 
 std::string system_config_file()
 {
-    return system_config_folder_for(i_program_path()) + "/" + config_name;
+    return i_test_path("KRELLWICK_TEST_SYSTEM_CONFIG",
+                       system_config_folder_for(i_program_path()) + "/" + config_name);
 }
 
 std::string data_folder()

@@ -18,6 +18,7 @@
 #include "platform/i_input.h"
 #include "platform/i_process.h"
 #include "platform/i_signal.h"
+#include "platform/i_test_hooks.h"
 #include "platform/i_window_loss.h"
 
 std::string i_check_display_answers()
@@ -28,13 +29,15 @@ std::string i_check_display_answers()
     i_watch_the_display();
     i_take_x_errors();
     // A refusal is the library's to report.
-    const display_probe probe = i_probe_display(display_answer_seconds * 1000LL);
+    const long long answer_ms =
+        i_test_bound_ms("KRELLWICK_TEST_DISPLAY_ANSWER_MS", display_answer_seconds * 1000LL);
+    const display_probe probe = i_probe_display(answer_ms);
     if (probe.answer == display_unasked)
         return std::string("cannot start a thread to reach the X display: ") +
                std::strerror(probe.thread_error);
     if (probe.answer == display_silent)
         return std::string("the X display ") + XDisplayName(nullptr) + " does not answer (waited " +
-               std::to_string(display_answer_seconds) + " s)";
+               std::to_string(answer_ms / 1000) + " s)";
     return "";
 }
 

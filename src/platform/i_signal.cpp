@@ -24,6 +24,7 @@
 #include "platform/i_process.h"
 #include "platform/i_quit.h"
 #include "platform/i_system.h"
+#include "platform/i_test_hooks.h"
 #include "platform/i_whole_file.h"
 
 namespace {
@@ -55,6 +56,11 @@ struct end_bound {
 };
 // Start-up's, and that of a game cut off (i_bound_the_end).
 end_bound start_up, cut_off;
+
+const long long start_up_bound =
+    i_test_bound_ms("KRELLWICK_TEST_START_UP_BOUND_MS", start_up_bound_ms);
+const long long write_patience =
+    i_test_bound_ms("KRELLWICK_TEST_FILE_WRITE_PATIENCE_MS", file_write_patience_ms);
 
 pthread_t signal_thread;
 std::atomic<bool> signal_thread_runs{false};
@@ -185,13 +191,13 @@ void *take_signals(void *)
             if (!bound->on.load())
                 continue;
             bound->ran_ms += step;
-            if (bound->ran_ms >= bound->after_ms.load() + (writing ? file_write_patience_ms : 0))
+            if (bound->ran_ms >= bound->after_ms.load() + (writing ? write_patience : 0))
                 i_end_with_line(bound->line.load(), bound->size.load());
         }
         const long long due = end_due_ms.load();
         if (due != 0 && now >= due) {
             due_ran_ms += step;
-            if (!writing || due_ran_ms >= file_write_patience_ms)
+            if (!writing || due_ran_ms >= write_patience)
                 end_by_default_action(end_due_signal.load());
         }
     }
@@ -243,7 +249,7 @@ std::string i_hold_end_signals()
 {
     const std::string line = said_line(std::string("the X display ") + XDisplayName(nullptr) +
                                        " stopped answering during start-up (waited " +
-                                       std::to_string(start_up_bound_ms / 1000) + " s)");
+                                       std::to_string(start_up_bound / 1000) + " s)");
     const size_t size = std::min(line.size(), sizeof start_up_line);
     line.copy(start_up_line, size);
 
@@ -255,7 +261,7 @@ std::string i_hold_end_signals()
     sigaddset(&with_wake, SIGRTMIN);
     pthread_sigmask(SIG_BLOCK, &with_wake, &before);
 
-    start_up.set(start_up_bound_ms, start_up_line, size);
+    start_up.set(start_up_bound, start_up_line, size);
     pthread_attr_t small;
     pthread_attr_init(&small);
     pthread_attr_setstacksize(&small, 256 * 1024);

@@ -16,6 +16,7 @@
 #include "platform/i_message.h"
 #include "platform/i_picture_scale.h"
 #include "platform/i_shared_image.h"
+#include "platform/i_test_hooks.h"
 
 display_kind display_opened = display_none;
 int display_scale = designed_scale;
@@ -170,6 +171,17 @@ void i_show_frame(BITMAP *picture)
             i_scale_picture(picture, screen, n, colours, row_copy_cached, lines_selected,
                             {0, picture->h});
         }
+        i_send_frame();
+    });
+}
+
+void i_mark_still_pass()
+{
+    static const bool marked = i_test_flag("KRELLWICK_TEST_MARK_PASSES");
+    if (!marked || display_opened == display_none || !display_is_x_window)
+        return;
+    i_call_display([] {
+        i_wait_until_frame_taken();
         i_send_frame();
     });
 }

@@ -31,3 +31,8 @@ std::string i_open_display(bool fullscreen, int fullscreen_scale, int window_sca
 // display_scale display pixels, once the X server has taken the frame before
 // (it has, but for a stalled server).  Nothing while no display is open.
 void i_show_frame(BITMAP *picture);
+
+// After a pass that showed no frame, its picture being still: nothing, but
+// for the window tests (KRELLWICK_TEST_MARK_PASSES), which see each pass by
+// the fence a frame shown sends, and so see this one's too.
+void i_mark_still_pass();

@@ -98,8 +98,10 @@ bool run_loop_pass()
     if (picture_inputs_changed()) {
         draw_frame(back_buffer);
         keep_picture_inputs();
-    } else if (flags.use_vsync == 1) {
-        wait_for_retrace();
+    } else {
+        if (flags.use_vsync == 1)
+            wait_for_retrace();
+        i_mark_still_pass();
     }
     note_pace_frame();
     note_recording_frame();

@@ -3,8 +3,9 @@
 //
 //   KRELLWICK_FAULT_NO_TMPFILE=1   open() and openat() refuse O_TMPFILE (EOPNOTSUPP), as a
 //                                  file system without unnamed files does
-//   KRELLWICK_FAULT_FSYNC_MS=N     fsync() and fdatasync() take N milliseconds more, as a
-//                                  slow disk does
+//   KRELLWICK_FAULT_FSYNC_GATE=P   fsync() and fdatasync() first make the file P.held, then
+//                                  wait until the test makes P, as a slow disk does; P never
+//                                  made, as a disk that never answers
 //   KRELLWICK_FAULT_RENAME=1       rename(), renameat() and renameat2() refuse (EPERM), as
 //                                  a sticky folder does for another user's file
 //   KRELLWICK_FAULT_BUSY_OPEN_MS=N the library's pack_fopen() first works N milliseconds of
@@ -17,10 +18,12 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -43,15 +46,20 @@ bool refused_tmpfile(int flags)
     return true;
 }
 
-void slow_sync()
+void gated_sync()
 {
-    const char *value = std::getenv("KRELLWICK_FAULT_FSYNC_MS");
-    const long ms = value ? std::strtol(value, nullptr, 10) : 0;
-    if (ms <= 0)
+    const char *gate = std::getenv("KRELLWICK_FAULT_FSYNC_GATE");
+    if (!gate || !*gate)
         return;
-    timespec span = {ms / 1000, (ms % 1000) * 1000000};
-    while (nanosleep(&span, &span) != 0 && errno == EINTR) {
-    }
+    const int saved = errno;
+    const int held =
+        ::open((std::string(gate) + ".held").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    if (held >= 0)
+        ::close(held);
+    const timespec look = {0, 10 * 1000000};
+    while (::access(gate, F_OK) != 0)
+        nanosleep(&look, nullptr);
+    errno = saved;
 }
 
 // Works (not sleeps) until the thread has had ms milliseconds of processor time.
@@ -121,14 +129,14 @@ extern "C" int openat64(int folder, const char *path, int flags, ...)
 
 extern "C" int fsync(int fd)
 {
-    slow_sync();
+    gated_sync();
     static const auto next = real<int (*)(int)>("fsync");
     return next(fd);
 }
 
 extern "C" int fdatasync(int fd)
 {
-    slow_sync();
+    gated_sync();
     static const auto next = real<int (*)(int)>("fdatasync");
     return next(fd);
 }

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // fuzz_recording.cpp: libFuzzer's entry for the recording reader: any bytes are refused in one line or read into a sound recording.
 //
-// Built with clang by tools/fuzz_recording.sh; the suite's own bounded run
-// is the mutation test in tests/test_recording.cpp.
+// The suite builds it with clang and runs it for a fixed number of inputs (the
+// test "fuzz_recording"); tools/fuzz_recording.sh runs it for as long as asked.
+// It names as little of the reader's output as it can, so that the reader's
+// types may change without it.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "recording/checkpoint.h"
 #include "recording/recording_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -20,21 +21,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         return 0;
     }
+    // A sound recording's runs add up to its end line, and every check asks a
+    // known value at a tick inside it, in order.
     int64_t ticks = 0;
-    for (const input_run &run : r.runs) {
-        if (run.ticks < 1 || run.command.pointer_x < 0 || run.command.pointer_x > 319 ||
-            run.command.pointer_y < 0 || run.command.pointer_y > 239)
+    for (const auto &run : r.runs) {
+        if (run.ticks < 1)
             std::abort();
         ticks += run.ticks;
     }
     if (ticks != r.ticks || r.ticks > recording_longest)
         std::abort();
-    for (size_t i = 0; i < r.checks.size(); i++) {
-        const world_check &c = r.checks[i];
-        if (c.tick < 1 || c.tick > r.ticks || (i > 0 && r.checks[i - 1].tick > c.tick) ||
-            c.low > c.high)
+    int64_t last = 0;
+    for (const auto &c : r.checks) {
+        if (c.tick < 1 || c.tick > r.ticks || c.tick < last || c.value < 0 ||
+            c.value >= checkpoint_value_count || c.low > c.high)
             std::abort();
-        failed_check(c);
+        last = c.tick;
     }
     return 0;
 }

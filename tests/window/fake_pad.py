@@ -13,8 +13,7 @@ import os
 import struct
 import time
 
-from faults import preload_env
-from processes import PATIENCE
+from processes import PATIENCE, preload_env
 
 JS_EVENT_BUTTON, JS_EVENT_AXIS, JS_EVENT_INIT = 0x01, 0x02, 0x80
 
@@ -72,14 +71,11 @@ class FakePad:
     def axis(self, n, value):
         self.send(JS_EVENT_AXIS, n, max(-32767, min(32767, int(value))))
 
-    def press(self, n, hold=None):
-        """Holds a button until the game has seen it (or for hold seconds), then lets it go and
-        waits until the game has seen that too."""
+    def press(self, n):
+        """Holds a button until the game has seen it, then lets it go and waits until the game has
+        seen that too."""
         self.button(n, True)
-        if hold is None:
-            self.game.run_on("the game to see pad button %d held" % n)
-        else:
-            time.sleep(hold)
+        self.game.run_on("the game to see pad button %d held" % n)
         self.button(n, False)
         self.game.run_on("the game to see pad button %d let go" % n)
 
@@ -102,14 +98,11 @@ class FakePad:
         return screen
 
     def quit_with_back(self):
-        """Back held ends the game with 0, as ESC does, and not before it has been held a second
-        (the game sees it go down no sooner than it does, so a loaded machine only makes it later)."""
-        pressed = time.monotonic()
+        """Back held ends the game with 0, as ESC does (that it must be held a second is the pad
+        input's headless tests' to check)."""
         self.button(BACK, True)
         status = self.game.wait_exit()
-        held = time.monotonic() - pressed
         assert status == 0, "Back held ended the game with %s: %s" % (status, self.game.error_text())
-        assert held >= 1.0, "the game ended %.2f s after Back went down, before a second" % held
         assert self.game.error_text() == "", "the game said: %s" % self.game.error_text()
 
     def close(self):
@@ -128,48 +121,30 @@ class FakePad:
 DEAD_ZONE, AIM_SPEED = 0.20, 640.0   # the designed [gamepad] dead_zone and aim_speed
 
 
-def find_crosshair(game, screen, near, reach=48):
-    """The picture pixel the crosshair is centred on, looked for within reach of near; None if
-    it is not there."""
-    from harness import CROSSHAIR, PICTURE_H, PICTURE_W
-    x0, y0 = near
-    for y in range(max(0, y0 - reach), min(PICTURE_H, y0 + reach + 1)):
-        for x in range(max(0, x0 - reach), min(PICTURE_W, x0 + reach + 1)):
-            if game.sees(screen, x, y, CROSSHAIR, 24) and game.crosshair_at(screen, x, y):
-                return x, y
-    return None
-
-
 def deflection_for(speed):
     """The stick's deflection, 0 to 1, that moves the pointer at speed picture pixels a second."""
     return DEAD_ZONE + (1 - DEAD_ZONE) * min(1.0, speed / AIM_SPEED) ** 0.5
 
 
-def aim_at(game, pad, target, start=None, timeout=PATIENCE):
-    """Moves the crosshair with the right stick until it stands on target, from about start (or
-    wherever it is): each step pushes the stick towards the target for a little less than the way
-    needs, then looks again, so a slow or late step only makes one more step."""
-    deadline = time.monotonic() + timeout
-    at = start
-    while True:
-        screen = game.screenshot()
-        found = find_crosshair(game, screen, at) if at is not None else None
-        if found is None:
-            everywhere = game.crosshairs(screen)
-            found = everywhere[0] if len(everywhere) == 1 else None
-        assert found is not None, "the crosshair is not in one place"
-        at = found
-        dx, dy = target[0] - at[0], target[1] - at[1]
-        if abs(dx) <= 1 and abs(dy) <= 1:
-            return at
-        assert time.monotonic() < deadline, "the crosshair did not reach %s; it is at %s" % (target, at)
-        distance = (dx * dx + dy * dy) ** 0.5
-        speed = min(400.0, 4 * distance + 10)
-        d = deflection_for(speed)
-        pad.axis(RIGHT_X, d * FULL * dx / distance)
-        pad.axis(RIGHT_Y, d * FULL * dy / distance)
-        time.sleep(0.6 * distance / speed)
-        pad.axis(RIGHT_X, 0)
-        pad.axis(RIGHT_Y, 0)
-        at = (int(at[0] + 0.6 * dx), int(at[1] + 0.6 * dy))
-        time.sleep(0.1)
+def aim_at(game, pad, target):
+    """Moves the crosshair with the right stick until it stands on target.  The game's clock is held:
+    each step pushes the stick towards the target for the ticks that take it a little less than the
+    way there, then lets go, and the crosshair is looked for over the whole picture while it stands."""
+    with game.clock_held():
+        for _ in range(40):
+            screen = game.screenshot()
+            at = game.crosshair_place(screen)
+            assert at is not None, "the crosshair is not in one place: %s" % game.crosshairs(screen)
+            dx, dy = target[0] - at[0], target[1] - at[1]
+            if abs(dx) <= 1 and abs(dy) <= 1:
+                return at
+            distance = (dx * dx + dy * dy) ** 0.5
+            speed = min(400.0, 4 * distance + 10)
+            d = deflection_for(speed)
+            pad.axis(RIGHT_X, d * FULL * dx / distance)
+            pad.axis(RIGHT_Y, d * FULL * dy / distance)
+            game.run_ticks(max(1, int(600 * distance / speed)))
+            pad.axis(RIGHT_X, 0)
+            pad.axis(RIGHT_Y, 0)
+            game.frames_taken("the game to see the stick let go")
+    raise AssertionError("the crosshair did not reach %s in 40 steps; it is at %s" % (target, at))

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
-"""faults.py: what the hostile-run tests share: the preload library of file-system faults, unnamed
-files, locales made on the spot, displays that never answer or answer once, limits, seeds, and the
-program run to its end with a bound against hangs."""
+"""faults.py: what the hostile-run tests share: unnamed files, locales made on the spot, displays that
+never answer or answer once, limits, seeds, and the program run to its end with a bound against
+hangs."""
 
 import os
 import random
@@ -18,16 +18,6 @@ from x_server import no_display_env
 def seed(default=1919):
     """The tests' random generator, seeded as test_seed says (and prints)."""
     return random.Random(test_seed(default))
-
-
-def preload_env(build, library="faults", **asked):
-    """The variables that preload tests/libkrellwick_<library>.so (the file-system faults of
-    tests/faults/faults.cpp unless another is named), with those asked of it."""
-    env = {"LD_PRELOAD": os.path.join(build, "tests", "libkrellwick_%s.so" % library),
-           # The sanitizer runtime would insist on coming first in the library list.
-           "ASAN_OPTIONS": ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))}
-    env.update(asked)
-    return env
 
 
 def sanitized(program):

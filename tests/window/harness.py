@@ -4,6 +4,9 @@
 Window tests wait for the thing itself (a screenshot that shows it, a process that ended, the
 program's threads having run on) instead of sleeping fixed times, so that they hold on a fast
 machine and on a slow, loaded one alike.  Every such wait has one bound against a hang, PATIENCE.
+Where what matters is how far the game gets in a span of its own time (a walk, an aim), the test
+holds the game's clock and runs it on by the ticks it needs (game_clock.py): the game's world then
+stands while the test looks, however slow the test is.
 
 Beside it: processes.py (a program run to its end, how it ended, its signals), x_server.py (the
 X servers, and a connection of our own to one) and pictures.py (numbers and art in a screenshot).
@@ -23,9 +26,10 @@ import sys
 import tempfile
 import time
 
-from pictures import art_picture, find_picture, read_number
-from processes import PATIENCE
-from x_server import Xvfb, send_close_request
+from game_clock import GameClock
+from pictures import art_picture, find_picture, read_left_number, read_number
+from processes import PATIENCE, joined_env
+from x_server import FrameWatch, Xvfb, send_close_request
 
 PICTURE_W, PICTURE_H = 320, 240
 
@@ -50,9 +54,11 @@ def parse_args():
 
 
 class Screen:
-    """One screenshot of the root window, read from xwd's output."""
+    """One screenshot, of the root window or of one window at corner on the screen, read from xwd's
+    output; rgb() takes the screen's coordinates either way."""
 
-    def __init__(self, data):
+    def __init__(self, data, corner=(0, 0)):
+        self.corner = corner
         fields = struct.unpack(">25I", data[:100])
         header_size = fields[0]
         self.width, self.height = fields[4], fields[5]
@@ -68,9 +74,26 @@ class Screen:
 
     def rgb(self, x, y):
         step = self.bits_per_pixel // 8
-        at = y * self.bytes_per_line + x * step
+        at = (y - self.corner[1]) * self.bytes_per_line + (x - self.corner[0]) * step
         raw = int.from_bytes(self.pixels[at:at + step], "little" if self.little else "big")
         return tuple(round(((raw & m) >> s) * k) for m, s, k in zip(self.masks, self.shifts, self.scales))
+
+    def channel_bytes(self):
+        """The byte of a pixel that holds each of red, green and blue, where each is a whole byte
+        (a 24-bit screen); None otherwise."""
+        step = self.bits_per_pixel // 8
+        places = []
+        for mask, shift in zip(self.masks, self.shifts):
+            if mask >> shift != 0xFF or shift % 8:
+                return None
+            places.append(shift // 8 if self.little else step - 1 - shift // 8)
+        return places
+
+
+@functools.lru_cache(maxsize=None)
+def near_table(wanted, tolerance):
+    """For bytes.translate: 1 for each channel value within tolerance of wanted, else 0."""
+    return bytes(1 if abs(value - wanted) <= tolerance else 0 for value in range(256))
 
 
 def near(colour, wanted, tolerance=10):
@@ -81,17 +104,21 @@ class Game:
     """The program running in a folder of its own, on a private X server, with options if given.
     The picture's pixels are scale x scale display pixels (2 until wait_for_window finds another)."""
 
-    def __init__(self, program, folder, xvfb, env=None, options=(), preexec=None):
+    def __init__(self, program, folder, xvfb, env=None, options=(), preexec=None, clock=None):
         """env: variables to set for the program, over the X server's environment; preexec: run
-        in the child before the program starts (signal dispositions, limits)."""
+        in the child before the program starts (signal dispositions, limits); clock: the GameClock
+        the program reads, whose preload library env names."""
         self.xvfb = xvfb
+        self.clock = clock
         self.folder = folder
         self.stderr = tempfile.TemporaryFile()
         self.stdout = tempfile.TemporaryFile()
+        # A still picture shows no frame; marked, each of its passes is seen as a frame's would be.
         self.process = subprocess.Popen([program] + list(options), cwd=folder,
-                                        env=dict(xvfb.env(), **(env or {})),
+                                        env=dict(xvfb.env(), KRELLWICK_TEST_MARK_PASSES="1", **(env or {})),
                                         stdout=self.stdout, stderr=self.stderr, preexec_fn=preexec)
         self.window = None
+        self.frames = None
         self.origin = (0, 0)
         self.scale = 2
 
@@ -104,10 +131,14 @@ class Game:
         None takes any whole scale, short of the whole screen), gives it the keyboard and
         puts the pointer on it."""
         deadline = time.monotonic() + timeout
+        # The root window, which a search lists too, is the screen, never the game's window.
+        root = str(int(self.window_info("root")["xwininfo"].split()[2], 16))
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
                 raise AssertionError("the program ended before its window opened: %s" % self.error_text())
             for wid in self.xdotool("search", "--onlyvisible", "--name", "").split():
+                if wid == root:
+                    continue
                 values = self.window_info(wid)
                 width, height = int(values.get("Width", 0)), int(values.get("Height", 0))
                 found = width // 320 if width % 320 == 0 and width * 3 == height * 4 else 0
@@ -145,16 +176,34 @@ class Game:
                    for line in xwininfo("-children").splitlines())
 
     def window_info(self, wid):
-        """xwininfo's fields; its absolute position holds also inside a full-screen cover window."""
-        text = subprocess.run(["xwininfo", "-id", wid], env=self.xvfb.env(), capture_output=True,
+        """xwininfo's fields ("root" for the root window's; its first line, "xwininfo: Window id: ID
+        ...", is the field "xwininfo"); its absolute position holds also inside a full-screen cover
+        window."""
+        which = ["-root"] if wid == "root" else ["-id", wid]
+        text = subprocess.run(["xwininfo"] + which, env=self.xvfb.env(), capture_output=True,
                               text=True, timeout=PATIENCE).stdout
         return dict((k.strip(), v.strip()) for k, v in
                     (line.split(":", 1) for line in text.splitlines() if ":" in line))
 
     def screenshot(self):
+        """The game's window, once it is found (a third of the root's bytes, which a loaded machine
+        takes seconds to copy), else the whole screen."""
+        if self.window is not None:
+            data = subprocess.run(["xwd", "-id", self.window, "-silent", "-display", self.xvfb.display],
+                                  capture_output=True, timeout=PATIENCE).stdout
+            if data:
+                return Screen(data, self.origin)
         data = subprocess.run(["xwd", "-root", "-silent", "-display", self.xvfb.display],
                               capture_output=True, timeout=PATIENCE).stdout
         return Screen(data)
+
+    def picture_bytes(self, screen):
+        """The screen's bytes of the picture's display pixels, row by row: equal for equal pictures."""
+        step = screen.bits_per_pixel // 8
+        first = (self.origin[1] - screen.corner[1]) * screen.bytes_per_line + (self.origin[0] - screen.corner[0]) * step
+        return b"".join(screen.pixels[first + row * screen.bytes_per_line:
+                                      first + row * screen.bytes_per_line + PICTURE_W * self.scale * step]
+                        for row in range(PICTURE_H * self.scale))
 
     def picture_rgb(self, screen, x, y):
         """The colour of picture pixel (x, y): the top-left of its block of display pixels."""
@@ -179,6 +228,35 @@ class Game:
     def any_in(self, screen, x1, y1, x2, y2, colour, tolerance=10):
         return any(self.sees(screen, x, y, colour, tolerance)
                    for y in range(y1, y2 + 1) for x in range(x1, x2 + 1))
+
+    def pixels_in(self, screen, box, colour, tolerance=10):
+        """The picture pixels (x, y) of the box (x1, y1, x2, y2, cut to the picture) that show colour,
+        row by row: a whole picture in milliseconds on a 24-bit screen, where each row's channels
+        are sliced and matched by bytes operations."""
+        x1, y1 = max(box[0], 0), max(box[1], 0)
+        x2, y2 = min(box[2], PICTURE_W - 1), min(box[3], PICTURE_H - 1)
+        places = screen.channel_bytes()
+        if places is None or x1 > x2:
+            return [(x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1)
+                    if self.sees(screen, x, y, colour, tolerance)]
+        step = screen.bits_per_pixel // 8
+        stride, width = self.scale * step, x2 - x1 + 1
+        tables = [near_table(wanted, tolerance) for wanted in colour]
+        found = []
+        for y in range(y1, y2 + 1):
+            first = ((self.origin[1] - screen.corner[1] + self.scale * y) * screen.bytes_per_line +
+                     (self.origin[0] - screen.corner[0] + self.scale * x1) * step)
+            hits = -1
+            for place, table in zip(places, tables):
+                row = screen.pixels[first + place:first + place + stride * (width - 1) + 1:stride]
+                hits &= int.from_bytes(row.translate(table), "big")
+            if hits:
+                flags = hits.to_bytes(width, "big")
+                at = flags.find(1)
+                while at >= 0:
+                    found.append((x1 + at, y))
+                    at = flags.find(1, at + 1)
+        return found
 
     def text_pixels(self, screen, box):
         """The picture pixels of the box (x1, y1, x2, y2) drawn in the result texts' colour."""
@@ -206,37 +284,87 @@ class Game:
         """The arena, or at least no briefing any more."""
         return self.sees(screen, 2, 100, GAME_BACKGROUND, 8) or not self.sees(screen, 5, 120, BRIEFING_BACKDROP, 6)
 
-    def readout(self, screen):
-        """The pixels of the grid key's camera readout (its cell and offset), which change while he
-        walks."""
-        x1, y1, x2, y2 = READOUT
-        return frozenset((x, y) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1)
-                         if self.sees(screen, x, y, READOUT_GREEN, 24))
+    def shows_play_from_start(self, screen):
+        """Level 0's play before any point is scored: the HUD's score 0 (centred on x 160), and no
+        briefing; wherever the camera is."""
+        return read_number(self, screen, 156, 5, LIGHT_BLUE, 1) == 0 and not self.shows_briefing(screen)
 
-    def with_readout(self, look, key=None, grid_key="F1"):
-        """With grid_key held and its readout showing, and key held too if given, returns
-        look(readout), readout being a look at a screenshot's readout."""
+    def camera_x(self, screen):
+        """The camera's x by the grid key's readout (its cell, of 32 pixels, and its offset in the
+        cell), or None while the readout does not show.  Walking moves it; a jump does not."""
+        cell = read_left_number(self, screen, READOUT_X, READOUT_CELL_Y, READOUT_GREEN)
+        offset = read_left_number(self, screen, READOUT_X, READOUT_OFFSET_Y, READOUT_GREEN)
+        return None if cell is None or offset is None else 32 * cell + offset
+
+    def with_camera_x(self, look, grid_key="F1"):
+        """With grid_key held and its readout showing, returns look(standing), standing being the
+        camera's x then."""
         self.xdotool("keydown", grid_key)
         try:
-            self.wait_until("%s's readout" % grid_key, self.readout)
-            if key is None:
-                return look(self.readout)
-            self.xdotool("keydown", key)
-            try:
-                return look(self.readout)
-            finally:
-                self.xdotool("keyup", key)
+            screen = self.wait_until("%s's readout" % grid_key, lambda s: self.camera_x(s) is not None)
+            return look(self.camera_x(screen))
         finally:
             self.xdotool("keyup", grid_key)
 
-    def walks(self, what, key=None, grid_key="F1"):
-        """The camera moves (with key held, if given), by the readout; fails with what if it never does."""
-        self.with_readout(lambda look: self.changes(what, look), key, grid_key)
+    def walks(self, what, start, stop=None, grid_key="F1"):
+        """The camera moves once start() is done (or, start being a key's name, while that key is
+        held), by the readout, read before start: a walk that reaches a wall before the first look
+        still counts.  Fails with what if it never moves; stop(), if given, ends the walk."""
+        if isinstance(start, str):
+            key = start
+            start, stop = lambda: self.xdotool("keydown", key), lambda: self.xdotool("keyup", key)
+
+        def look(standing):
+            start()
+            try:
+                self.wait_until(what, lambda s: self.camera_x(s) not in (None, standing))
+            finally:
+                if stop:
+                    stop()
+        self.with_camera_x(look, grid_key)
 
     def stands(self, key=None, grid_key="F1"):
-        """Whether the camera stays where it is (with key held, if given) while the game runs on, by
-        the readout."""
-        return self.with_readout(self.stays, key, grid_key)
+        """Whether the camera stays where it stood before key (if given) went down, while the game
+        runs on, by the readout."""
+        def look(standing):
+            if key:
+                self.xdotool("keydown", key)
+            try:
+                return self.stays(self.camera_x) and self.camera_x(self.screenshot()) == standing
+            finally:
+                if key:
+                    self.xdotool("keyup", key)
+        return self.with_camera_x(look, grid_key)
+
+    @contextlib.contextmanager
+    def clock_held(self):
+        """with game.clock_held(): the game's clock stands, moved on only by run_ticks, once the game
+        has taken the ticks that were due when it stopped; it runs on again at the end."""
+        assert self.clock, "the game has no clock the test sets: running_game(..., clock=True)"
+        with self.clock.held():
+            self.frames_taken("the game to take the ticks due when its clock stopped")
+            yield
+
+    def run_ticks(self, ms):
+        """With the game's clock held: once the game has taken what was sent it, moves the clock on by
+        ms milliseconds, and returns once the game has run those ticks and its frame of the world
+        after them is on the screen."""
+        self.frames_taken("the game to take what was sent it")
+        self.clock.advance(ms)
+        self.frames_taken("the game to run %d ms of ticks" % ms)
+
+    def held_camera_x(self, grid_key="F1"):
+        """With the game's clock held: the camera's x, by the readout shown for a tick of grid_key
+        held, which is let go again (a tick more)."""
+        self.xdotool("keydown", grid_key)
+        try:
+            self.run_ticks(1)
+            x = self.camera_x(self.screenshot())
+        finally:
+            self.xdotool("keyup", grid_key)
+        self.run_ticks(1)
+        assert x is not None, "no readout with %s held" % grid_key
+        return x
 
     def thread_sleeps(self):
         """How many times each thread of the program has gone to sleep (its voluntary context
@@ -260,20 +388,38 @@ class Game:
 
     def run_on(self, what="the program to run on"):
         """Returns once the program has had time to see what was last sent to it, counted in its own
-        steps rather than in seconds: its main thread, which reads the X events and the input at the
-        head of each pass of the loop, has slept 12 times since (it sleeps once or twice a pass,
-        waiting for the display's answer and for the retrace, and seldom more than a few times, so at
-        least two whole passes have run).  Also returns once the program ends."""
+        steps rather than in seconds: the X server has taken the third frame it shows from now on
+        (see frames_taken).  While it shows none (its loop is held elsewhere: a write at the end, a
+        display stopped, no window yet), its main thread has slept 100 times since instead.  Also
+        returns once the program ends."""
+        self._ran_on(what, frames_only=False)
+
+    def frames_taken(self, what):
+        """Returns once the X server has taken the third frame the game shows from now on: one whose
+        pass of the loop began after now, took what had been sent to the game, ran the ticks then due
+        and showed the world after them (a frame is shown only once the one before it is taken, so
+        the first two may come of passes begun before).  Also returns once the program ends."""
+        self._ran_on(what, frames_only=True)
+
+    def _ran_on(self, what, frames_only):
+        if self.frames is None and self.window is not None:
+            self.frames = FrameWatch(self.xvfb.display, int(self.window))
+        if self.frames:
+            self.frames.mark()
         deadline = time.monotonic() + PATIENCE
         main = self.process.pid
         since = self.thread_sleeps().get(main)
         while since is not None:
+            if self.frames and self.frames.taken() >= 3:
+                return
             now = self.thread_sleeps().get(main)
-            if now is None or now - since >= 12:
+            if now is None:
+                return
+            if not frames_only and now - since >= 100 and not (self.frames and self.frames.taken()):
                 return
             if time.monotonic() > deadline:
                 raise AssertionError("timed out waiting for %s" % what)
-            time.sleep(0.005)
+            time.sleep(0.002)
 
     def stays(self, look, seconds=1.0):
         """Whether look(screen) stays what it is now while the program runs on, for at least seconds
@@ -288,22 +434,13 @@ class Game:
                 return True
             time.sleep(0.1)
 
-    def changes(self, what, look):
-        """Waits until look(screen) is no longer what it is now; fails with what after PATIENCE."""
-        first = look(self.screenshot())
-        self.wait_until(what, lambda s: look(s) != first)
-
-    def press(self, key, hold=None):
-        """Holds a key until the program has seen it (or for hold seconds), then lets it go and
-        waits until it has seen that too.  For a key whose effect shows, hold_until is surer."""
+    def press(self, key):
+        """Holds a key until the program has seen it, then lets it go and waits until it has seen
+        that too.  For a key whose effect shows, hold_until is surer."""
         self.xdotool("keydown", key)
-        if hold is None:
-            self.run_on("the program to see %s held" % key)
-        else:
-            time.sleep(hold)
+        self.run_on("the program to see %s held" % key)
         self.xdotool("keyup", key)
-        if hold is None:
-            self.run_on("the program to see %s let go" % key)
+        self.run_on("the program to see %s let go" % key)
 
     def tap(self, *keys):
         """Taps keys at once, each down and up, for the keys the program takes from its typed-key
@@ -328,21 +465,29 @@ class Game:
         self.xdotool("mousemove", self.origin[0] + self.scale * x + self.scale // 2,
                      self.origin[1] + self.scale * y + self.scale // 2)
 
+    def point_until_followed(self, x, y, followed=None):
+        """Puts the pointer over picture pixel (x, y) until a screenshot shows the crosshair there
+        (followed(screen), if given, tells that instead).  For a while after the library has moved
+        the pointer itself it counts the pointer's moves relatively: a jump of the pointer then (a
+        player's hand never jumps) lands the crosshair elsewhere, so after a look that does not find
+        it there the pointer goes there again, by way of the next pixel."""
+        followed = followed or (lambda s: self.crosshair_at(s, x, y))
+        self.point_at(x, y)
+        deadline = time.monotonic() + PATIENCE
+        while True:
+            self.run_on("the game to see the pointer moved")
+            screen = self.screenshot()
+            if followed(screen):
+                return screen
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise AssertionError("the crosshair did not follow the pointer to (%d, %d); it is at %s" % (
+                    x, y, self.crosshairs(screen) or "no place"))
+            self.point_at(x + 1, y)
+            self.point_at(x, y)
+
     def point_at_display(self, x, y):
         """Puts the pointer at display pixel (x, y) of the game's window, from its top-left."""
         self.xdotool("mousemove", self.origin[0] + x, self.origin[1] + y)
-
-    def click(self, button=1, hold=None):
-        """Holds a mouse button until the program has seen it (or for hold seconds), then lets it
-        go and waits until it has seen that too."""
-        self.xdotool("mousedown", button)
-        if hold is None:
-            self.run_on("the program to see button %s held" % button)
-        else:
-            time.sleep(hold)
-        self.xdotool("mouseup", button)
-        if hold is None:
-            self.run_on("the program to see button %s let go" % button)
 
     def click_until(self, what, check, button=1):
         """Holds a mouse button down until a screenshot shows what, then lets it go; returns that
@@ -392,9 +537,14 @@ class Game:
                    if 0 <= ax < PICTURE_W and 0 <= ay < PICTURE_H)
 
     def crosshairs(self, screen):
-        """Every picture pixel the crosshair is centred on (slow: for failure messages)."""
-        return [(x, y) for y in range(PICTURE_H) for x in range(PICTURE_W)
-                if self.sees(screen, x, y, CROSSHAIR, 24) and self.crosshair_at(screen, x, y)]
+        """Every picture pixel the crosshair is centred on, over the whole picture."""
+        return [(x, y) for x, y in self.pixels_in(screen, (0, 0, PICTURE_W - 1, PICTURE_H - 1), CROSSHAIR, 24)
+                if self.crosshair_at(screen, x, y)]
+
+    def crosshair_place(self, screen):
+        """The one picture pixel the crosshair is centred on, or None."""
+        found = self.crosshairs(screen)
+        return found[0] if len(found) == 1 else None
 
     def wait_for_crosshair(self, x, y, timeout=PATIENCE):
         """Waits until the crosshair stands on picture pixel (x, y); says where it is if not."""
@@ -422,6 +572,8 @@ class Game:
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGKILL)
             self.process.wait()
+        if self.frames:
+            self.frames.close()
 
 
 class running_game:
@@ -430,14 +582,19 @@ class running_game:
     its own (with apart, one numbered apart), closed at the end.  options go on its command line;
     scale is the window's expected scale; wait=False starts the game without waiting for its
     window; preexec runs in the child before the program; keep_folder leaves the folder for the
-    caller to look into and remove."""
+    caller to look into and remove; clock=True gives the game a clock the test sets (game.clock),
+    which walking to the enemy and aiming with a stick need, and clock="held" one held from the
+    start, so that a replay runs only by the ticks the test gives it."""
 
     def __init__(self, args, xvfb, config=True, program=None, folder=None, env=None, options=(), scale=2,
-                 preexec=None, keep_folder=False, wait=True, apart=False):
+                 preexec=None, keep_folder=False, wait=True, apart=False, clock=False):
         self.own_xvfb = Xvfb(apart=apart) if xvfb is None else None
         self.folder = folder or game_folder(args.build, config=config)
+        self.clock = GameClock(args.build, held=clock == "held") if clock else None
+        if self.clock:
+            env = joined_env(env or {}, self.clock.env())
         self.game = Game(program or args.program, self.folder, xvfb or self.own_xvfb, env=env, options=options,
-                         preexec=preexec)
+                         preexec=preexec, clock=self.clock)
         self.scale = scale
         self.keep_folder = keep_folder
         self.wait = wait
@@ -453,6 +610,8 @@ class running_game:
 
     def __exit__(self, *exc):
         self.game.close()
+        if self.clock:
+            self.clock.close()
         if self.own_xvfb:
             self.own_xvfb.close()
         if not self.keep_folder:
@@ -518,7 +677,8 @@ WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 READOUT_GREEN = (120, 255, 120)
 
-READOUT = (5, 25, 100, 42)         # the grid key's camera readout
+# The grid key's camera readout: "X:cell Y:cell" over "X:offset Y:offset", the x numbers from x 21.
+READOUT_X, READOUT_CELL_Y, READOUT_OFFSET_Y = 21, 25, 35
 RESULT_TEXT = (60, 70, 260, 115)   # the result screen's lines of text
 
 
@@ -538,28 +698,31 @@ def enemy_picture():
     return art_picture("images/17_enemy.px")
 
 
+# A step of the walk to the enemy, in ticks: from standing, about 57 pixels, far less than the 300
+# across which the enemy is in view, so that no step passes it by.
+WALK_STEP_MS = 600
+
+
 def enemy_in_view_at_rest(game, enemy, start_walking, stop_walking):
-    """Walks the player right, from start_walking() to stop_walking() (a key, a stick), until level
-    0's enemy, standing at the far end, comes into view; returns the enemy's top-left once the view
-    stands still."""
-    start_walking()
-    try:
-        game.wait_until("the enemy in view", lambda s: find_picture(
-            game, s, enemy, 215, 148, 300, 158) is not None)
-    finally:
-        stop_walking()
-    # He stops when the walk ends: the enemy, which never moves on level 0, then stands still in
-    # the view, at the same place in two screenshots with the game run on between them.
-    game.run_on("the player to see the walk end")
-    at, deadline = None, time.monotonic() + PATIENCE
-    while True:
-        before = at
-        at = find_picture(game, game.screenshot(), enemy, 170, 148, 319, 158)
-        assert at is not None, "the enemy left the view after the player stopped"
-        if at == before:
-            return at
-        assert time.monotonic() < deadline, "the view never stood still after the player stopped"
-        game.run_on("the player to stop")
+    """Walks the player right by steps, from start_walking() to stop_walking() (a key, a stick), until
+    level 0's enemy, standing at the far end, is in view; returns the enemy's top-left.  The game's
+    clock is held: each step runs WALK_STEP_MS ticks of the walk, and the whole width of the picture
+    is searched between steps, while the world stands.  After it the clock runs again, and the player
+    stands where the last step left him."""
+    with game.clock_held():
+        # The jump that ended the briefing (1.7 s of ticks) is over: the enemy is drawn on its floor.
+        game.run_ticks(2000)
+        for _ in range(40):
+            at = find_picture(game, game.screenshot(), enemy, 0, 148, PICTURE_W - len(enemy[0]), 158)
+            if at is not None:
+                return at
+            start_walking()
+            try:
+                game.run_ticks(WALK_STEP_MS)
+            finally:
+                stop_walking()
+            game.frames_taken("the game to see the walk end")
+    raise AssertionError("the enemy did not come into view in 40 steps of a walk right")
 
 
 def level_0_result(game):
@@ -569,18 +732,17 @@ def level_0_result(game):
 
 def clear_level_0(game, enemy):
     """From the intro: into level 0's play, the crosshair checked under the pointer, a walk right until
-    the enemy is in view, one shot at it; returns the result screen showing 10 points."""
+    the enemy is in view, one shot at it; returns the result screen showing 10 points.  The game has
+    a clock the test sets (running_game's clock=True)."""
     game.to_play()
 
     # The crosshair stands under the pointer.
-    game.point_at(200, 100)
-    game.wait_for_crosshair(200, 100)
+    game.point_until_followed(200, 100)
 
     left, top = enemy_in_view_at_rest(game, enemy, lambda: game.xdotool("keydown", "d"),
                                       lambda: game.xdotool("keyup", "d"))
     hit_x, hit_y = left + 3, top + 3   # the enemy's hit point, 1 right of and 3 above its feet
 
-    game.point_at(hit_x, hit_y)
-    game.wait_until("the crosshair on the enemy", lambda s: game.sees(s, hit_x + 2, hit_y, CROSSHAIR, 24))
+    game.point_until_followed(hit_x, hit_y, lambda s: game.sees(s, hit_x + 2, hit_y, CROSSHAIR, 24))
     # Held, the button fires one shot.
     return game.click_until("level 0's result screen", level_0_result(game))

@@ -36,6 +36,17 @@ def read_number(game, screen, x, y, colour, length):
     return None if None in digits else int("".join(digits))
 
 
+def read_left_number(game, screen, x, y, colour):
+    """The number of however many digits drawn left-aligned from picture (x, y), or None."""
+    digits = ""
+    while len(digits) < 40:
+        digit = read_digit(game, screen, x + 8 * len(digits), y, colour)
+        if digit is None:
+            break
+        digits += digit
+    return int(digits) if digits else None
+
+
 def load_picture(path, palette_path):
     """A text pixel-art picture as rows of (r, g, b) or None for the mask colour."""
     palette = {}
@@ -80,10 +91,9 @@ def find_picture(game, screen, picture, x1, y1, x2, y2, mirrored=False, toleranc
     if not opaque:
         return None
     first_x, first_y, first_colour = opaque[0]
-    for top in range(y1, y2 + 1):
-        for left in range(x1, x2 + 1):
-            if not game.sees(screen, left + first_x, top + first_y, first_colour, tolerance):
-                continue
-            if all(game.sees(screen, left + x, top + y, c, tolerance) for x, y, c in opaque):
-                return left, top
+    for x, y in game.pixels_in(screen, (x1 + first_x, y1 + first_y, x2 + first_x, y2 + first_y), first_colour,
+                               tolerance):
+        left, top = x - first_x, y - first_y
+        if all(game.sees(screen, left + px, top + py, c, tolerance) for px, py, c in opaque):
+            return left, top
     return None

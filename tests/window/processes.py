@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 """processes.py: the programs a test starts: the one bound against hangs, how a program ended (a
-core told apart), a program run to its end, its signals as /proc shows them, and no core files."""
+core told apart), a program run to its end, its signals as /proc shows them, no core files, and
+the preload libraries of tests/ (file-system faults, a faked pad, a clock the test sets)."""
 
 import ctypes
 import os
@@ -162,3 +163,25 @@ def forbid_core_dumps():
         resource.setrlimit(resource.RLIMIT_CORE, (1, hard if hard != 0 else 1))
     except (ValueError, OSError):
         resource.setrlimit(resource.RLIMIT_CORE, (0, hard))   # a hard limit of 0 only root may raise
+
+
+def preload_env(build, library="faults", **asked):
+    """The variables that preload tests/libkrellwick_<library>.so (the file-system faults of
+    tests/faults/faults.cpp unless another is named), with those asked of it."""
+    env = {"LD_PRELOAD": os.path.join(build, "tests", "libkrellwick_%s.so" % library),
+           # The sanitizer runtime would insist on coming first in the library list.
+           "ASAN_OPTIONS": ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))}
+    env.update(asked)
+    return env
+
+
+def joined_env(*envs):
+    """The variables of envs, one over the other, their preload libraries all kept (LD_PRELOAD's
+    list joined)."""
+    joined = {}
+    for env in envs:
+        for name, value in env.items():
+            if name == "LD_PRELOAD" and joined.get(name):
+                value = joined[name] + " " + value
+            joined[name] = value
+    return joined

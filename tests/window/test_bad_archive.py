@@ -1,19 +1,21 @@
 # SPDX-License-Identifier: MIT
-"""test_bad_archive.py: images.dat as the real program meets it: every archive the library loads whole
-with bitmaps where the game draws starts and quits on ESC with 0; a missing, damaged or hostile one ends
-the program with status 1 and one clear line, never a signal, never a hang; a file swapped during
-start-up changes nothing."""
+"""test_bad_archive.py: images.dat as the real program meets it: an archive the library loads whole with
+bitmaps where the game draws starts and quits on ESC with 0; a missing, damaged or hostile one ends the
+program with status 1 and one clear line, never a signal, never a hang, within the check's bound on
+processor time; a file swapped during start-up changes nothing.
+
+A few cases of each kind, end to end.  Every form the dat tool writes, every damage, every cut and
+the mutations are the archive check's headless tests' (tests/test_archive_check.cpp)."""
 
 import ctypes
 import os
-import random
 import select
 import shutil
 import struct
 import subprocess
 import threading
 
-from harness import Game, fresh_folder, run, test_seed
+from harness import Game, fresh_folder, run
 from processes import PATIENCE, run_to_end
 from x_server import Xvfb
 
@@ -32,37 +34,13 @@ def be32(data, at):
     return struct.unpack(">i", data[at:at + 4])[0]
 
 
-def structure_offsets(data):
-    """Offsets at which the archive's structure changes: each byte of the file header and of the
-    first record, and for every entry where its name record, its header, its sizes, its picture's
-    depth, width and height and its pixels begin, its middle and its last byte."""
-    offsets = set(range(0, 20))
-    at = 12
-    objects = 0
-    count = be32(data, 8)
-    while objects < count and at + 12 <= len(data):
-        if data[at:at + 4] == b"prop":
-            size = be32(data, at + 8)
-            offsets.update((at, at + 4, at + 8, at + 12))
-            at += 12 + size
-        else:
-            size = be32(data, at + 4)
-            offsets.update((at, at + 4, at + 8, at + 12, at + 14, at + 16, at + 18,
-                            at + 12 + size // 2, at + 12 + size - 1))
-            at += 12 + size
-            objects += 1
-    return sorted(o for o in offsets if 0 < o < len(data))
-
-
 def patched(data, at, fmt, value):
     return data[:at] + struct.pack(fmt, value) + data[at + struct.calcsize(fmt):]
 
 
-def damage_cases(good, seed):
-    """(name, how to make the folder's images.dat) pairs, each refused; the random bytes from seed."""
+def damage_cases(good):
+    """(name, how to make the folder's images.dat) pairs, each refused."""
     data = open(good, "rb").read()
-    generator = random.Random(seed)
-    first_entry = 12 + 12 + be32(data, 20)   # past the file header and entry 0's name record
 
     def write(folder, contents):
         with open(os.path.join(folder, "images.dat"), "wb") as out:
@@ -70,10 +48,6 @@ def damage_cases(good, seed):
 
     def a_folder(folder):
         os.mkdir(os.path.join(folder, "images.dat"))
-
-    def nineteen_entries(folder):
-        write(folder, data)
-        dat(folder, "-d", "-s1", "images.dat", object_names(os.path.join(folder, "images.dat"))[-1])
 
     def drawn_entry_not_a_bitmap(folder):
         write(folder, data)
@@ -83,32 +57,11 @@ def damage_cases(good, seed):
             out.write(b"not a picture")
         dat(folder, "-a", "-t", "DATA", "-s1", "images.dat", "17_enemy.bin")
 
-    def noise(size):
-        return bytes(generator.randrange(256) for _ in range(size))
-
-    cases = [
+    return [
         ("a folder", a_folder),
-        ("empty", lambda f: write(f, b"")),
-        ("one random byte", lambda f, b=noise(1): write(f, b)),
-        ("random bytes", lambda f, b=noise(4096): write(f, b)),
-        ("100 kB of random bytes", lambda f, b=noise(100000): write(f, b)),
-        ("the right magic and garbage", lambda f, b=noise(600): write(f, b"slh.ALL." + b)),
-        ("the packed magic and garbage", lambda f, b=noise(600): write(f, b"slh!" + b)),
-        ("19 entries", nineteen_entries),
         ("entry 17 not a bitmap", drawn_entry_not_a_bitmap),
-        ("2147483647 entries", lambda f: write(f, patched(data, 8, ">i", 2147483647))),
-        ("a negative entry count", lambda f: write(f, patched(data, 8, ">i", -20))),
-        ("entry 0 larger than the file", lambda f: write(f, patched(patched(data, first_entry + 4, ">i", 1 << 30),
-                                                                   first_entry + 8, ">i", 1 << 30))),
-        ("entry 0 of negative size", lambda f: write(f, patched(patched(data, first_entry + 4, ">i", -256),
-                                                               first_entry + 8, ">i", -256))),
-        ("entry 0 a picture of 30000 x 30000", lambda f: write(f, patched(patched(data, first_entry + 14, ">h", 30000),
-                                                                         first_entry + 16, ">h", 30000))),
+        ("cut in the middle", lambda f: write(f, data[:len(data) // 2])),
     ]
-    for cut in structure_offsets(data):
-        cases.append(("truncated at %d of %d bytes" % (cut, len(data)),
-                      lambda f, cut=cut: write(f, data[:cut])))
-    return cases
 
 
 # ---- archives built with the dat tool from small generated files ----
@@ -149,13 +102,12 @@ EXTRAS = {
 }
 
 
-def built_archive(pictures=None, extras=(), options=(), sizes=None):
+def built_archive(pictures=None, extras=(), options=()):
     """How to make images.dat with the dat tool: pictures p00.bmp.. (the entries given, 0..19 by
     default) grabbed as bitmaps, extras as (name, type) pairs (a name without a dot is a picture
     grabbed as that type; "FILE" nests an archive of two pictures). The dat tool sorts the objects
     by name, so p14.wav lands between p13.bmp and p15.bmp."""
     pictures = range(20) if pictures is None else pictures
-    sizes = sizes or {}
 
     depth = list(options[options.index("-bpp"):][:2]) if "-bpp" in options else ["-bpp", "16"]
     others = [o for i, o in enumerate(options) if "-bpp" not in options[max(0, i - 1):i + 1]]
@@ -166,7 +118,7 @@ def built_archive(pictures=None, extras=(), options=(), sizes=None):
 
         bitmaps = []
         for n in pictures:
-            width, height = sizes.get(n, (1 + n % 5, 1 + (n * 3) % 7))
+            width, height = 1 + n % 5, 1 + (n * 3) % 7
             name = "p%02d.bmp" % n
             with open(os.path.join(folder, name), "wb") as out:
                 out.write(bmp_file(width, height, n))
@@ -203,20 +155,8 @@ def accepted_cases():
     unused = [n for n in range(20) if n not in (14, 15, 16)]
     return [
         ("the game's own archive", None),
-        ("16-bit pictures", built_archive()),
-        ("each object packed", built_archive(options=("-c1",))),
-        ("the whole file packed", built_archive(options=("-c2",))),
-        ("8-bit pictures", built_archive(options=("-bpp", "8"))),
-        ("15-bit pictures", built_archive(options=("-bpp", "15"))),
-        ("24-bit pictures", built_archive(options=("-bpp", "24"))),
-        ("32-bit pictures", built_archive(options=("-bpp", "32"))),
-        ("a sample in entry 14", built_archive([n for n in range(20) if n != 14], [("p14.wav", "SAMP")])),
-        ("a sample as entry 20", built_archive(extras=[("p20.wav", "SAMP")])),
-        ("an RLE sprite as entry 20", built_archive(extras=[("p20", "RLE")])),
-        ("every type in 14..16 and past 19", built_archive(unused, every_type)),
-        ("every type, each object packed", built_archive(unused, every_type, ("-c1",))),
-        ("a 2100 x 2 intro picture", built_archive(sizes={0: (2100, 2)})),
-        ("a 4000 x 1000 menu picture", built_archive(sizes={18: (4000, 1000)})),
+        ("the whole file packed, 8-bit pictures", built_archive(options=("-bpp", "8", "-c2"))),
+        ("every type in 14..16 and past 19, each packed", built_archive(unused, every_type, ("-c1",))),
     ]
 
 
@@ -248,7 +188,6 @@ def hostile_cases(good):
 
     return [
         ("a sample where the enemy is drawn", built_archive([n for n in range(20) if n != 17], [("p17.wav", "SAMP")])),
-        ("an RLE sprite where the intro is drawn", built_archive(range(1, 20), [("p00", "RLE")])),
         ("a memory amplifier", lambda f: write(f, amplifier)),
         ("a time amplifier", lambda f: write(f, deep)),
     ]
@@ -348,7 +287,7 @@ def test(args):
     cases = ([(name, make, "plays") for name, make in accepted_cases()] +
              [("a cut copy swapped in during start-up", swap, "plays"),
               ("missing", missing_everywhere(args.program), "refused")] +
-             [(name, make, "refused") for name, make in damage_cases(good, test_seed(714)) + hostile_cases(good)])
+             [(name, make, "refused") for name, make in damage_cases(good) + hostile_cases(good)])
     xvfb = Xvfb()
     failures, timings = [], []
     try:

@@ -1,27 +1,24 @@
 # SPDX-License-Identifier: MIT
 """test_bad_recordings.py: a recording that cannot be played, or a file that cannot be recorded into,
 ends the program with status 1 and one line naming the file and what is wrong, before any window opens:
-the same line comes without a display at all.  Never a signal, never a hang."""
+the same line comes without a display at all.  Never a signal, never a hang.
+
+A case of each place a refusal comes from: the file, the reader, the rules, --timedemo, --record.
+Every way a recording can be wrong, and the words for it, is the reader's headless test's
+(tests/test_recording.cpp, and the rules' in tests/test_recorded_runs.cpp)."""
 
 import os
-import random
 
-from harness import fresh_folder, run, test_seed
+from harness import fresh_folder, run
 from processes import run_to_end
 from x_server import Xvfb, no_display_env
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "recordings", "levels_0_to_2.rec")
 
 
-def cases(seed):
-    """(name, options, file contents or a function making the file, words the message holds); the
-    random bytes from seed."""
+def cases():
+    """(name, options, file contents or a function making the file, words the message holds)."""
     good = open(SOURCE, "rb").read()
-    lines = good.splitlines(keepends=True)
-    generator = random.Random(seed)
-
-    def noise(size):
-        return bytes(generator.randrange(256) for _ in range(size))
 
     def a_folder(path):
         os.mkdir(path)
@@ -31,46 +28,14 @@ def cases(seed):
             out.write(b"krellwick-recording 1\n")
             out.truncate(65 * 1024 * 1024)
 
-    def replaced(old, new):
-        assert old in good, old
-        return good.replace(old, new, 1)
-
-    first_play = good.index(b"play 1 keys SPACE\n") + len(b"play 1 keys SPACE\n")
     listing = [
         ("missing", None, "cannot read it: No such file or directory"),
         ("a folder", a_folder, "it is a folder"),
-        ("empty", b"", "it is empty"),
-        ("one random byte", noise(1), "it is not a Krellwick recording"),
-        ("4 kB of random bytes", noise(4096), "it is not a Krellwick recording"),
-        ("100 kB of random bytes", noise(100000), "it is not a Krellwick recording"),
-        ("the magic and random bytes", b"krellwick-recording 1\n" + noise(3000), "line 2: "),
-        ("a future version", good.replace(b"krellwick-recording 1", b"krellwick-recording 3", 1),
-         "format version 3, newer than this game reads (2)"),
+        ("65 MiB", sparse_65_mib, "it is larger than 64 MiB"),
+        ("cut in the middle", good[:len(good) // 2], "cut short"),
         ("other rules", good.replace(b"krellwick-recording 1", b"krellwick-recording 2", 1)
          .replace(b"\ngame 1.0\n", b"\ngame 0.9\nrules 2\n", 1),
          "recorded by Krellwick 0.9 (rules 2), this is "),
-        ("format 2 without its rules", good.replace(b"krellwick-recording 1", b"krellwick-recording 2", 1),
-         "the rules line must come before 'play'"),
-        ("version 0", good.replace(b"krellwick-recording 1", b"krellwick-recording 0", 1),
-         "unknown format version '0'"),
-        ("no end line", b"".join(lines[:-1]), "without its end line: it is cut short"),
-        ("the last newline cut", good[:-1], "cut short: the file ends inside it"),
-        ("cut in the middle", good[:len(good) // 2], "cut short"),
-        ("cut after the header", good[:22], "without its end line"),
-        ("an absurd count", replaced(b"play 149\n", b"play 99999999999\n"), "play needs a count of ticks"),
-        ("counts past the longest", replaced(b"play 149\n", b"play 2147483000\n"),
-         "the play lines come to more than 2147483647 ticks"),
-        ("one tick more than the end line", replaced(b"play 149\n", b"play 150\n"),
-         "the end line says 16134 ticks, but the play lines come to 16135"),
-        ("a checkpoint at the wrong tick", good[:first_play] + b"checkpoint 3 score 0\n" + good[first_play:],
-         "checkpoint at tick 3, but the play lines before it come to 1 tick"),
-        ("a pointer off the picture", replaced(b"pointer 159 155", b"pointer 400 155"),
-         "pointer needs x from 0 to 319"),
-        ("an unknown key", replaced(b"keys SPACE", b"keys ESC"), "unknown key 'ESC'"),
-        ("a line of a megabyte", good[:first_play] + b"#" * (1 << 20) + b"\n" + good[first_play:],
-         "longer than 4096 bytes"),
-        ("a NUL in a line", replaced(b"play 149\n", b"play 1\x0049\n"), "a control byte (0x00)"),
-        ("65 MiB", sparse_65_mib, "it is larger than 64 MiB"),
     ]
     for name, make, words in listing:
         yield name, "--replay", make, words
@@ -89,7 +54,7 @@ def test(args):
     no_display = no_display_env()
     count = 0
     try:
-        for name, option, make, words in cases(test_seed(12)):
+        for name, option, make, words in cases():
             count += 1
             with fresh_folder(args.build) as folder:
                 path = "bad.demo"

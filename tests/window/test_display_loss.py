@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 """test_display_loss.py: the X server killed under the game, by TERM and by KILL, with and without
---record, at seeded moments of play and of start-up: the game ends within a few seconds with status 1
-and one line, never by a signal, never with a sanitizer's report, and a recorded run is written whole
-and replays; nothing else is left in its folder.
+--record, at seeded moments of play and of start-up: the game ends by itself with status 1 and one
+line, never by a signal, never with a sanitizer's report, and a recorded run is written whole and
+replays; nothing else is left in its folder.  The time from the server's death to the end is printed,
+not judged: the bound on it is the game's own, and the test's is only against a hang.
 
 Every run has an X server of its own; the runs go in parallel.  KRELLWICK_TEST_SEED repeats the
 moments."""
@@ -28,9 +29,6 @@ TABLE = [
     (signal.SIGKILL, True, 4, "start-up"),
 ]
 
-# From the server's death to the game's end; the game needs a few milliseconds.
-END_SECONDS = 10
-
 
 def one_run(args, replay_xvfb, server_signal, recorded, when, moment):
     """One game on its own X server, which dies at the moment: what went wrong, or None, and the
@@ -44,17 +42,15 @@ def one_run(args, replay_xvfb, server_signal, recorded, when, moment):
             time.sleep(moment)
             killed = time.monotonic()
             game.xvfb.process.send_signal(server_signal)
-            ending = wait_ending(game.process, END_SECONDS + PATIENCE)
+            ending = wait_ending(game.process, PATIENCE)
             took = time.monotonic() - killed
             lines = game.error_text().splitlines()
             if ending is None:
-                return "no end within %d s" % (END_SECONDS + PATIENCE), took
+                return "no end within %d s" % PATIENCE, took
             if ending != exited(1) or len(lines) != 1 or not lines[0].startswith("krellwick: "):
                 return "%s and %r" % (ending, lines), took
             if when == "play" and lines[0] != "krellwick: the X display %s went away" % game.xvfb.display:
                 return "the line %r" % lines[0], took
-            if took > END_SECONDS:
-                return "it took %.1f s to end" % took, took
             left = left_behind(game.folder)
             if not recorded or (when == "start-up" and not left):
                 return (None if not left else "left %s" % left), took

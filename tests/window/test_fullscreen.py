@@ -30,7 +30,7 @@ def folder_with(build, config):
 def check_screen(args, size, scale, enemy):
     xvfb = Xvfb(size=size)
     try:
-        with running_game(args, xvfb, folder=folder_with(args.build, "[graphics]\nfullscreen = 1\n"),
+        with running_game(args, xvfb, folder=folder_with(args.build, "[graphics]\nfullscreen = 1\n"), clock=True,
                           scale=scale) as game:
             left, top = (size[0] - 320 * scale) // 2, (size[1] - 240 * scale) // 2
             assert game.origin == (left, top), "the picture's top-left is at %s, not %s" % (game.origin, (left, top))

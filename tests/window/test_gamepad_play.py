@@ -2,17 +2,15 @@
 """test_gamepad_play.py: a faked pad alone plays level 0 from the intro on: the south button leaves
 the intro, takes START GAME and ends the briefing; the left stick walks, the south button jumps, the
 right stick aims, the bumpers and triggers fire both pistols, the west button with a trigger reloads,
-Start goes on to level 1, and Back held ends the game with 0.  The run, recorded, replays without
-the pad to its end with 0: the pad's input is in the tick's command."""
-
-import time
+Start goes on to level 1, and Back held ends the game with 0.  The run, recorded, passes --verify
+without the pad, with the score it played: the pad's input is in the tick's command."""
 
 from fake_pad import (FULL, LEFT_BUMPER, LEFT_TRIGGER, LEFT_X, RIGHT_BUMPER, RIGHT_TRIGGER, SOUTH, START, WEST,
                       FakePad, aim_at)
 from harness import enemy_in_view_at_rest, enemy_picture, fresh_folder, level_0_result, run, running_game
 from pictures import art_picture, find_picture
-from processes import PATIENCE
-from x_server import Xvfb
+from processes import run_to_end
+from x_server import Xvfb, no_display_env
 
 def rounds(game, screen, round_picture, side):
     """The rounds the HUD shows beside one pistol: round n stands at x 10 + 3n on the left, at
@@ -55,7 +53,7 @@ def play_level_0(game, pad, enemy, round_picture):
 
     # Both pistols into the sky: the left bumper, the right trigger; then the left one once more.
     # Each is held until its shot shows: held, it fires once.
-    at = aim_at(game, pad, (200, 60))
+    aim_at(game, pad, (200, 60))
     until_rounds(game, lambda what, check: pad.hold_until(LEFT_BUMPER, what, check), round_picture, "left", 11,
                  "the left bumper fired")
     until_rounds(game, lambda what, check: pad.pull_until(RIGHT_TRIGGER, what, check), round_picture, "right", 11,
@@ -73,7 +71,7 @@ def play_level_0(game, pad, enemy, round_picture):
         pad.button(WEST, False)
 
     # The stick brings the crosshair onto the enemy's hit point; the right bumper kills it.
-    aim_at(game, pad, (left + 3, top + 3), at)
+    aim_at(game, pad, (left + 3, top + 3))
     pad.hold_until(RIGHT_BUMPER, "level 0's result screen", level_0_result(game))
 
     pad.hold_until(START, "level 1's briefing", game.shows_briefing)
@@ -86,20 +84,18 @@ def test(args):
     round_picture = art_picture("images/01_round.px")
     with Xvfb() as xvfb, fresh_folder(args.build) as folder:
         pad = FakePad(args.build, folder)
-        started = time.monotonic()
-        with running_game(args, xvfb, folder=folder, keep_folder=True, env=pad.env(),
+        with running_game(args, xvfb, folder=folder, keep_folder=True, env=pad.env(), clock=True,
                           options=["--record", "run.rec"]) as game:
             pad.connect(game)
             play_level_0(game, pad, enemy, round_picture)
-        recorded = time.monotonic() - started
         pad.close()
 
-        # Without the pad, or its library, the recording plays the same game to its end, which
-        # takes as long as the run took.
-        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.rec"]) as game:
-            status = game.wait_exit(timeout=recorded + PATIENCE)
-            assert status == 0, "the replay ended with %s: %s" % (status, game.error_text())
-            assert game.error_text() == "", "the replay said: %s" % game.error_text()
+        # Without the pad, its library or a display, the recording plays the same game: every
+        # checkpoint holds, to the level 0 cleared and level 1 begun.
+        verified = run_to_end(args.program, ["--verify", "run.rec"], folder=folder, env=no_display_env())
+        assert verified.status == 0 and verified.stderr == "", "--verify: %s: %r" % (verified.ending, verified.stderr)
+        assert "run.rec: score 10, level 1, " in verified.stdout and "as recorded" in verified.stdout, \
+            "--verify said %r" % verified.stdout
 
 
 run(test)

@@ -118,11 +118,13 @@ def check_prefix_install(args, xvfb):
             subprocess.run(["cmake", "--install", args.build, "--prefix", prefix], check=True,
                            capture_output=True, timeout=PATIENCE)
             program = os.path.join(prefix, "games", "krellwick")
+            # The program's own system config.ini, not the tests' stand-in for the machine's.
+            own_place = {"KRELLWICK_TEST_SYSTEM_CONFIG": ""}
             # Its games/ is on no PATH: the menu starts it by its path.
             entry = desktop_entry(os.path.join(prefix, "share", "applications", "krellwick.desktop"))
             assert entry["Exec"] == program, entry
 
-            help_text = run_to_end(program, ["--help"]).stdout
+            help_text = run_to_end(program, ["--help"], env=dict(os.environ, **own_place)).stdout
             for folder in (prefix + "/etc/krellwick/", prefix + "/share/games/krellwick/"):
                 assert "  " + folder + "\n" in help_text, "--help does not name %s:\n%s" % (folder, help_text)
             if shutil.which("man"):
@@ -135,7 +137,7 @@ def check_prefix_install(args, xvfb):
             # The installed config.ini, the only one there is, asks for a window.
             elsewhere = tempfile.mkdtemp(prefix="krellwick-elsewhere-")
             with running_game(args, xvfb, program=program, folder=elsewhere,
-                              env={"XDG_CONFIG_HOME": no_own}) as game:
+                              env=dict(own_place, XDG_CONFIG_HOME=no_own)) as game:
                 assert not game.full_screen(), "the prefix install did not read its own config.ini"
                 game.quit_with_escape()
                 assert game.error_text() == "", game.error_text()

@@ -4,7 +4,6 @@ through to level 1's briefing on the new keys, the old ones do nothing, and an e
 is named in one line while its action keeps its key."""
 
 import os
-import time
 
 from harness import (CROSSHAIR, enemy_in_view_at_rest, enemy_picture, game_folder, level_0_result, run,
                      running_game)
@@ -28,7 +27,7 @@ def test(args):
     with open(folder + "/config.ini", "a") as config:
         config.write(KEYS)
     try:
-        with running_game(args, xvfb, folder=folder) as game:
+        with running_game(args, xvfb, folder=folder, clock=True) as game:
             game.wait_until("the intro", game.shows_intro)
             assert game.error_text().splitlines() == [
                 "krellwick: %s/config.ini: [keys] all_jump = NOPE is not a key name; all_jump keeps M"
@@ -40,26 +39,22 @@ def test(args):
             game.hold_until("i", "the menu", game.shows_menu)
             game.hold_until("Return", "level 0's briefing", game.shows_briefing)
             game.hold_until("i", "play", game.shows_play)
-            # The jump that ended the briefing moves the camera for 1.7 s of ticks, which come
-            # from the clock: 2 s later it is over, however loaded the machine.
-            time.sleep(2.0)
-            game.run_on()
 
+            # By the camera's x, which the jump that ended the briefing leaves as it is.
             assert game.stands("d", grid_key="F2"), "D still walks"
             game.point_at(200, 150)   # the crosshair away from the readout
             game.xdotool("keydown", "F1")
             try:
                 game.run_on("the game to see F1 held")
-                shown = game.readout(game.screenshot())
+                shown = game.camera_x(game.screenshot())
             finally:
                 game.xdotool("keyup", "F1")
-            assert not shown, "F1 still shows the readout"
+            assert shown is None, "F1 still shows the readout"
             game.walks("j to walk the player", "j", grid_key="F2")
 
             left, top = enemy_in_view_at_rest(game, enemy, lambda: game.xdotool("keydown", "l"),
                                               lambda: game.xdotool("keyup", "l"))
-            game.point_at(left + 3, top + 3)
-            game.wait_until("the crosshair on the enemy", lambda s: game.sees(s, left + 5, top + 3, CROSSHAIR, 24))
+            game.point_until_followed(left + 3, top + 3, lambda s: game.sees(s, left + 5, top + 3, CROSSHAIR, 24))
             game.click_until("level 0's result screen", level_0_result(game))
             game.hold_until("Return", "level 1's briefing", game.shows_briefing)
             game.quit_with_escape()

@@ -24,9 +24,9 @@ import shutil
 import struct
 import subprocess
 
-from faults import exited, preload_env, run_program, sanitized
+from faults import exited, run_program, sanitized
 from harness import Game, fresh_folder, left_behind, run
-from processes import PATIENCE, Ending, forbid_core_dumps
+from processes import PATIENCE, Ending, forbid_core_dumps, preload_env
 from x_server import Xvfb
 
 MB = 1024 * 1024

@@ -6,11 +6,11 @@ recording's numbers, and the timedemo's, are written with a point whatever the l
 The locales are made for the test with localedef into a folder of its own (LOCPATH), so the machine
 needs only the definitions of Debian's locales package; without them the test says why and skips."""
 
+import concurrent.futures
 import os
 import re
 import shutil
 import tempfile
-import time
 
 from faults import exited, make_locale, run_program
 from harness import fresh_folder, run, running_game
@@ -29,16 +29,20 @@ def locale_env(locales, name):
 
 
 def record_play(args, xvfb, folder, env):
-    """Into level 0's play, a walk and a jump, so that the player's position is no whole number."""
+    """Into level 0's play, a walk and a jump, so that the player's position is no whole number: with
+    the game's clock held, 0.3 s of ticks of the walk, then the jump, and on past the next checkpoint
+    in the air or landing."""
     with running_game(args, xvfb, folder=folder, keep_folder=True, env=env,
-                      options=["--window", "--record", "run.demo"]) as game:
+                      options=["--window", "--record", "run.demo"], clock=True) as game:
         game.to_play()
-        game.xdotool("keydown", "d")
-        time.sleep(0.3)
-        game.press("space")
-        game.xdotool("keyup", "d")
-        # Past the next checkpoint in the air or landing.
-        time.sleep(1.2)
+        with game.clock_held():
+            game.xdotool("keydown", "d")
+            game.run_ticks(300)
+            game.xdotool("keydown", "space")
+            game.run_ticks(50)
+            game.xdotool("keyup", "space")
+            game.xdotool("keyup", "d")
+            game.run_ticks(1200)
         game.quit_with_escape()
 
 
@@ -63,24 +67,30 @@ def check_locale(args, xvfb, locales, name):
             name, len(fractions), fractions[0]))
 
 
+def check_locale_on_its_server(args, locales, name):
+    with Xvfb() as xvfb:
+        check_locale(args, xvfb, locales, name)
+
+
 def test(args):
     locales = tempfile.mkdtemp(prefix="krellwick-locales-")
-    xvfb = Xvfb()
     try:
-        made = []
-        for name, point in LOCALES:
-            why_not = make_locale(name, locales)
-            if why_not:
-                print("skipped %s: %s" % (name, why_not))
-                continue
-            made.append(name)
-        if not made:
-            print("SKIPPED: no locale with a decimal comma could be made")
-            return
-        for name in made:
-            check_locale(args, xvfb, locales, name)
+        # Each locale made, and played in, beside the others: localedef takes a few seconds of
+        # processor time.
+        with concurrent.futures.ThreadPoolExecutor(len(LOCALES)) as pool:
+            why_not = list(pool.map(lambda row: make_locale(row[0], locales), LOCALES))
+            made = []
+            for (name, _), problem in zip(LOCALES, why_not):
+                if problem:
+                    print("skipped %s: %s" % (name, problem))
+                else:
+                    made.append(name)
+            if not made:
+                print("SKIPPED: no locale with a decimal comma could be made")
+                return
+            for done in [pool.submit(check_locale_on_its_server, args, locales, name) for name in made]:
+                done.result()
     finally:
-        xvfb.close()
         shutil.rmtree(locales, ignore_errors=True)
 
 

@@ -15,8 +15,9 @@ import os
 import shutil
 import tempfile
 
-from faults import exited, preload_env, run_program
+from faults import exited, run_program
 from harness import fresh_folder, game_folder, run, running_game
+from processes import preload_env
 from x_server import Xvfb, no_display_env
 
 

@@ -14,7 +14,7 @@ def test(args):
     enemy = enemy_picture()
     xvfb = Xvfb()
     try:
-        with running_game(args, xvfb) as game:
+        with running_game(args, xvfb, clock=True) as game:
             result = clear_level_0(game, enemy)
             assert game.any_in(result, 70, 75, 200, 82, LIGHT_RED, 24), "no time-bonus line on level 0's result"
             assert read_number(game, result, 160 - 8, 5, LIGHT_BLUE, 2) == 10, "the HUD's score is not 10"

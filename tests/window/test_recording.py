@@ -6,6 +6,7 @@ kill (not even a temporary one: it is unnamed until whole, or named only where t
 refuses unnamed files), not on a full disk.  A run ended by "QUIT GAME", the close button or SIGTERM
 is recorded whole, the close button ends a replay, and a run without --record writes nothing."""
 
+import concurrent.futures
 import os
 import re
 import resource
@@ -14,9 +15,10 @@ import signal
 import tempfile
 import time
 
-from faults import preload_env, unnamed_files
-from harness import RESULT_TEXT, clear_level_0, enemy_picture, fresh_folder, game_folder, run, running_game
-from processes import PATIENCE, run_to_end
+from faults import unnamed_files
+from harness import (RESULT_TEXT, clear_level_0, enemy_picture, failure_text, fresh_folder, game_folder, report, run,
+                     running_game)
+from processes import PATIENCE, preload_env, run_to_end
 from x_server import Xvfb
 
 
@@ -38,47 +40,50 @@ def leftovers(folder):
 def record_level_0(args, xvfb, folder):
     """Plays level 0 to its result screen under --record and quits; returns the result texts."""
     enemy = enemy_picture()
-    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"],
+                      clock=True) as game:
         game.wait_until("the intro", game.shows_intro)
         assert not os.path.exists(os.path.join(folder, "run.demo")), "the recording appeared before the run ended"
         assert leftovers(folder) == [], "a named temporary file beside the recording: %s" % os.listdir(folder)
         assert len(unnamed_files(game.process.pid, folder)) == 1, "no unnamed file in the recording's folder"
         clear_level_0(game, enemy)
-        # A while on the result screen, so that the replay, at the recording's pace, shows it for as
-        # long: at least 1.5 s and ten rounds of the replay's look for it, however slow they are.
-        stay_until = time.monotonic() + 1.5
-        for _ in range(10):
+        # A second and a half of ticks on the result screen, which the replay shows as long.
+        with game.clock_held():
+            game.run_ticks(1500)
             wanted = game.text_pixels(game.screenshot(), RESULT_TEXT)
-        while time.monotonic() < stay_until:
-            time.sleep(0.05)
         game.quit_with_escape()
     assert wanted, "no result text on the recorded screen"
     return wanted
 
 
 def check_replay(args, xvfb, folder, wanted):
-    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
-        # Live input is ignored: a key and a click of the player's own change nothing.
-        game.press("Return")
-        game.click(1)
-        game.wait_until("the replay's result screen with the recorded texts",
-                        lambda s: game.text_pixels(s, RESULT_TEXT) == wanted)
+    # The clock held from the start: the replay runs only by the ticks the test gives it, in steps
+    # shorter than the result screen's, each looked at while the replay stands.
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"],
+                      clock="held") as game:
+        # Live input is ignored: a key and a click of the player's own, held over ticks, change nothing.
+        game.xdotool("keydown", "Return")
+        game.xdotool("mousedown", 1)
+        try:
+            game.run_ticks(100)
+        finally:
+            game.xdotool("keyup", "Return")
+            game.xdotool("mouseup", 1)
+        while game.text_pixels(game.screenshot(), RESULT_TEXT) != wanted:
+            assert game.process.poll() is None, "the replay ended before its result screen showed the " \
+                "recorded texts: %s" % game.error_text()
+            game.run_ticks(500)
+        game.clock.release()
         status = game.wait_exit()
         assert status == 0, "the replay ended with %s: %s" % (status, game.error_text())
         assert game.error_text() == "", "the replay said: %s" % game.error_text()
 
 
-def pause_replay(game):
-    """SPACE as soon as the replay's window shows: paused, the replay cannot reach its end by
-    itself before the test's own end of it does, however slow the machine is to look."""
-    game.press("space")
-    assert game.process.poll() is None, "the replay ended before SPACE paused it: %s" % game.error_text()
-
-
 def check_escape_ends_replay(args, xvfb, folder):
-    """ESC is the one key a replay takes from the player: it ends the replay with 0."""
-    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
-        pause_replay(game)
+    """ESC is the one key a replay takes from the player: it ends the replay with 0.  (The clock held:
+    the replay cannot reach its end by itself first.)"""
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"],
+                      clock="held") as game:
         game.quit_with_escape()
 
 
@@ -202,15 +207,14 @@ def check_close_button(args, xvfb):
     with fresh_folder(args.build) as folder:
         with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
             game.to_menu()
-            # Two seconds on the menu, so that its replay lasts long enough to be paused.
-            time.sleep(2)
             game.request_close()
             status = game.wait_exit()
             assert status == 0, "closed under --record, it ended with %s: %s" % (status, game.error_text())
         timed = replay(args, xvfb, folder, "--timedemo", "run.demo")
         assert timed.returncode == 0, "the closed run: %s %s" % (timed.returncode, timed.stderr)
-        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
-            pause_replay(game)
+        # The clock held: the replay cannot reach its end by itself first.
+        with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"],
+                          clock="held") as game:
             game.request_close()
             status = game.wait_exit()
             assert status == 0, "a replay closed ended with %s: %s" % (status, game.error_text())
@@ -246,8 +250,9 @@ def check_nothing_written(args, xvfb):
         shutil.rmtree(home, ignore_errors=True)
 
 
-def test(args):
-    with Xvfb() as xvfb, fresh_folder(args.build) as folder:
+def check_level_0(args, xvfb):
+    """Level 0 recorded, then its recording timed, replayed, ended by ESC and changed."""
+    with fresh_folder(args.build) as folder:
         wanted = record_level_0(args, xvfb, folder)
         assert leftovers(folder) == [], "temporary files left: %s" % leftovers(folder)
         size = os.path.getsize(os.path.join(folder, "run.demo"))
@@ -256,13 +261,22 @@ def test(args):
         check_replay(args, xvfb, folder, wanted)
         check_escape_ends_replay(args, xvfb, folder)
         check_divergence(args, xvfb, folder)
-        check_killed(args, xvfb)
-        check_named_where_unnamed_is_refused(args, xvfb)
-        check_full_disk(args, xvfb)
-        check_quit_game(args, xvfb)
-        check_close_button(args, xvfb)
-        check_signal(args, xvfb)
-        check_nothing_written(args, xvfb)
+
+
+@failure_text
+def on_its_server(check, args):
+    """check(args, xvfb) on an X server of its own, whose keys go to its game alone."""
+    with Xvfb() as xvfb:
+        check(args, xvfb)
+
+
+def test(args):
+    # The checks go side by side: each mostly waits for its games.
+    checks = [check_level_0, check_killed, check_named_where_unnamed_is_refused, check_full_disk, check_quit_game,
+              check_close_button, check_signal, check_nothing_written]
+    with concurrent.futures.ThreadPoolExecutor(len(checks)) as pool:
+        problems = [pool.submit(on_its_server, check, args) for check in checks]
+        report((check.__name__, problem.result()) for check, problem in zip(checks, problems))
 
 
 run(test)

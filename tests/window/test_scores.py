@@ -5,12 +5,13 @@ recording passes --verify with the same score and names its run;
 games ended at the same moment by SIGTERM, SIGHUP and the close button are all kept; a timedemo of a kept
 run adds nothing."""
 
+import concurrent.futures
 import os
 import shutil
 import signal
 import tempfile
 
-from harness import clear_level_0, enemy_picture, fresh_folder, run, running_game
+from harness import clear_level_0, enemy_picture, failure_text, fresh_folder, report, run, running_game
 from pictures import read_number
 from processes import PATIENCE, Ending, run_to_end, wait_ending
 from x_server import Xvfb, no_display_env
@@ -50,7 +51,7 @@ def verified_score(args, data_home, recording):
 
 
 def play_and_escape(args, xvfb, data_home, enemy):
-    with running_game(args, xvfb, env={"XDG_DATA_HOME": data_home}) as game:
+    with running_game(args, xvfb, env={"XDG_DATA_HOME": data_home}, clock=True) as game:
         clear_level_0(game, enemy)
         game.quit_with_escape()
         assert game.error_text() == "", "standard error: %r" % game.error_text()
@@ -87,8 +88,12 @@ def check_ended_at_once(args, data_home, enemy):
     games = []
     try:
         for server in servers:
-            games.append(running_game(args, server, env={"XDG_DATA_HOME": data_home}))
-            clear_level_0(games[-1].__enter__(), enemy)
+            games.append(running_game(args, server, env={"XDG_DATA_HOME": data_home}, clock=True))
+        # The games cleared side by side, each on its server.
+        with concurrent.futures.ThreadPoolExecutor(len(games)) as pool:
+            for cleared in [pool.submit(lambda entered: clear_level_0(entered.__enter__(), enemy), entered)
+                            for entered in games]:
+                cleared.result()
         for entered, (_, end, _) in zip(games, ENDS):
             end(entered.game)
         for entered, (how, _, wanted) in zip(games, ENDS):
@@ -123,11 +128,10 @@ def check_timedemo_adds_nothing(args, xvfb, data_home):
     print("a timedemo of a kept run left the table as it was")
 
 
-def test(args):
-    enemy = enemy_picture()
-    data_home = tempfile.mkdtemp(prefix="krellwick-scores-")
-    xvfb = Xvfb()
-    try:
+@failure_text
+def check_one_run(args, data_home, enemy):
+    """A run of level 0 ended with ESC, then on the page and in --scores; a timedemo adds nothing."""
+    with Xvfb() as xvfb:
         play_and_escape(args, xvfb, data_home, enemy)
         runs = kept_runs(args, data_home)
         assert [(score, level) for score, level, _ in runs] == [(10, "0")], "--scores shows %s" % runs
@@ -140,10 +144,20 @@ def test(args):
         print("the score page shows it at the next start; BACK returns to HIGH SCORE")
 
         check_timedemo_adds_nothing(args, xvfb, data_home)
-        check_ended_at_once(args, data_home, enemy)
+
+
+def test(args):
+    enemy = enemy_picture()
+    # Each check with a table of its own, the two side by side.
+    homes = [tempfile.mkdtemp(prefix="krellwick-scores-") for _ in range(2)]
+    try:
+        with concurrent.futures.ThreadPoolExecutor(2) as pool:
+            one = pool.submit(check_one_run, args, homes[0], enemy)
+            at_once = pool.submit(failure_text(check_ended_at_once), args, homes[1], enemy)
+            report([("one run", one.result()), ("games ended at once", at_once.result())])
     finally:
-        xvfb.close()
-        shutil.rmtree(data_home, ignore_errors=True)
+        for home in homes:
+            shutil.rmtree(home, ignore_errors=True)
 
 
 run(test)

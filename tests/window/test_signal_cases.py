@@ -3,23 +3,29 @@
 
 - A signal ignored when the game started (nohup, a shell's background job) stays ignored, sent at
   start-up or in play; the others still end the game.
-- A second SIGTERM while the recording's final write is slow (a preload library slows fsync) waits
-  for the write, and the recording is whole; a write slower than the patience is not waited for
-  past it, and nothing is left.
-- A long stop of the game (SIGSTOP for 12 s) during the archive's check, of the game alone or of its
-  whole process group, does not turn the honest archive into a refusal (a preload library makes the
-  check work 100 ms of processor time, so the stop surely lands in it).
+- A second SIGTERM while the recording's final write is held (a preload library holds fsync until
+  the test lets it go) waits for the write, and the recording is whole; a write that never ends is
+  not waited for past the patience, and nothing is left.
+- A long stop of the game during the archive's check, of the game alone or of its whole process
+  group, does not turn the honest archive into a refusal (a preload library makes the check work
+  100 ms of processor time, so the stop surely lands in it).  The stop lasts 12 s, longer than the
+  check's bound on its running time, on the game's clocks: the test moves them on while it is
+  stopped.
+
+The patience for a write is set through its test hook: an hour where the write is to be waited
+for, a second where it must not be, so that the ending tells which, whatever the machine's speed.
 
 KRELLWICK_TEST_SEED repeats the moments."""
 
 import concurrent.futures
 import os
 import signal
+import tempfile
 import time
 
-from faults import exited, killed_by, preload_env, run_program, seed
+from faults import exited, killed_by, run_program, seed
 from harness import failure_text, left_behind, report, run, running_game
-from processes import PATIENCE, forbid_core_dumps, signal_set, wait_ending, wait_signal_taken
+from processes import PATIENCE, forbid_core_dumps, preload_env, signal_set, wait_ending, wait_signal_taken
 from x_server import Xvfb
 
 # (what, ignored at start, the signal sent, how the game must end: None plays on)
@@ -31,13 +37,16 @@ IGNORED = [
     ("nohup: SIGINT", {signal.SIGHUP}, signal.SIGINT, killed_by(signal.SIGINT)),
 ]
 
-# (what, milliseconds each fsync takes, a second SIGTERM 1.5 s after the first, the recording whole)
+# (what, a second SIGTERM during the write, the write let go, the patience for it in ms)
 SLOW_WRITES = [
-    ("one SIGTERM, a 2 s fsync", 2000, False, True),
-    ("two SIGTERMs, a 2 s fsync", 2000, True, True),
-    ("two SIGTERMs, a 9 s fsync", 9000, True, False),
+    ("one SIGTERM, a slow write", False, True, 3600 * 1000),
+    ("two SIGTERMs, a slow write", True, True, 3600 * 1000),
+    ("two SIGTERMs, a write that never ends", True, False, 1000),
 ]
-WRITE_PATIENCE = 1.0 + 5.0   # end_patience_ms + file_write_patience_ms
+END_PATIENCE = 1.0   # end_patience_ms, in seconds
+
+# A stop past the archive check's bound on its running time (10 s), on the game's clocks.
+STOP_SECONDS = 12
 
 
 def ignoring(signals):
@@ -72,33 +81,49 @@ def check_ignored(args, what, ignored, sent, wanted, moment):
 
 
 @failure_text
-def check_slow_write(args, xvfb, what, fsync_ms, second, whole):
-    env = preload_env(args.build, KRELLWICK_FAULT_FSYNC_MS=str(fsync_ms))
-    with running_game(args, xvfb, options=["--window", "--record", "run.demo"], env=env) as game:
-        game.wait_until("the intro", game.shows_intro)
-        time.sleep(1.2)
-        first = time.monotonic()
-        os.kill(game.process.pid, signal.SIGTERM)
-        if second:
-            # Timed from the moment the game took the first, however late a loaded machine lets it.
-            wait_signal_taken(game.process.pid, signal.SIGTERM)
-            time.sleep(1.5)
-            os.kill(game.process.pid, signal.SIGTERM)
-        ending = wait_ending(game.process, PATIENCE)
-        took = time.monotonic() - first
-        if ending != killed_by(signal.SIGTERM):
-            return "ended with %s: %r" % (ending, game.error_text())
-        left = left_behind(game.folder)
-        if not whole:
-            # Not waited for past the patience, and nothing is left of the write.
-            if took > WRITE_PATIENCE + 5:
-                return "the second SIGTERM ended it only after %.1f s" % took
-            return None if not left else "left %s" % left
-        if left != ["run.demo"]:
-            return "left %s" % left
-        replayed = run_program(args.program, game.folder, ["--timedemo", "run.demo"], env=xvfb.env())
-        return None if replayed.ending == exited(0) else "the recording replays with %s: %r" % (
-            replayed.ending, replayed.stderr)
+def check_slow_write(args, xvfb, what, second, let_go, patience_ms):
+    with tempfile.TemporaryDirectory(prefix="krellwick-gate-") as gates:
+        gate = os.path.join(gates, "fsync")
+        env = preload_env(args.build, KRELLWICK_FAULT_FSYNC_GATE=gate,
+                          KRELLWICK_TEST_FILE_WRITE_PATIENCE_MS=str(patience_ms))
+        # A server of its own: its screenshots show this game alone.
+        with running_game(args, None, options=["--window", "--record", "run.demo"], env=env) as game:
+            return slow_write(args, xvfb, game, gate, second, let_go)
+
+
+def slow_write(args, xvfb, game, gate, second, let_go):
+    pid = game.process.pid
+    game.wait_until("the intro", game.shows_intro)
+    os.kill(pid, signal.SIGTERM)
+    wait_signal_taken(pid, signal.SIGTERM)
+    deadline = time.monotonic() + PATIENCE
+    while not os.path.exists(gate + ".held"):
+        if game.process.poll() is not None or time.monotonic() > deadline:
+            return "the game ended, or never wrote its recording: %r" % game.error_text()
+        time.sleep(0.01)
+    if second:
+        # Past the patience for a second ask, counted from the game's taking the first however
+        # late a loaded machine let it: the end is due at once, but for the write.
+        time.sleep(END_PATIENCE + 0.5)
+        os.kill(pid, signal.SIGTERM)
+        wait_signal_taken(pid, signal.SIGTERM)
+        game.run_on("the game to end at once, were it not waiting for the write")
+        if let_go and game.process.poll() is not None:
+            return "the second SIGTERM did not wait for the write"
+    if let_go:
+        open(gate, "w").close()
+    ending = wait_ending(game.process, PATIENCE)
+    if ending != killed_by(signal.SIGTERM):
+        return "ended with %s: %r" % (ending, game.error_text())
+    left = left_behind(game.folder)
+    if not let_go:
+        # Ended while the write still hung: not waited for past the patience, and nothing is left.
+        return None if not left else "left %s" % left
+    if left != ["run.demo"]:
+        return "left %s" % left
+    replayed = run_program(args.program, game.folder, ["--timedemo", "run.demo"], env=xvfb.env())
+    return None if replayed.ending == exited(0) else "the recording replays with %s: %r" % (
+        replayed.ending, replayed.stderr)
 
 
 def children(pid):
@@ -111,7 +136,8 @@ def children(pid):
 @failure_text
 def check_stopped_during_the_check(args, whole_group):
     env = preload_env(args.build, KRELLWICK_FAULT_BUSY_OPEN_MS="100")
-    with running_game(args, None, wait=False, options=["--window"], env=env, preexec=os.setpgrp) as game:
+    with running_game(args, None, wait=False, options=["--window"], env=env, preexec=os.setpgrp,
+                      clock=True) as game:
         pid = game.process.pid
         deadline = time.monotonic() + PATIENCE
         while not children(pid):
@@ -119,7 +145,7 @@ def check_stopped_during_the_check(args, whole_group):
                 return "the check's child was never seen"
             time.sleep(0.001)
         os.killpg(pid, signal.SIGSTOP) if whole_group else os.kill(pid, signal.SIGSTOP)
-        time.sleep(12)
+        game.clock.jump(STOP_SECONDS)
         os.killpg(pid, signal.SIGCONT) if whole_group else os.kill(pid, signal.SIGCONT)
         game.wait_for_window()
         game.wait_until("the intro", game.shows_intro)
@@ -139,7 +165,7 @@ def test(args):
         for row in SLOW_WRITES:
             jobs.append((row[0], pool.submit(check_slow_write, args, xvfb, *row)))
         for whole_group in (False, True):
-            jobs.append(("stopped 12 s in the check%s" % (", with its child" if whole_group else ""),
+            jobs.append(("stopped %g s in the check%s" % (STOP_SECONDS, ", with its child" if whole_group else ""),
                          pool.submit(check_stopped_during_the_check, args, whole_group)))
         results = [(what, job.result()) for what, job in jobs]
     report(results)

@@ -30,7 +30,7 @@ def one_case(args, enemy, moment, twice):
     """What went wrong in one game, or None."""
     data_home = tempfile.mkdtemp(prefix="krellwick-stalled-")
     try:
-        with running_game(args, None, env={"XDG_DATA_HOME": data_home}) as game:
+        with running_game(args, None, env={"XDG_DATA_HOME": data_home}, clock=True) as game:
             clear_level_0(game, enemy)
             game.xvfb.process.send_signal(signal.SIGSTOP)
             try:

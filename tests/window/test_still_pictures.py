@@ -74,7 +74,7 @@ def test(args):
         # The next change shows: SPACE ends the briefing.
         game.hold_until("space", "play", game.shows_play)
 
-    with running_game(args, None) as game:
+    with running_game(args, None, clock=True) as game:
         clear_level_0(game, enemy_picture())
         still_for_a_second(args, game, "level 0's result screen")
 

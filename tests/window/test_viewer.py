@@ -7,13 +7,15 @@ frame, paused, and ends with 0 on ESC, while one nobody touches ends by itself. 
 2^31 - 1 ticks a seek to its end shows its progress on the bar and gives way to SPACE, HOME, ESC and
 the close button; under a storm of viewer keys ESC still ends the replay at once."""
 
+import concurrent.futures
 import os
 import random
 import subprocess
 import time
 
-from harness import (GAME_BACKGROUND, LIGHT_RED, WHITE, PICTURE_H, PICTURE_W, RESULT_TEXT, clear_level_0,
-                     enemy_picture, fresh_folder, run, running_game, test_seed)
+from harness import (LIGHT_RED, WHITE, PICTURE_H, PICTURE_W, RESULT_TEXT,
+                     clear_level_0, enemy_picture, failure_text, fresh_folder, report, run, running_game,
+                     test_seed)
 from processes import PATIENCE
 from x_server import Xvfb
 
@@ -40,12 +42,13 @@ def picture(game, screen):
 
 def record_level_0(args, xvfb, folder):
     """Level 0 played to its result screen under --record; returns the result texts."""
-    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"]) as game:
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--record", "run.demo"],
+                      clock=True) as game:
         clear_level_0(game, enemy_picture())
-        # Two seconds on the result screen, so that the last second shows it: two seconds of ticks,
-        # which come from the clock however loaded the machine.
-        time.sleep(2)
-        wanted = game.text_pixels(game.screenshot(), RESULT_TEXT)
+        # Two seconds of ticks on the result screen, so that the last second shows it.
+        with game.clock_held():
+            game.run_ticks(2000)
+            wanted = game.text_pixels(game.screenshot(), RESULT_TEXT)
         game.quit_with_escape()
     assert wanted, "no result text on the recorded screen"
     return wanted
@@ -62,8 +65,10 @@ def reach_the_end(game, what):
 def hold_the_end(game, what):
     """A replay a key has touched plays out and stops on its last frame, with the bar lit to its end,
     until ESC ends it with 0, every checkpoint held."""
-    game.wait_until("the last frame held after %s" % what,
+    # The bar is lit to its last pixel a few ticks before the end, which a slow pass may show.
+    game.wait_until("the bar lit to its end after %s" % what,
                     lambda s: bar_shows(game, s) and game.sees(s, 319, 239, LIGHT_RED, 24))
+    game.run_on()
     assert game.stays(lambda s: picture(game, s)), "the last frame moved after %s" % what
     assert game.process.poll() is None, "the replay ended by itself after %s" % what
     game.quit_with_escape()
@@ -71,35 +76,39 @@ def hold_the_end(game, what):
 
 
 def check_bar_pause_and_seeks(args, xvfb, folder, wanted):
-    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
-        game.wait_until("the replay's play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8))
+    # The clock held from the start: the replay runs only by the ticks the test gives it.
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"],
+                      clock="held") as game:
+        for _ in range(100):
+            if game.shows_play_from_start(game.screenshot()):
+                break
+            game.run_ticks(250)
+        else:
+            raise AssertionError("no play in the replay's first 25 s")
         assert not bar_shows(game, game.screenshot()), "the bar shows before any key"
         # + and - leave the speed at 1x; the bar shows for two seconds after them, and then goes.
-        # (Tapped again until a screenshot, taken at once, falls within those two seconds.)
-        for _ in range(10):
-            game.xdotool("key", "plus", "minus")
-            within = time.monotonic() + 2
-            seen = False
-            while not seen and time.monotonic() < within:
-                seen = bar_shows(game, game.screenshot())
-            if seen:
-                break
-        else:
-            raise AssertionError("no bar after + and -")
-        game.wait_until("the bar gone again", lambda s: not bar_shows(game, s))
+        game.xdotool("key", "plus", "minus")
+        game.run_ticks(1)
+        assert bar_shows(game, game.screenshot()), "no bar after + and -"
+        game.run_ticks(1900)
+        assert bar_shows(game, game.screenshot()), "the bar went within two seconds of + and -"
+        game.run_ticks(200)
+        assert not bar_shows(game, game.screenshot()), "the bar still shows two seconds after + and -"
 
-        # Paused, the picture stands still while the game runs on.  Held for 2 s, past the
+        # Paused, the picture stands still while the clock runs on.  Held for 2 s, past the
         # desktop's key repeat (660 ms), SPACE pauses once: its repeats would go on and off.
         game.xdotool("keydown", "space")
         try:
             first = game.wait_until("the bar of the pause", lambda s: bar_shows(game, s))
+            game.clock.release()
             held_until = time.monotonic() + 2
             while time.monotonic() < held_until:
-                assert picture(game, game.screenshot()) == picture(game, first), "the picture moved, SPACE held"
+                assert game.picture_bytes(game.screenshot()) == game.picture_bytes(first), \
+                    "the picture moved, SPACE held"
         finally:
             game.xdotool("keyup", "space")
         game.run_on()
-        assert picture(game, game.screenshot()) == picture(game, first), "the paused picture moved"
+        assert game.picture_bytes(game.screenshot()) == game.picture_bytes(first), "the paused picture moved"
 
         game.tap("Home")
         game.wait_until("the intro at the start", game.shows_intro)
@@ -110,6 +119,8 @@ def check_bar_pause_and_seeks(args, xvfb, folder, wanted):
         game.wait_until("the picture 10 s before", lambda s: game.text_pixels(s, RESULT_TEXT) != wanted)
         game.run_on()
         assert game.process.poll() is None, "the paused replay ended"
+        # On at 16x, so that the last ten seconds play out in one.
+        game.tap("plus", "plus", "plus", "plus")
         game.tap("space")
         hold_the_end(game, "pausing and seeking")
 
@@ -126,9 +137,11 @@ def check_untouched(args, xvfb, folder):
 
 
 def check_equal_is_plus(args, xvfb, folder):
-    """Paused, the bar's line changes with the speed alone: = gives what + gives."""
-    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"]) as game:
-        game.wait_until("the replay's play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8))
+    """Paused, the bar's line changes with the speed alone: = gives what + gives.  The clock is held:
+    the replay stays at its start however slow the test."""
+    with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"],
+                      clock="held") as game:
+        game.wait_until("the intro", game.shows_intro)
         game.tap("space")
         at_1x = bar_text(game, game.wait_until("the bar of the pause", lambda s: bar_shows(game, s)))
         game.tap("equal")
@@ -154,7 +167,6 @@ def seek_shows_progress(game, what):
 
 def check_long_seek(args, xvfb, folder):
     """END in a recording of 2^31 - 1 ticks: a seek of 596 hours of play, which goes in steps."""
-    write_longest(folder)
     with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "longest.rec"]) as game:
         game.wait_until("the intro", game.shows_intro)
         # Paused at the start: the bar's line as it reads at tick 0.
@@ -187,40 +199,52 @@ def check_long_seek(args, xvfb, folder):
 def check_key_storm(args, xvfb, folder):
     """At 16x, three xdotools tap viewer keys as fast as they can (some 6000 a second in all) in the
     recording of 2^31 - 1 ticks.  Once the first has done its share, ESC is held: the replay ends
-    while the other two are still at it, however many of their keys have queued up."""
+    while the other two are still at it, which they are until the test stops them, however many of
+    their keys have queued up."""
     generator = random.Random(test_seed(31))
     names = ["Right", "Left", "Prior", "Next", "Home", "End", "space", "equal", "plus", "minus"]
-    storms = [[generator.choice(names) for _ in range(count)] for count in (10000, 30000, 30000)]
+    first = [generator.choice(names) for _ in range(10000)]
+    endless = [generator.choice(names) for _ in range(3000)]
     with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "longest.rec"]) as game:
         game.wait_until("the intro", game.shows_intro)
         game.tap("plus", "plus", "plus", "plus")
-        tappers = [subprocess.Popen(["xdotool", "key", "--delay", "0"] + storm, env=xvfb.env())
-                   for storm in storms]
+        tappers = [subprocess.Popen(["xdotool", "key", "--delay", "0"] + first, env=xvfb.env())]
+        tappers += [subprocess.Popen(["sh", "-c", 'while xdotool key --delay 0 "$@"; do :; done', "storm"] +
+                                     endless, env=xvfb.env(), start_new_session=True) for _ in range(2)]
         try:
             # The replay is taking the storm's keys: its bar's line changes, again and again.
             seek_shows_progress(game, "the storm")
             tappers[0].wait(PATIENCE)
             status = game.hold_until_exit("Escape")
-            still = sum(t.poll() is None for t in tappers[1:])
         finally:
+            for t in tappers[1:]:
+                os.killpg(t.pid, 9)
             for t in tappers:
-                if t.poll() is None:
-                    t.kill()
                 t.wait()
         assert status == 0, "ESC in the storm ended the replay with %s: %s" % (status, game.error_text())
-        assert still > 0, "the replay ended only after the storm of keys was over"
-    print("ESC ended the replay in a storm of %d viewer keys, before it was over" % sum(map(len, storms)))
+    print("ESC ended the replay in a storm of viewer keys that went on until the test stopped it")
+
+
+@failure_text
+def on_its_server(check, *args):
+    with Xvfb() as xvfb:
+        check(args[0], xvfb, *args[1:])
 
 
 def test(args):
     with Xvfb() as xvfb, fresh_folder(args.build) as folder:
         wanted = record_level_0(args, xvfb, folder)
-        check_bar_pause_and_seeks(args, xvfb, folder, wanted)
-        check_fast(args, xvfb, folder)
-        check_untouched(args, xvfb, folder)
-        check_equal_is_plus(args, xvfb, folder)
-        check_long_seek(args, xvfb, folder)
-        check_key_storm(args, xvfb, folder)
+        write_longest(folder)
+        # The replays side by side, each on its server.
+        checks = [("the bar, the pause and the seeks", check_bar_pause_and_seeks, (folder, wanted)),
+                  ("16x", check_fast, (folder,)),
+                  ("untouched", check_untouched, (folder,)),
+                  ("= as +", check_equal_is_plus, (folder,)),
+                  ("the longest seek", check_long_seek, (folder,)),
+                  ("a storm of keys", check_key_storm, (folder,))]
+        with concurrent.futures.ThreadPoolExecutor(len(checks)) as pool:
+            done = [(name, pool.submit(on_its_server, check, args, *rest)) for name, check, rest in checks]
+            report([(name, future.result()) for name, future in done])
 
 
 run(test)

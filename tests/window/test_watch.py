@@ -8,7 +8,7 @@ import os
 import shutil
 import tempfile
 
-from harness import BLACK, GAME_BACKGROUND, LIGHT_RED, clear_level_0, enemy_picture, run, running_game
+from harness import BLACK, LIGHT_RED, clear_level_0, enemy_picture, run, running_game
 from x_server import Xvfb
 
 FIRST_RUN = (0, 18, 150, 24)   # the first run's line: rank, score, level, the start of the name
@@ -29,7 +29,7 @@ def test(args):
     table = os.path.join(data_home, "krellwick", "scores.txt")
     try:
         with Xvfb() as xvfb:
-            with running_game(args, xvfb, env=env) as game:
+            with running_game(args, xvfb, env=env, clock=True) as game:
                 clear_level_0(game, enemy_picture())
                 game.quit_with_escape()
             kept = open(table).read()
@@ -41,7 +41,7 @@ def test(args):
                 game.hold_until("Up", "the run selected", lambda s: first_run_selected(game, s))
 
                 game.hold_until("Return", "the run's intro", game.shows_intro)
-                game.wait_until("the run's play", lambda s: game.sees(s, 2, 100, GAME_BACKGROUND, 8))
+                game.wait_until("the run's play", game.shows_play_from_start)
                 game.hold_until("Escape", "the page back after ESC", lambda s: first_run_selected(game, s))
                 assert game.stays(lambda s: first_run_selected(game, s)), "the page went after ESC"
                 assert game.process.poll() is None, "the ESC that ended the watch ended the program"

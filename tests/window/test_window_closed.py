@@ -45,7 +45,7 @@ def one_case(args, replay_xvfb, enemy, act, status, line):
     """What went wrong in one game, or None."""
     data_home = tempfile.mkdtemp(prefix="krellwick-closed-")
     try:
-        with running_game(args, None, env={"XDG_DATA_HOME": data_home},
+        with running_game(args, None, env={"XDG_DATA_HOME": data_home}, clock=True,
                           options=["--window", "--record", "run.demo"]) as game:
             clear_level_0(game, enemy)
             act(game)

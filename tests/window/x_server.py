@@ -151,6 +151,78 @@ class x_connection:
         return False
 
 
+class FrameWatch:
+    """The frames the game shows in window, as the X server takes them: the game marks each one
+    with a change of the KRELLWICK_FRAME_FENCE property of its drawing window (the window or one
+    inside it), and this connection of our own sees those changes in the order the server made
+    them, its own mark on window among them."""
+
+    PROPERTY_NOTIFY, PROPERTY_CHANGE_MASK, XA_INTEGER = 28, 1 << 22, 19
+
+    class PropertyEvent(ctypes.Structure):   # XPropertyEvent, padded as an XEvent
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("atom", ctypes.c_ulong),
+                    ("time", ctypes.c_ulong), ("state", ctypes.c_int), ("pad", ctypes.c_long * 18)]
+
+    # Xlib's own handler of an error ends the process: the game's window may go with the game at any
+    # moment, and a mark on it then fails, harmlessly.
+    ignore_errors = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, error: 0)
+
+    def __init__(self, display, window):
+        self.window = window
+        self.x11 = x11 = libx11()
+        x11.XSetErrorHandler(self.ignore_errors)
+        self.connection = x11.XOpenDisplay(display.encode())
+        assert self.connection, "cannot open X display " + display
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                        ctypes.c_int, ctypes.c_char_p, ctypes.c_int]
+        x11.XPending.argtypes = [ctypes.c_void_p]
+        x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 4
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        self.fence = x11.XInternAtom(self.connection, b"KRELLWICK_FRAME_FENCE", 0)
+        self.mark_atom = x11.XInternAtom(self.connection, b"KRELLWICK_TEST_MARK", 0)
+        root, parent, children, count = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.POINTER(ctypes.c_ulong)(), \
+            ctypes.c_uint()
+        self.windows = {window}
+        if x11.XQueryTree(self.connection, window, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children),
+                          ctypes.byref(count)):
+            self.windows.update(children[i] for i in range(count.value))
+            if children:
+                x11.XFree(children)
+        for watched in self.windows:
+            x11.XSelectInput(self.connection, watched, self.PROPERTY_CHANGE_MASK)
+        x11.XFlush(self.connection)
+
+    def mark(self):
+        """Marks the window now: taken() counts the frames from here on."""
+        self.x11.XChangeProperty(self.connection, self.window, self.mark_atom, self.XA_INTEGER, 8, 0, b"\0", 1)
+        self.x11.XFlush(self.connection)
+        self.marks, self.seen = self.marks + 1, 0
+
+    marks = 0
+
+    def taken(self):
+        """How many of the game's frames the server has taken after the last mark, so far."""
+        event = self.PropertyEvent()
+        while self.x11.XPending(self.connection):
+            self.x11.XNextEvent(self.connection, ctypes.byref(event))
+            if event.type != self.PROPERTY_NOTIFY or event.window not in self.windows:
+                continue
+            if event.atom == self.mark_atom:
+                self.marks -= 1
+            elif event.atom == self.fence and self.marks == 0:
+                self.seen += 1
+        return self.seen
+
+    def close(self):
+        self.x11.XCloseDisplay(self.connection)
+
+
 def send_close_request(display, window):
     """Sends WM_DELETE_WINDOW to window as a window manager's close button does."""
     class ClientMessage(ctypes.Structure):
