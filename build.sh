@@ -86,16 +86,21 @@ test)
     # One style, checked: a file that differs from .clang-format fails the run.
     format=0
     tools/check_format.sh || format=1
-    build build -DKRELLWICK_TESTS=ON -DKRELLWICK_BENCH=ON
+    # The two builds at once: each leaves the processors idle at times (configuring, linking), and
+    # the sanitizer build's output is kept for after the plain one's.
+    asan_log=$(mktemp)
+    spec=$(mktemp)
+    trap 'rm -f "$spec" "$asan_log"' EXIT
     build build-asan -DKRELLWICK_TESTS=ON -DKRELLWICK_SANITIZE=ON -DKRELLWICK_BENCH=OFF \
-        -DKRELLWICK_PACKAGE_TESTS=OFF
+        -DKRELLWICK_PACKAGE_TESTS=OFF > "$asan_log" 2>&1 &
+    asan_build=$!
+    build build -DKRELLWICK_TESTS=ON -DKRELLWICK_BENCH=ON
+    wait "$asan_build" || { cat "$asan_log"; echo "build.sh: the sanitizer build failed" >&2; exit 1; }
     # Each pass's headless tests share the processors; its window tests, which mostly wait for the
     # program they drive, run many more at once (tests/CMakeLists.txt gives each test its kind).
     # The two passes run at the same time, the sanitizer pass's report kept for after the plain
     # one's; both report whatever the other gave, and the run fails if either failed.
     displays=$((2 * jobs + 4))
-    spec=$(mktemp)
-    trap 'rm -f "$spec"' EXIT
     printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}], "displays": [{"id": "0", "slots": %d}]}]}\n' \
         "$((jobs > 2 ? jobs : 2))" "$displays" > "$spec"
     passes="-j $((jobs + displays)) --resource-spec-file $spec --output-on-failure"

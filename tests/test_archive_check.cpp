@@ -729,17 +729,22 @@ TEST_F(archive_check_test,
 
 // ---- mutation ----
 
-TEST_F(archive_check_test, whatever_the_check_passes_among_mutated_archives_loads_and_plays)
+// The archive mutated, packed or not: the two run side by side.
+class mutated_archive_test : public archive_check_test,
+                             public ::testing::WithParamInterface<bool> {};
+
+TEST_P(mutated_archive_test, whatever_the_check_passes_among_mutated_archives_loads_and_plays)
 {
     std::vector<std::string> objects = catalogue(21);
     objects[14] = packed_object("FILE", list({bitmap_object(), object("DATA", "abc")}));
     objects[20] = packed_object("BMP ", bitmap(4, 3, 24));
-    const std::string seeds[] = {archive(objects), packed_archive(objects)};
-    const uint32_t seed = test_seed(12345);
+    const bool packed = GetParam();
+    const std::string start = packed ? packed_archive(objects) : archive(objects);
+    const uint32_t seed = test_seed(packed ? 12346 : 12345);
     SCOPED_TRACE("seed " + std::to_string(seed));
     lcg random{seed};
     int passed = 0;
-    for (const std::string &start : seeds) {
+    {
         for (int round = 0; round < 1500; round++) {
             std::string bytes = start;
             const int changes = 1 + static_cast<int>(random.next() % 4);
@@ -761,7 +766,7 @@ TEST_F(archive_check_test, whatever_the_check_passes_among_mutated_archives_load
                     break;
                 }
                 if (bytes.empty())
-                    bytes = seed;
+                    bytes = start;
             }
             SCOPED_TRACE(round);
             if (check(bytes).empty()) {
@@ -773,5 +778,10 @@ TEST_F(archive_check_test, whatever_the_check_passes_among_mutated_archives_load
     }
     EXPECT_GT(passed, 0);   // some mutations leave a playable archive: the play above ran
 }
+
+INSTANTIATE_TEST_SUITE_P(archive_check, mutated_archive_test, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &param) {
+                             return param.param ? "packed" : "plain";
+                         });
 
 }   // namespace
