@@ -638,10 +638,26 @@ TEST_F(archive_check_test,
         SCOPED_TRACE(length);
         EXPECT_EQ(check(whole.substr(0, length)), expected_cut(length, starts, whole.size()));
     }
+}
+
+TEST_F(archive_check_test,
+       a_small_packed_archive_cut_at_any_length_is_refused_at_the_entry_it_breaks_off_in)
+{
+    std::vector<std::string> objects = catalogue();
+    objects[3] = property("NAME", "PACKED") + packed_object("BMP ", bitmap(3, 3));
+    objects[15] = object("FILE", list({bitmap_object(), object("DATA", "nested")}));
+    const std::string whole = archive(objects);
+    std::vector<size_t> starts;
+    size_t at = 12;
+    for (const std::string &o : objects) {
+        starts.push_back(at);
+        at += o.size();
+    }
 
     // Packed with a literal for every byte: nine bytes give eight, and a cut
     // flag byte or a lone flag byte gives nothing.
     const std::string packed = packed_archive(objects);
+    ASSERT_EQ(check(packed), "");
     for (size_t length = 0; length < packed.size(); length++) {
         SCOPED_TRACE(length);
         const size_t stream = length < 4 ? 0 : length - 4;
@@ -655,10 +671,15 @@ TEST_F(archive_check_test,
     }
 }
 
-TEST_F(archive_check_test, archives_the_dat_tool_packs_cut_at_any_length_are_refused)
+// The dat tool's two ways of packing, side by side.
+class dat_packing_test : public archive_check_test,
+                         public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(dat_packing_test, archives_the_dat_tool_packs_cut_at_any_length_are_refused)
 {
     const std::string names = write_bmps(20);
-    for (const char *options : {"-c1", "-c2"}) {
+    {
+        const char *options = GetParam();
         SCOPED_TRACE(options);
         ASSERT_TRUE(
             run_dat(std::string("-a -t BMP -bpp 16 -s1 ") + options + " small.dat" + names));
@@ -677,12 +698,24 @@ TEST_F(archive_check_test, archives_the_dat_tool_packs_cut_at_any_length_are_ref
     }
 }
 
-TEST_F(archive_check_test, the_games_archive_cut_anywhere_is_refused)
+INSTANTIATE_TEST_SUITE_P(archive_check, dat_packing_test, ::testing::Values("-c1", "-c2"),
+                         [](const ::testing::TestParamInfo<const char *> &param) {
+                             return std::string(param.param + 1);
+                         });
+
+// The cuts taken in turns by two tests side by side.
+class game_archive_cut_test : public archive_check_test,
+                              public ::testing::WithParamInterface<int> {};
+
+TEST_P(game_archive_cut_test, the_games_archive_cut_anywhere_is_refused)
 {
     const std::string whole = read_file(KRELLWICK_GAME_ARCHIVE);
     ASSERT_GT(whole.size(), 1000u);
+    int turn = 0;
     for (size_t length = 0; length < whole.size();
          length += length < 200 || whole.size() - length < 300 ? 1 : 97) {
+        if (turn++ % 2 != GetParam())
+            continue;
         SCOPED_TRACE(length);
         const std::string problem = check(whole.substr(0, length));
         EXPECT_TRUE(problem == "is empty" || problem == "is not an Allegro datafile" ||
@@ -691,6 +724,11 @@ TEST_F(archive_check_test, the_games_archive_cut_anywhere_is_refused)
             << problem;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(archive_check, game_archive_cut_test, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int> &param) {
+                             return param.param == 0 ? "even_turns" : "odd_turns";
+                         });
 
 // The check relies on the library's unpacker: a packed file cut short passes
 // just when what it unpacks still holds the whole archive.
