@@ -618,19 +618,33 @@ std::string expected_cut(size_t length, const std::vector<size_t> &starts, size_
     return "";
 }
 
-TEST_F(archive_check_test,
-       a_small_archive_cut_at_any_length_is_refused_at_the_entry_it_breaks_off_in)
+// The catalogue with a packed entry and a nested file among its entries.
+std::vector<std::string> small_archive_objects()
 {
     std::vector<std::string> objects = catalogue();
     objects[3] = property("NAME", "PACKED") + packed_object("BMP ", bitmap(3, 3));
     objects[15] = object("FILE", list({bitmap_object(), object("DATA", "nested")}));
-    const std::string whole = archive(objects);
+    return objects;
+}
+
+// Where each entry starts in the unpacked archive of these objects.
+std::vector<size_t> entry_starts(const std::vector<std::string> &objects)
+{
     std::vector<size_t> starts;
     size_t at = 12;
     for (const std::string &o : objects) {
         starts.push_back(at);
         at += o.size();
     }
+    return starts;
+}
+
+TEST_F(archive_check_test,
+       a_small_archive_cut_at_any_length_is_refused_at_the_entry_it_breaks_off_in)
+{
+    const std::vector<std::string> objects = small_archive_objects();
+    const std::string whole = archive(objects);
+    const std::vector<size_t> starts = entry_starts(objects);
     ASSERT_EQ(check(whole), "");
 
     // Unpacked: the cut is where the loader's bytes end.
@@ -643,16 +657,9 @@ TEST_F(archive_check_test,
 TEST_F(archive_check_test,
        a_small_packed_archive_cut_at_any_length_is_refused_at_the_entry_it_breaks_off_in)
 {
-    std::vector<std::string> objects = catalogue();
-    objects[3] = property("NAME", "PACKED") + packed_object("BMP ", bitmap(3, 3));
-    objects[15] = object("FILE", list({bitmap_object(), object("DATA", "nested")}));
+    const std::vector<std::string> objects = small_archive_objects();
     const std::string whole = archive(objects);
-    std::vector<size_t> starts;
-    size_t at = 12;
-    for (const std::string &o : objects) {
-        starts.push_back(at);
-        at += o.size();
-    }
+    const std::vector<size_t> starts = entry_starts(objects);
 
     // Packed with a literal for every byte: nine bytes give eight, and a cut
     // flag byte or a lone flag byte gives nothing.
