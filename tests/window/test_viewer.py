@@ -16,7 +16,6 @@ import time
 from harness import (LIGHT_RED, WHITE, PICTURE_H, PICTURE_W, RESULT_TEXT,
                      clear_level_0, enemy_picture, failure_text, fresh_folder, report, run, running_game,
                      test_seed)
-from processes import PATIENCE
 from x_server import Xvfb
 
 BAR_GREY = (60, 60, 60)   # the time bar's track, lit in light red as far as the replay has come
@@ -198,28 +197,24 @@ def check_long_seek(args, xvfb, folder):
 
 def check_key_storm(args, xvfb, folder):
     """At 16x, three xdotools tap viewer keys as fast as they can (some 6000 a second in all) in the
-    recording of 2^31 - 1 ticks.  Once the first has done its share, ESC is held: the replay ends
-    while the other two are still at it, which they are until the test stops them, however many of
-    their keys have queued up."""
+    recording of 2^31 - 1 ticks, and go on until the test stops them.  Once the replay is seen
+    taking them, ESC is held: the replay ends in the storm, however many of its keys have queued
+    up, however slow the machine."""
     generator = random.Random(test_seed(31))
     names = ["Right", "Left", "Prior", "Next", "Home", "End", "space", "equal", "plus", "minus"]
-    first = [generator.choice(names) for _ in range(10000)]
-    endless = [generator.choice(names) for _ in range(3000)]
+    storms = [[generator.choice(names) for _ in range(3000)] for _ in range(3)]
     with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "longest.rec"]) as game:
         game.wait_until("the intro", game.shows_intro)
         game.tap("plus", "plus", "plus", "plus")
-        tappers = [subprocess.Popen(["xdotool", "key", "--delay", "0"] + first, env=xvfb.env())]
-        tappers += [subprocess.Popen(["sh", "-c", 'while xdotool key --delay 0 "$@"; do :; done', "storm"] +
-                                     endless, env=xvfb.env(), start_new_session=True) for _ in range(2)]
+        tappers = [subprocess.Popen(["sh", "-c", 'while xdotool key --delay 0 "$@"; do :; done', "storm"] + storm,
+                                    env=xvfb.env(), start_new_session=True) for storm in storms]
         try:
             # The replay is taking the storm's keys: its bar's line changes, again and again.
             seek_shows_progress(game, "the storm")
-            tappers[0].wait(PATIENCE)
             status = game.hold_until_exit("Escape")
         finally:
-            for t in tappers[1:]:
-                os.killpg(t.pid, 9)
             for t in tappers:
+                os.killpg(t.pid, 9)
                 t.wait()
         assert status == 0, "ESC in the storm ended the replay with %s: %s" % (status, game.error_text())
     print("ESC ended the replay in a storm of viewer keys that went on until the test stopped it")
