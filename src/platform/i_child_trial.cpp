@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "platform/i_limits.h"
 #include "platform/i_system.h"
@@ -76,6 +77,26 @@ long cpu_ms_of(clockid_t clock)
     return used.tv_sec * 1000 + used.tv_nsec / 1000000;
 }
 
+// Whether the child waits for nothing but a processor: a busy machine may
+// give it none for a long while, and that is no hang.  A child deadlocked on
+// its own heap sleeps.  Read from /proc/PID/stat, whose state follows the
+// name in parentheses (which may hold anything, parentheses too).
+bool runnable(pid_t child)
+{
+    const std::string path = "/proc/" + std::to_string(child) + "/stat";
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char text[512];
+    const ssize_t got = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (got <= 0)
+        return false;
+    const std::string stat(text, static_cast<size_t>(got));
+    const size_t name_end = stat.rfind(')');
+    return name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] == 'R';
+}
+
 }   // namespace
 
 trial_outcome i_run_child_trial(std::string (*prepare)(), std::string (*judge)(),
@@ -132,8 +153,8 @@ trial_outcome i_run_child_trial(std::string (*prepare)(), std::string (*judge)()
         last = now;
         // Without the child's processor clock the time run stands in for it.
         const long cpu = cpu_known ? cpu_ms_of(child_cpu) : ran;
-        if (cpu > cpu_seen) {
-            cpu_seen = cpu;
+        if (cpu > cpu_seen || runnable(child)) {
+            cpu_seen = std::max(cpu, cpu_seen);
             cpu_seen_at = ran;
         }
         if (cpu > bounds.cpu_ms) {

@@ -7,7 +7,8 @@
 // What a trial may take.  Work is bounded by the child's own processor
 // time, so that a busy machine does not turn a slow but honest trial into a
 // refusal; a child that stops working without ending (deadlocked on its own
-// heap) is ended once it has had no processor time for a while; running
+// heap) is ended once it has had no processor time for a while, not
+// counting the time it waited for a processor (a busy machine); running
 // time is the last resort.  Running time is the game's own: each look at the
 // child counts at most a tenth of a second since the one before, and what
 // the child said is read before any time is judged, so a game stopped
