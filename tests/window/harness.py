@@ -100,6 +100,10 @@ def near(colour, wanted, tolerance=10):
     return all(abs(a - b) <= tolerance for a, b in zip(colour, wanted))
 
 
+def in_box(box, x, y):
+    return box[0] <= x <= box[2] and box[1] <= y <= box[3]
+
+
 class Game:
     """The program running in a folder of its own, on a private X server, with options if given.
     The picture's pixels are scale x scale display pixels (2 until wait_for_window finds another)."""
@@ -537,9 +541,10 @@ class Game:
                    if 0 <= ax < PICTURE_W and 0 <= ay < PICTURE_H)
 
     def crosshairs(self, screen):
-        """Every picture pixel the crosshair is centred on, over the whole picture."""
+        """Every picture pixel the crosshair is centred on, over the whole picture but the grid key's
+        readout, whose text is the crosshair's light green and holds its five pixels in some digits."""
         return [(x, y) for x, y in self.pixels_in(screen, (0, 0, PICTURE_W - 1, PICTURE_H - 1), CROSSHAIR, 24)
-                if self.crosshair_at(screen, x, y)]
+                if self.crosshair_at(screen, x, y) and not in_box(READOUT_TEXT, x, y)]
 
     def crosshair_place(self, screen):
         """The one picture pixel the crosshair is centred on, or None."""
@@ -672,6 +677,7 @@ GAME_BACKGROUND = (73, 73, 37)
 BRIEFING_BACKDROP = (25, 25, 25)
 LIGHT_RED = (255, 120, 120)
 CROSSHAIR = (100, 255, 100)
+READOUT_TEXT = (5, 25, 5 + 8 * 16, 42)   # the grid key's two lines of camera readout: "X:%d Y:%d"
 LIGHT_BLUE = (120, 120, 255)
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
