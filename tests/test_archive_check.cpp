@@ -774,23 +774,24 @@ TEST_F(archive_check_test,
 
 // ---- mutation ----
 
-// The archive mutated, packed or not: the two run side by side.
+// The archive mutated, packed or not, in two runs of rounds each: the four
+// run side by side.
 class mutated_archive_test : public archive_check_test,
-                             public ::testing::WithParamInterface<bool> {};
+                             public ::testing::WithParamInterface<int> {};
 
 TEST_P(mutated_archive_test, whatever_the_check_passes_among_mutated_archives_loads_and_plays)
 {
     std::vector<std::string> objects = catalogue(21);
     objects[14] = packed_object("FILE", list({bitmap_object(), object("DATA", "abc")}));
     objects[20] = packed_object("BMP ", bitmap(4, 3, 24));
-    const bool packed = GetParam();
+    const bool packed = GetParam() % 2 == 1;
     const std::string start = packed ? packed_archive(objects) : archive(objects);
-    const uint32_t seed = test_seed(packed ? 12346 : 12345);
+    const uint32_t seed = test_seed(12345 + GetParam());
     SCOPED_TRACE("seed " + std::to_string(seed));
     lcg random{seed};
     int passed = 0;
     {
-        for (int round = 0; round < 1500; round++) {
+        for (int round = 0; round < 750; round++) {
             std::string bytes = start;
             const int changes = 1 + static_cast<int>(random.next() % 4);
             for (int i = 0; i < changes; i++) {
@@ -824,9 +825,10 @@ TEST_P(mutated_archive_test, whatever_the_check_passes_among_mutated_archives_lo
     EXPECT_GT(passed, 0);   // some mutations leave a playable archive: the play above ran
 }
 
-INSTANTIATE_TEST_SUITE_P(archive_check, mutated_archive_test, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool> &param) {
-                             return param.param ? "packed" : "plain";
+INSTANTIATE_TEST_SUITE_P(archive_check, mutated_archive_test, ::testing::Values(0, 1, 2, 3),
+                         [](const ::testing::TestParamInfo<int> &param) {
+                             return std::string(param.param % 2 == 1 ? "packed_" : "plain_") +
+                                    std::to_string(param.param / 2 + 1);
                          });
 
 }   // namespace
