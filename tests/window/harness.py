@@ -357,6 +357,17 @@ class Game:
         self.clock.advance(ms)
         self.frames_taken("the game to run %d ms of ticks" % ms)
 
+    def run_ticks_until(self, what, check, step_ms=50, most_ms=60000):
+        """With the game's clock held: runs it on step_ms at a time until a screenshot shows check,
+        and returns that screenshot; fails with what once most_ms of the game's time have gone by
+        without it.  What lasts only a moment of the game's time is seen however slow the test."""
+        for _ in range(0, most_ms, step_ms):
+            screen = self.screenshot()
+            if check(screen):
+                return screen
+            self.run_ticks(step_ms)
+        raise AssertionError("%s did not come within %d ms of the game's time" % (what, most_ms))
+
     def held_camera_x(self, grid_key="F1"):
         """With the game's clock held: the camera's x, by the readout shown for a tick of grid_key
         held, which is let go again (a tick more)."""

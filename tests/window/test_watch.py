@@ -34,21 +34,28 @@ def test(args):
                 game.quit_with_escape()
             kept = open(table).read()
 
-            with running_game(args, xvfb, env=env) as game:
+            # The clock is the test's: the watched run's intro lasts a few of its ticks, which a
+            # slow test would not see go by.
+            with running_game(args, xvfb, env=env, clock=True) as game:
                 game.to_menu()
                 game.hold_until("Down", "HIGH SCORE selected", lambda s: game.row_selected(s, 170))
                 game.hold_until("Return", "the score page", lambda s: game.row_selected(s, 160))
                 game.hold_until("Up", "the run selected", lambda s: first_run_selected(game, s))
 
-                game.hold_until("Return", "the run's intro", game.shows_intro)
-                game.wait_until("the run's play", game.shows_play_from_start)
+                with game.clock_held():
+                    game.tap("Return")
+                    game.run_ticks_until("the run's intro", game.shows_intro, step_ms=10)
+                    game.run_ticks_until("the run's play", game.shows_play_from_start)
                 game.hold_until("Escape", "the page back after ESC", lambda s: first_run_selected(game, s))
                 assert game.stays(lambda s: first_run_selected(game, s)), "the page went after ESC"
                 assert game.process.poll() is None, "the ESC that ended the watch ended the program"
                 print("ENTER on the run played it from the intro; ESC brought the page back")
 
-                game.hold_until("Return", "the run's intro again", game.shows_intro)
-                game.wait_until("the page back at the recording's end", lambda s: first_run_selected(game, s))
+                with game.clock_held():
+                    game.tap("Return")
+                    game.run_ticks_until("the run's intro again", game.shows_intro, step_ms=10)
+                    game.run_ticks_until("the page back at the recording's end",
+                                         lambda s: first_run_selected(game, s), step_ms=500)
                 print("played to its end, the run brought the page back by itself")
 
                 game.quit_with_escape()
