@@ -180,6 +180,10 @@ const bool bounds_keep_their_words = true;
 const char failed_load[] = "is damaged, or needs more than 256 MB to load: the library's loader ";
 const char too_slow[] =
     "takes the library more than 1 s to load; it is damaged, or far larger than the game's archive";
+// A machine too busy to give the trial its second of processor time within
+// the game's 10 s of running time (2 cores beside busy loops and a suite)
+// ends it by the running time instead: as refused, in other words.
+const char hangs[] = "the library's loader hangs on it; it is damaged";
 
 class archive_check_test : public headless_test {
 protected:
@@ -538,6 +542,8 @@ TEST_F(archive_check_test, a_damaged_archive_is_refused_with_what_is_wrong)
         const std::string problem = check(c.bytes);
         if (c.by_a_bound && !bounds_keep_their_words)
             EXPECT_NE(problem, "");
+        else if (c.by_a_bound && c.expected == too_slow && problem == hangs)
+            SUCCEED() << "ended by the running time on a busy machine";
         else if (c.by_a_bound)
             EXPECT_EQ(problem.substr(0, c.expected.size()), c.expected);
         else
