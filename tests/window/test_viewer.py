@@ -98,7 +98,10 @@ def check_bar_pause_and_seeks(args, xvfb, folder, wanted):
         # desktop's key repeat (660 ms), SPACE pauses once: its repeats would go on and off.
         game.xdotool("keydown", "space")
         try:
-            first = game.wait_until("the bar of the pause", lambda s: bar_shows(game, s))
+            game.wait_until("the bar of the pause", lambda s: bar_shows(game, s))
+            # Once it stands whole: a screenshot may catch a frame's rows on their way.
+            game.run_on()
+            first = game.screenshot()
             game.clock.release()
             held_until = time.monotonic() + 2
             while time.monotonic() < held_until:
