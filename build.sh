@@ -89,8 +89,8 @@ test)
     # The two builds at once: each leaves the processors idle at times (configuring, linking), and
     # the sanitizer build's output is kept for after the plain one's.
     asan_log=$(mktemp)
-    spec=$(mktemp)
-    trap 'rm -f "$spec" "$asan_log"' EXIT
+    resources=$(mktemp)
+    trap 'rm -f "$resources" "$asan_log"' EXIT
     build build-asan -DKRELLWICK_TESTS=ON -DKRELLWICK_SANITIZE=ON -DKRELLWICK_BENCH=OFF \
         -DKRELLWICK_PACKAGE_TESTS=OFF > "$asan_log" 2>&1 &
     asan_build=$!
@@ -102,8 +102,8 @@ test)
     # one's; both report whatever the other gave, and the run fails if either failed.
     displays=$((2 * jobs + 4))
     printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}], "displays": [{"id": "0", "slots": %d}]}]}\n' \
-        "$((jobs > 2 ? jobs : 2))" "$displays" > "$spec"
-    passes="-j $((jobs + displays)) --resource-spec-file $spec --output-on-failure"
+        "$((jobs > 2 ? jobs : 2))" "$displays" > "$resources"
+    passes="-j $((jobs + displays)) --resource-spec-file $resources --output-on-failure"
     plain=0
     sanitized=0
     (cd build-asan && ctest $passes > ctest.log 2>&1) &

@@ -57,7 +57,7 @@ endfunction()
 # krellwick_desktop_exec(<out> <prefix> <games dir>)
 # The desktop entry's Exec= for an install under <prefix>: the bare name for
 # /usr, whose games/ is on PATH, else the program's absolute path, quoted as
-# the Desktop Entry Specification asks when it holds more than letters,
+# freedesktop.org's desktop entry rules ask when it holds more than letters,
 # digits and a few plain marks (a space, say).
 function(krellwick_desktop_exec out prefix games)
   string(REGEX REPLACE "(.)/+$" "\\1" prefix "${prefix}")
