@@ -35,20 +35,27 @@ void let_go_library_thread()
     _unix_bg_man->enable_interrupts();
 }
 
-// Takes every fence notice that has come; with XLOCK held.  Other property
-// notices of the window go with them: the library has no use for them.
+// The drawing window's own notices: its property changes (the fences among
+// them; the library has no use for the others) and its end.
+Bool is_window_notice(Display *, XEvent *event, XPointer)
+{
+    return event->xany.window == _xwin.window &&
+           (event->type == PropertyNotify || event->type == DestroyNotify);
+}
+
+// Takes every fence notice that has come, and the window's end, in one look
+// at the queue; with XLOCK held.  A still picture sends no request that could
+// fail on a window gone, so its end is watched for (with its top window's,
+// which takes it along).
 void take_fence_notices()
 {
     XEvent event;
-    while (XCheckTypedWindowEvent(_xwin.display, _xwin.window, PropertyNotify, &event)) {
-        if (event.xproperty.atom == fence_atom && event.xany.serial >= fence_serial)
+    while (XCheckIfEvent(_xwin.display, &event, is_window_notice, nullptr)) {
+        if (event.type == DestroyNotify)
+            i_note_window_destroyed();
+        else if (event.xproperty.atom == fence_atom && event.xany.serial >= fence_serial)
             frame_outstanding = false;
     }
-    // A still picture sends no request that could fail on a window gone, so
-    // the window's own end is watched for (with its top window's, which
-    // takes it along).
-    if (XCheckTypedWindowEvent(_xwin.display, _xwin.window, DestroyNotify, &event))
-        i_note_window_destroyed();
 }
 
 // The library's handler takes at most 50 events a call.  A storm of keys

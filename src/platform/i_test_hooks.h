@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// i_test_hooks.h: the platform edge for the settings only the tests make, through the environment: shorter bounds, and a system config.ini of their own.
+// i_test_hooks.h: the platform edge for the settings only the tests make, through the environment: shorter bounds, a system config.ini of their own, still passes marked.
 #pragma once
 
 #include <string>
