@@ -201,6 +201,13 @@ class Game:
                               capture_output=True, timeout=PATIENCE).stdout
         return Screen(data)
 
+    def whole_screenshot(self):
+        """A screenshot once the program has run on: a frame goes to the X server in one request a
+        run of changed rows, and a screenshot taken between two of them holds rows of two frames;
+        what was on its way when the test last looked has landed whole by then."""
+        self.run_on()
+        return self.screenshot()
+
     def picture_bytes(self, screen):
         """The screen's bytes of the picture's display pixels, row by row: equal for equal pictures."""
         step = screen.bits_per_pixel // 8

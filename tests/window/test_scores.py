@@ -64,10 +64,7 @@ def check_run_on_the_page(args, xvfb, data_home):
         game.hold_until("Down", "HIGH SCORE selected", lambda s: game.row_selected(s, 170))
         game.hold_until("Return", "the score page with the run in white", lambda s: read_number(
             game, s, SCORE_RIGHT - 16, FIRST_RUN_Y, WHITE, 2) == 10)
-        # A screenshot taken while a frame's rows are on their way can hold rows of two frames: the
-        # page is looked at once it stands whole.
-        game.run_on()
-        page = game.screenshot()
+        page = game.whole_screenshot()
         assert read_number(game, page, SCORE_RIGHT - 16, FIRST_RUN_Y, WHITE, 2) == 10, "the run is not in white"
         assert read_number(game, page, LEVEL_CENTRE - 4, FIRST_RUN_Y, WHITE, 1) == 0, "the run's level is not 0"
         assert game.row_selected(page, 160), "NEW GAME is not selected"

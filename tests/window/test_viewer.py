@@ -78,12 +78,7 @@ def check_bar_pause_and_seeks(args, xvfb, folder, wanted):
     # The clock held from the start: the replay runs only by the ticks the test gives it.
     with running_game(args, xvfb, folder=folder, keep_folder=True, options=["--replay", "run.demo"],
                       clock="held") as game:
-        for _ in range(100):
-            if game.shows_play_from_start(game.screenshot()):
-                break
-            game.run_ticks(250)
-        else:
-            raise AssertionError("no play in the replay's first 25 s")
+        game.run_ticks_until("the replay's play", game.shows_play_from_start, step_ms=250, most_ms=25000)
         assert not bar_shows(game, game.screenshot()), "the bar shows before any key"
         # + and - leave the speed at 1x; the bar shows for two seconds after them, and then goes.
         game.xdotool("key", "plus", "minus")
@@ -99,9 +94,7 @@ def check_bar_pause_and_seeks(args, xvfb, folder, wanted):
         game.xdotool("keydown", "space")
         try:
             game.wait_until("the bar of the pause", lambda s: bar_shows(game, s))
-            # Once it stands whole: a screenshot may catch a frame's rows on their way.
-            game.run_on()
-            first = game.screenshot()
+            first = game.whole_screenshot()
             game.clock.release()
             held_until = time.monotonic() + 2
             while time.monotonic() < held_until:
